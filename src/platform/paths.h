@@ -1,0 +1,19 @@
+#pragma once
+// The folders the program uses, mapped onto the Linux desktop conventions:
+//   application data  $XDG_DATA_HOME/Kestrova (default ~/.local/share/Kestrova)
+//   data folder       ~/Kestrova_Data
+//   runtime folder    $XDG_RUNTIME_DIR (falls back to the temporary folder)
+// The folders are read from the environment at every call, so a test can point them at
+// a temporary home. The application-data and data folders are created on first use; a
+// folder that cannot be found or made raises VbError 76 with a message naming it.
+#include <filesystem>
+
+namespace platform::paths {
+
+std::filesystem::path home_folder();
+std::filesystem::path app_data_folder();
+std::filesystem::path data_folder();
+std::filesystem::path temp_folder();
+std::filesystem::path runtime_folder();
+
+}  // namespace platform::paths

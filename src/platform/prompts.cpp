@@ -1,0 +1,168 @@
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "platform/paths.h"
+
+namespace platform::prompts {
+namespace {
+
+QString q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+class Qt_Backend final : public Backend {
+  public:
+    Answer message_box(const Message& m) override {
+        QMessageBox box;
+        box.setWindowTitle(q(m.title.empty() ? application_title() : m.title));
+        box.setText(q(m.text));
+        switch (m.icon) {
+            case Icon::Critical:
+                box.setIcon(QMessageBox::Critical);
+                break;
+            case Icon::Question:
+                box.setIcon(QMessageBox::Question);
+                break;
+            case Icon::Exclamation:
+                box.setIcon(QMessageBox::Warning);
+                break;
+            case Icon::Information:
+                box.setIcon(QMessageBox::Information);
+                break;
+            case Icon::None:
+                break;
+        }
+        using B = QMessageBox::StandardButton;
+        QMessageBox::StandardButtons buttons;
+        switch (m.buttons) {
+            case Buttons::OK:
+                buttons = B::Ok;
+                break;
+            case Buttons::OK_Cancel:
+                buttons = B::Ok | B::Cancel;
+                break;
+            case Buttons::Abort_Retry_Ignore:
+                buttons = B::Abort | B::Retry | B::Ignore;
+                break;
+            case Buttons::Yes_No_Cancel:
+                buttons = B::Yes | B::No | B::Cancel;
+                break;
+            case Buttons::Yes_No:
+                buttons = B::Yes | B::No;
+                break;
+            case Buttons::Retry_Cancel:
+                buttons = B::Retry | B::Cancel;
+                break;
+        }
+        box.setStandardButtons(buttons);
+        switch (box.exec()) {
+            case B::Ok:
+                return Answer::OK;
+            case B::Abort:
+                return Answer::Abort;
+            case B::Retry:
+                return Answer::Retry;
+            case B::Ignore:
+                return Answer::Ignore;
+            case B::Yes:
+                return Answer::Yes;
+            case B::No:
+                return Answer::No;
+            default:
+                return m.buttons == Buttons::OK ? Answer::OK : Answer::Cancel;
+        }
+    }
+
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& default_text) override {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(nullptr, q(title.empty() ? application_title() : title),
+                                  q(prompt), QLineEdit::Normal, q(default_text), &ok);
+        if (!ok) return std::nullopt;
+        return text.toStdString();
+    }
+
+    std::optional<std::string> open_file(const File_Request& r) override {
+        const QString name =
+            QFileDialog::getOpenFileName(nullptr, q(r.title), start_folder(r), q(r.filter));
+        return chosen(name);
+    }
+
+    std::optional<std::string> save_file(const File_Request& r) override {
+        QString start = start_folder(r);
+        if (!r.default_name.empty()) start += "/" + q(r.default_name);
+        const QString name = QFileDialog::getSaveFileName(nullptr, q(r.title), start, q(r.filter));
+        return chosen(name);
+    }
+
+    std::optional<std::string> choose_folder(const File_Request& r) override {
+        return chosen(QFileDialog::getExistingDirectory(nullptr, q(r.title), start_folder(r)));
+    }
+
+  private:
+    static QString start_folder(const File_Request& r) {
+        if (!r.folder.empty()) return q(r.folder);
+        try {
+            return q(paths::home_folder().string());
+        } catch (...) {
+            return {};
+        }
+    }
+    static std::optional<std::string> chosen(const QString& name) {
+        if (name.isEmpty()) return std::nullopt;
+        return name.toStdString();
+    }
+};
+
+std::unique_ptr<Backend>& current() {
+    static std::unique_ptr<Backend> backend = std::make_unique<Qt_Backend>();
+    return backend;
+}
+
+std::string& title_text() {
+    static std::string title = "Kestrova";
+    return title;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> backend) {
+    if (!backend) backend = std::make_unique<Qt_Backend>();
+    std::swap(current(), backend);
+    return backend;
+}
+
+void set_application_title(const std::string& title) {
+    title_text() = title;
+}
+const std::string& application_title() {
+    return title_text();
+}
+
+Answer message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+    return current()->message_box(Message{text, buttons, icon, title});
+}
+
+std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                     const std::string& default_text) {
+    return current()->input_box(prompt, title, default_text);
+}
+
+std::optional<std::string> open_file(const File_Request& request) {
+    return current()->open_file(request);
+}
+
+std::optional<std::string> save_file(const File_Request& request) {
+    return current()->save_file(request);
+}
+
+std::optional<std::string> choose_folder(const File_Request& request) {
+    return current()->choose_folder(request);
+}
+
+}  // namespace platform::prompts

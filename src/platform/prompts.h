@@ -1,0 +1,60 @@
+#pragma once
+// Modal questions to the operator: message box, input box and the file and folder
+// dialogs. The program shows Qt dialogs; tests install a backend that answers from a
+// script, so no test ever waits for a person.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::prompts {
+
+enum class Buttons { OK, OK_Cancel, Abort_Retry_Ignore, Yes_No_Cancel, Yes_No, Retry_Cancel };
+enum class Icon { None, Critical, Question, Exclamation, Information };
+// Answers carry the numbers the classic message box returns.
+enum class Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+struct Message {
+    std::string text;
+    Buttons buttons = Buttons::OK;
+    Icon icon = Icon::None;
+    std::string title;  // empty: the application title
+};
+
+struct File_Request {
+    std::string title;
+    std::string folder;        // initial folder; empty: the home folder
+    std::string filter;        // "Recordings (*.ve2 *.avi);;All files (*)"
+    std::string default_name;  // save dialog: proposed file name
+};
+
+// What a prompt backend must answer.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual Answer message_box(const Message& message) = 0;
+    // Empty optional: the operator cancelled.
+    virtual std::optional<std::string> input_box(const std::string& prompt,
+                                                 const std::string& title,
+                                                 const std::string& default_text) = 0;
+    virtual std::optional<std::string> open_file(const File_Request& request) = 0;
+    virtual std::optional<std::string> save_file(const File_Request& request) = 0;
+    virtual std::optional<std::string> choose_folder(const File_Request& request) = 0;
+};
+
+// Replaces the backend (nullptr: back to the Qt dialogs); returns the previous one.
+std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> backend);
+
+// The title a message box shows when none is given.
+void set_application_title(const std::string& title);
+const std::string& application_title();
+
+Answer message_box(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
+                   const std::string& title = {});
+std::optional<std::string> input_box(const std::string& prompt, const std::string& title = {},
+                                     const std::string& default_text = {});
+std::optional<std::string> open_file(const File_Request& request);
+std::optional<std::string> save_file(const File_Request& request);
+std::optional<std::string> choose_folder(const File_Request& request);
+
+}  // namespace platform::prompts

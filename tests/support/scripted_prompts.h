@@ -1,0 +1,54 @@
+#pragma once
+// A prompt backend for tests: answers come from queues the test fills, every prompt
+// shown is recorded, and a prompt with no answer queued fails the test (it answers
+// Cancel, or nothing, so the code under test goes on instead of waiting).
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/prompts.h"
+
+namespace test_support {
+
+class Scripted_Prompts final : public platform::prompts::Backend {
+  public:
+    using Answer = platform::prompts::Answer;
+
+    struct Shown {
+        std::string kind;  // "message", "input", "open", "save", "folder"
+        std::string text;  // message text, input prompt or dialog title
+        std::string title;
+        platform::prompts::Buttons buttons = platform::prompts::Buttons::OK;
+        platform::prompts::Icon icon = platform::prompts::Icon::None;
+    };
+
+    // Installs a new scripted backend and returns it (owned by the prompt layer).
+    static Scripted_Prompts& install();
+
+    void answer_message(Answer answer) { messages_.push_back(answer); }
+    void answer_input(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
+    void answer_file(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    std::vector<std::string> messages_shown() const;
+    bool all_answers_used() const;
+
+    Answer message_box(const platform::prompts::Message& message) override;
+    std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
+                                         const std::string& default_text) override;
+    std::optional<std::string> open_file(const platform::prompts::File_Request& r) override;
+    std::optional<std::string> save_file(const platform::prompts::File_Request& r) override;
+    std::optional<std::string> choose_folder(const platform::prompts::File_Request& r) override;
+
+  private:
+    std::optional<std::string> next_file(const char* kind,
+                                         const platform::prompts::File_Request& r);
+
+    std::deque<Answer> messages_;
+    std::deque<std::optional<std::string>> inputs_;
+    std::deque<std::optional<std::string>> files_;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace test_support

@@ -1,0 +1,54 @@
+#include "support/temp_home.h"
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "core/Module_vek_Globals.h"
+#include "platform/clock.h"
+#include "platform/trace_channel.h"
+
+namespace test_support {
+namespace fs = std::filesystem;
+
+void Temp_Home_Test::SetUp() {
+    std::random_device rd;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    home_ = fs::temp_directory_path() / ("kestrova-test-" + std::string(info ? info->name() : "x") +
+                                         "-" + std::to_string(rd()));
+    fs::create_directories(home_);
+    fs::create_directories(runtime_dir());
+    setenv("HOME", home_.c_str(), 1);
+    setenv("XDG_DATA_HOME", data_home().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime_dir().c_str(), 1);
+    Module_vek_Globals::Reset_Globals();
+    platform::trace_channel::reset();
+    platform::clock::use_real();
+    prompts = &Scripted_Prompts::install();
+}
+
+void Temp_Home_Test::TearDown() {
+    if (prompts && !prompts->all_answers_used()) {
+        ADD_FAILURE() << "Prompt answers were queued but never asked for";
+    }
+    platform::prompts::set_backend(nullptr);
+    prompts = nullptr;
+    Module_vek_Globals::Reset_Globals();
+    platform::trace_channel::reset();
+    platform::clock::use_real();
+    std::error_code ec;
+    fs::remove_all(home_, ec);
+}
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace test_support
