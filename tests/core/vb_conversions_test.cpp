@@ -50,4 +50,19 @@ TEST(Vb_Conversions, TextsToNumbers) {
     EXPECT_EQ(error_of([] { vb::CInt(std::string_view("40000")); }), 6);
 }
 
+TEST(Vb_Conversions, TextsAtThe16And32BitBounds) {
+    struct Case {
+        const char* text;
+        int error16;  // 0: converts to 16 bits
+        int error32;
+    };
+    for (const Case c :
+         {Case{"32767", 0, 0}, Case{"-32768", 0, 0}, Case{"32768", 6, 0}, Case{"-32769", 6, 0},
+          Case{"32767.5", 6, 0}, Case{"2147483647", 6, 0}, Case{"-2147483648", 6, 0},
+          Case{"2147483648", 6, 6}, Case{"-2147483649", 6, 6}, Case{"1e300", 6, 6}}) {
+        EXPECT_EQ(error_of([&] { vb::CInt(std::string_view(c.text)); }), c.error16) << c.text;
+        EXPECT_EQ(error_of([&] { vb::CLng(std::string_view(c.text)); }), c.error32) << c.text;
+    }
+}
+
 }  // namespace
