@@ -1,0 +1,289 @@
+#include "platform/dv_codec.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/vb_error.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace platform::dv_codec {
+namespace {
+
+// FFmpeg's command-line tools convert with bicubic scaler flags; the same flags give the
+// same RGB bytes.
+constexpr int Scaler_flags = SWS_BICUBIC;
+
+struct Codec_Context_Free {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct Frame_Free {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct Packet_Free {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct Scaler_Free {
+    void operator()(SwsContext* s) const { sws_freeContext(s); }
+};
+using Codec_Context_Ptr = std::unique_ptr<AVCodecContext, Codec_Context_Free>;
+using Frame_Ptr = std::unique_ptr<AVFrame, Frame_Free>;
+using Packet_Ptr = std::unique_ptr<AVPacket, Packet_Free>;
+
+// A scaler kept between calls and rebuilt only when the conversion changes.
+class Scaler {
+  public:
+    SwsContext* get(int width, int height, AVPixelFormat from, AVPixelFormat to) {
+        context_.reset(sws_getCachedContext(context_.release(), width, height, from, width, height,
+                                            to, Scaler_flags, nullptr, nullptr, nullptr));
+        return context_.get();
+    }
+
+  private:
+    std::unique_ptr<SwsContext, Scaler_Free> context_;
+};
+
+std::string av_error_text(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+int picture_height(DV_System system) {
+    return system == DV_System::PAL ? PAL_height : NTSC_height;
+}
+
+std::size_t frame_size(DV_System system) {
+    return system == DV_System::PAL ? PAL_frame_size : NTSC_frame_size;
+}
+
+std::string_view decode_status_text(Decode_Status status) {
+    switch (status) {
+        case Decode_Status::Decoded:
+            return "DV frame decoded";
+        case Decode_Status::Wrong_frame_size:
+            return "Not a DV frame: a frame has 144,000 bytes (PAL) or 120,000 bytes (NTSC)";
+        case Decode_Status::No_frame_start:
+            return "Not a DV frame: the frame does not start with the DIF header block";
+        case Decode_Status::System_size_mismatch:
+            return "Damaged DV frame: its header names the other TV system than its size";
+        case Decode_Status::Wrong_picture_size:
+            return "The picture for the DV frame is not 720 x 576 (PAL) or 720 x 480 (NTSC)";
+        case Decode_Status::Decoder_failed:
+            return "The DV decoder could not decode the frame";
+    }
+    return "Unknown DV decode status";
+}
+
+Decode_Status check_frame(std::span<const uint8_t> frame) {
+    if (frame.size() != PAL_frame_size && frame.size() != NTSC_frame_size) {
+        return Decode_Status::Wrong_frame_size;
+    }
+    if (frame[0] != 0x1F || frame[1] != 0x07) return Decode_Status::No_frame_start;
+    // Byte 3 of the header block: the DSF bit tells 625/50 (set) from 525/60.
+    const bool pal = (frame[3] & 0x80) != 0;
+    if (frame.size() != (pal ? PAL_frame_size : NTSC_frame_size)) {
+        return Decode_Status::System_size_mismatch;
+    }
+    return Decode_Status::Decoded;
+}
+
+std::optional<DV_System> frame_system(std::span<const uint8_t> frame) {
+    if (check_frame(frame) != Decode_Status::Decoded) return std::nullopt;
+    return frame.size() == PAL_frame_size ? DV_System::PAL : DV_System::NTSC;
+}
+
+bool decoder_available() {
+    return avcodec_find_decoder(AV_CODEC_ID_DVVIDEO) != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Decoder
+
+struct DV_Decoder::State {
+    Codec_Context_Ptr context;
+    Frame_Ptr frame{av_frame_alloc()};
+    Packet_Ptr packet{av_packet_alloc()};
+    Scaler scaler;
+    Decode_Status last = Decode_Status::Decoded;
+    bool open_failed = false;
+
+    // Opens the decoder on first use: one slice thread, no frame threading, so a frame
+    // is decoded completely by the time the call returns.
+    AVCodecContext* codec() {
+        if (context || open_failed) return context.get();
+        const AVCodec* dv = avcodec_find_decoder(AV_CODEC_ID_DVVIDEO);
+        Codec_Context_Ptr c(dv ? avcodec_alloc_context3(dv) : nullptr);
+        if (c) {
+            c->thread_count = 1;
+            c->thread_type = 0;
+            if (avcodec_open2(c.get(), dv, nullptr) == 0) context = std::move(c);
+        }
+        open_failed = !context;
+        return context.get();
+    }
+
+    // Decodes into `frame`; true when it holds a picture of the expected size.
+    bool decode(std::span<const uint8_t> bytes, int height) {
+        AVCodecContext* c = codec();
+        if (!c || !frame || !packet) return false;
+        av_packet_unref(packet.get());
+        if (av_new_packet(packet.get(), static_cast<int>(bytes.size())) < 0) return false;
+        std::memcpy(packet->data, bytes.data(), bytes.size());
+        int rc = avcodec_send_packet(c, packet.get());
+        av_packet_unref(packet.get());
+        if (rc >= 0) rc = avcodec_receive_frame(c, frame.get());
+        if (rc < 0) {
+            avcodec_flush_buffers(c);
+            return false;
+        }
+        return frame->width == Picture_width && frame->height == height;
+    }
+};
+
+DV_Decoder::DV_Decoder() : state_(std::make_unique<State>()) {}
+DV_Decoder::~DV_Decoder() = default;
+DV_Decoder::DV_Decoder(DV_Decoder&&) noexcept = default;
+DV_Decoder& DV_Decoder::operator=(DV_Decoder&&) noexcept = default;
+
+Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_View& target) {
+    auto& s = *state_;
+    s.last = check_frame(frame);
+    if (s.last != Decode_Status::Decoded) return s.last;
+    const int height = picture_height(*frame_system(frame));
+    if (!is_valid(target) || target.width != Picture_width || target.height != height) {
+        return s.last = Decode_Status::Wrong_picture_size;
+    }
+    if (!s.decode(frame, height)) return s.last = Decode_Status::Decoder_failed;
+
+    const auto format = static_cast<AVPixelFormat>(s.frame->format);
+    SwsContext* scaler = s.scaler.get(Picture_width, height, format, AV_PIX_FMT_RGB24);
+    if (!scaler) return s.last = Decode_Status::Decoder_failed;
+    uint8_t* planes[4] = {target.row(0), nullptr, nullptr, nullptr};
+    int strides[4] = {static_cast<int>(target.stride), 0, 0, 0};
+    sws_scale(scaler, s.frame->data, s.frame->linesize, 0, height, planes, strides);
+    av_frame_unref(s.frame.get());
+    return s.last;
+}
+
+QImage DV_Decoder::decode(std::span<const uint8_t> frame) {
+    const auto system = frame_system(frame);
+    if (!system) {
+        state_->last = check_frame(frame);
+        return {};
+    }
+    QImage picture(Picture_width, picture_height(*system), QImage::Format_RGB888);
+    if (picture.isNull()) {
+        state_->last = Decode_Status::Decoder_failed;
+        return {};
+    }
+    if (decode(frame, picture_view(picture)) != Decode_Status::Decoded) return {};
+    return picture;
+}
+
+Decode_Status DV_Decoder::last_status() const {
+    return state_->last;
+}
+
+// ---------------------------------------------------------------------------------------
+// Encoder
+
+struct DV_Encoder::State {
+    struct System_Encoder {
+        Codec_Context_Ptr context;
+        Frame_Ptr frame;
+        int64_t next_pts = 0;
+    };
+    System_Encoder pal, ntsc;
+    Packet_Ptr packet{av_packet_alloc()};
+    Scaler scaler;
+
+    [[noreturn]] static void fail(const std::string& what) {
+        raise_error(vb_err::Internal_error, "DV encoder: " + what);
+    }
+
+    System_Encoder& open(DV_System system) {
+        System_Encoder& e = system == DV_System::PAL ? pal : ntsc;
+        if (e.context) return e;
+        const AVCodec* dv = avcodec_find_encoder(AV_CODEC_ID_DVVIDEO);
+        if (!dv) fail("FFmpeg has no dvvideo encoder");
+        Codec_Context_Ptr c(avcodec_alloc_context3(dv));
+        if (!c) fail("out of memory");
+        c->width = Picture_width;
+        c->height = picture_height(system);
+        c->pix_fmt = system == DV_System::PAL ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV411P;
+        c->framerate = system == DV_System::PAL ? AVRational{25, 1} : AVRational{30000, 1001};
+        c->time_base = av_inv_q(c->framerate);
+        c->sample_aspect_ratio = system == DV_System::PAL ? AVRational{16, 15} : AVRational{8, 9};
+        c->field_order = AV_FIELD_BB;  // DV is bottom field first
+        c->flags |= AV_CODEC_FLAG_INTERLACED_DCT;
+        c->thread_count = 1;
+        if (const int rc = avcodec_open2(c.get(), dv, nullptr); rc < 0) {
+            fail("cannot open the encoder: " + av_error_text(rc));
+        }
+        Frame_Ptr f(av_frame_alloc());
+        if (!f) fail("out of memory");
+        f->format = c->pix_fmt;
+        f->width = c->width;
+        f->height = c->height;
+        if (av_frame_get_buffer(f.get(), 0) < 0) fail("out of memory");
+        e.context = std::move(c);
+        e.frame = std::move(f);
+        return e;
+    }
+};
+
+DV_Encoder::DV_Encoder() : state_(std::make_unique<State>()) {}
+DV_Encoder::~DV_Encoder() = default;
+DV_Encoder::DV_Encoder(DV_Encoder&&) noexcept = default;
+DV_Encoder& DV_Encoder::operator=(DV_Encoder&&) noexcept = default;
+
+std::vector<uint8_t> DV_Encoder::encode(const Const_Picture_View& picture) {
+    require_valid(picture, "DV encoder");
+    if (picture.width != Picture_width ||
+        (picture.height != PAL_height && picture.height != NTSC_height)) {
+        raise_error(vb_err::Invalid_procedure_call,
+                    "DV encoder: a picture for a DV frame is 720 x 576 (PAL) or 720 x 480 "
+                    "(NTSC), not " +
+                        std::to_string(picture.width) + " x " + std::to_string(picture.height));
+    }
+    auto& s = *state_;
+    const DV_System system = picture.height == PAL_height ? DV_System::PAL : DV_System::NTSC;
+    auto& e = s.open(system);
+    AVCodecContext* c = e.context.get();
+    AVFrame* f = e.frame.get();
+    if (!s.packet || av_frame_make_writable(f) < 0) State::fail("out of memory");
+
+    SwsContext* scaler = s.scaler.get(c->width, c->height, AV_PIX_FMT_RGB24, c->pix_fmt);
+    if (!scaler) State::fail("cannot convert the picture");
+    const uint8_t* planes[4] = {picture.row(0), nullptr, nullptr, nullptr};
+    const int strides[4] = {static_cast<int>(picture.stride), 0, 0, 0};
+    sws_scale(scaler, planes, strides, 0, c->height, f->data, f->linesize);
+    f->pts = e.next_pts++;
+    f->interlaced_frame = 1;
+    f->top_field_first = 0;
+
+    int rc = avcodec_send_frame(c, f);
+    if (rc >= 0) rc = avcodec_receive_packet(c, s.packet.get());
+    if (rc < 0) State::fail("cannot encode the picture: " + av_error_text(rc));
+    std::vector<uint8_t> bytes(s.packet->data, s.packet->data + s.packet->size);
+    av_packet_unref(s.packet.get());
+    if (bytes.size() != frame_size(system)) {
+        State::fail("the encoder made " + std::to_string(bytes.size()) + " bytes");
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> DV_Encoder::encode(const QImage& picture) {
+    if (picture.format() == QImage::Format_RGB888) return encode(picture_view(picture));
+    return encode(picture_view(picture.convertToFormat(QImage::Format_RGB888)));
+}
+
+}  // namespace platform::dv_codec

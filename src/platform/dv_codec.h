@@ -1,0 +1,104 @@
+#pragma once
+// The DV codec: turns one DV frame into a 24-bit picture and a picture into a DV frame,
+// on FFmpeg's dvvideo codec and its scaler.
+//
+// A frame reaches the decoder only when it looks like a whole DV frame: 144,000 bytes of a
+// PAL (625/50) frame or 120,000 bytes of an NTSC (525/60) frame, starting with the DIF
+// header block id 0x1F 0x07, and with the system its header block names matching its size.
+// The picture is decoded to 720 × 576 (PAL) or 720 × 480 (NTSC) RGB pixels, the same bytes
+// FFmpeg's own tools give for "-pix_fmt rgb24".
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <QImage>
+
+#include "platform/picture_view.h"
+
+namespace platform::dv_codec {
+
+inline constexpr std::size_t PAL_frame_size = 144000;
+inline constexpr std::size_t NTSC_frame_size = 120000;
+inline constexpr int Picture_width = 720;
+inline constexpr int PAL_height = 576;
+inline constexpr int NTSC_height = 480;
+
+enum class DV_System { PAL, NTSC };
+
+// The picture height and the frame size of a system.
+int picture_height(DV_System system);
+std::size_t frame_size(DV_System system);
+
+// Why a frame was or was not decoded.
+enum class Decode_Status {
+    Decoded,
+    Wrong_frame_size,      // neither 144,000 nor 120,000 bytes
+    No_frame_start,        // does not begin with 0x1F 0x07
+    System_size_mismatch,  // the header names PAL and the frame has NTSC's size, or back
+    Wrong_picture_size,    // the target is not 720 × 576 (PAL) or 720 × 480 (NTSC)
+    Decoder_failed,        // the decoder did not give a picture of the frame
+};
+
+// A one-line text for a status, for traces and messages.
+std::string_view decode_status_text(Decode_Status status);
+
+// The system of a frame, told from the frame itself; nothing when the frame would be
+// refused (see Decode_Status).
+std::optional<DV_System> frame_system(std::span<const uint8_t> frame);
+
+// Checks a frame without decoding it: Decoded when the decoder would be given it.
+Decode_Status check_frame(std::span<const uint8_t> frame);
+
+// True when FFmpeg has a dvvideo decoder.
+bool decoder_available();
+
+// One decoder for one owner (a recording, the live display). Decodes on the calling
+// thread with no frame threading, so the picture is ready when decode returns.
+class DV_Decoder {
+  public:
+    DV_Decoder();
+    ~DV_Decoder();
+    DV_Decoder(DV_Decoder&&) noexcept;
+    DV_Decoder& operator=(DV_Decoder&&) noexcept;
+    DV_Decoder(const DV_Decoder&) = delete;
+    DV_Decoder& operator=(const DV_Decoder&) = delete;
+
+    // Decodes the frame into the target, which must be 720 pixels wide and as high as the
+    // frame's system. On any status but Decoded the target is left as it was.
+    Decode_Status decode(std::span<const uint8_t> frame, const Picture_View& target);
+
+    // Decodes the frame into a new picture (Format_RGB888); a null image when refused.
+    QImage decode(std::span<const uint8_t> frame);
+
+    // The status of the last decode.
+    Decode_Status last_status() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Makes DV frames of pictures: a 720 × 576 picture gives a 144,000-byte PAL frame, a
+// 720 × 480 picture a 120,000-byte NTSC frame. Other sizes raise "Invalid procedure call".
+class DV_Encoder {
+  public:
+    DV_Encoder();
+    ~DV_Encoder();
+    DV_Encoder(DV_Encoder&&) noexcept;
+    DV_Encoder& operator=(DV_Encoder&&) noexcept;
+    DV_Encoder(const DV_Encoder&) = delete;
+    DV_Encoder& operator=(const DV_Encoder&) = delete;
+
+    std::vector<uint8_t> encode(const Const_Picture_View& picture);
+    std::vector<uint8_t> encode(const QImage& picture);
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace platform::dv_codec

@@ -1,0 +1,186 @@
+#include "platform/image_routines.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <string_view>
+
+#include "platform/vb_error.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
+
+namespace platform::image_routines {
+namespace {
+
+[[noreturn]] void refuse(std::string_view routine, std::string_view why) {
+    raise_error(vb_err::Invalid_procedure_call, std::string(routine) + ": " + std::string(why));
+}
+
+void require_same_size(const Const_Picture_View& a, const Const_Picture_View& b,
+                       std::string_view routine) {
+    if (a.width == b.width && a.height == b.height) return;
+    refuse(routine, "the pictures differ in size (" + std::to_string(a.width) + " x " +
+                        std::to_string(a.height) + " and " + std::to_string(b.width) + " x " +
+                        std::to_string(b.height) + ")");
+}
+
+bool overlap(const Const_Picture_View& a, const Const_Picture_View& b) {
+    if (a.bits.empty() || b.bits.empty()) return false;
+    std::less<const uint8_t*> before;
+    return before(a.bits.data(), b.bits.data() + b.bits.size()) &&
+           before(b.bits.data(), a.bits.data() + a.bits.size());
+}
+
+bool same_view(const Const_Picture_View& a, const Const_Picture_View& b) {
+    return a.bits.data() == b.bits.data() && a.stride == b.stride && a.width == b.width &&
+           a.height == b.height;
+}
+
+void require_apart(const Const_Picture_View& a, const Const_Picture_View& b,
+                   std::string_view routine) {
+    if (overlap(a, b)) refuse(routine, "the target overlaps another picture it is made from");
+}
+
+}  // namespace
+
+void deinterlaceFrame2(const Const_Picture_View& source, const Picture_View& target, int field) {
+    constexpr std::string_view routine = "deinterlaceFrame2";
+    require_valid(source, routine);
+    require_valid(target, routine);
+    require_same_size(source, target, routine);
+    if (field != First_field && field != Second_field) {
+        refuse(routine, "the field must be 1 or 2, not " + std::to_string(field));
+    }
+    if (!same_view(source, target)) require_apart(source, target, routine);
+
+    const auto line = static_cast<std::size_t>(rgb24_stride(source.width));
+    if (line == 0 || source.height == 0) return;
+    // Each target row takes the field's line of its pair; a last unpaired row (odd
+    // heights) takes the nearest line of the field. Every row read is either a row not
+    // written yet or the row itself, so the source may be the target.
+    const int odd = field == First_field ? 1 : 0;
+    for (int y = 0; y < source.height; ++y) {
+        int from = (y & ~1) + odd;
+        if (from >= source.height) from = std::max(0, from - 2);
+        if (from != y || !same_view(source, target)) {
+            std::memmove(target.row(y), source.row(from), line);
+        }
+    }
+}
+
+void linedouble(const Picture_View& picture) {
+    deinterlaceFrame2(picture, picture, First_field);
+}
+
+void Rotate90(const Const_Picture_View& source, const Picture_View& target, bool mirror) {
+    constexpr std::string_view routine = "Rotate90";
+    require_valid(source, routine);
+    require_valid(target, routine);
+    if (target.width != source.height || target.height != source.width) {
+        refuse(routine, "the target must be " + std::to_string(source.height) + " x " +
+                            std::to_string(source.width) + ", not " + std::to_string(target.width) +
+                            " x " + std::to_string(target.height));
+    }
+    require_apart(source, target, routine);
+
+    // Source pixel (x, y) goes to target column H - 1 - y (mirrored: column y) of row x.
+    // Work in square tiles so that both pictures stay in the cache.
+    constexpr int tile = 32;
+    const int w = source.width;
+    const int h = source.height;
+    for (int y0 = 0; y0 < h; y0 += tile) {
+        const int y1 = std::min(h, y0 + tile);
+        for (int x0 = 0; x0 < w; x0 += tile) {
+            const int x1 = std::min(w, x0 + tile);
+            for (int y = y0; y < y1; ++y) {
+                const uint8_t* from = source.row(y) + 3 * x0;
+                const std::ptrdiff_t column = 3 * std::ptrdiff_t{mirror ? y : h - 1 - y};
+                for (int x = x0; x < x1; ++x, from += 3) {
+                    uint8_t* to = target.row(x) + column;
+                    to[0] = from[0];
+                    to[1] = from[1];
+                    to[2] = from[2];
+                }
+            }
+        }
+    }
+}
+
+void FlipImageRGB24(const Picture_View& picture) {
+    require_valid(picture, "FlipImageRGB24");
+    for (int y = 0; y < picture.height; ++y) {
+        uint8_t* left = picture.row(y);
+        uint8_t* right = left + 3 * std::ptrdiff_t{picture.width - 1};
+        for (; left < right; left += 3, right -= 3) {
+            std::swap(left[0], right[0]);
+            std::swap(left[1], right[1]);
+            std::swap(left[2], right[2]);
+        }
+    }
+}
+
+void LBlend(const Const_Picture_View& source, const Picture_View& target, int mode) {
+    constexpr std::string_view routine = "LBlend";
+    require_valid(source, routine);
+    require_valid(target, routine);
+    require_same_size(source, target, routine);
+    if (mode != LBlend_lighten && mode != LBlend_darken) {
+        refuse(routine, "the mode must be 1 or 2, not " + std::to_string(mode));
+    }
+    require_apart(source, target, routine);
+
+    const auto line = static_cast<std::size_t>(rgb24_stride(source.width));
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* from = source.row(y);
+        uint8_t* to = target.row(y);
+        if (mode == LBlend_lighten) {
+            for (std::size_t i = 0; i < line; ++i) to[i] = std::max(to[i], from[i]);
+        } else {
+            for (std::size_t i = 0; i < line; ++i) to[i] = std::min(to[i], from[i]);
+        }
+    }
+}
+
+void ABlend(const Const_Picture_View& source, const Picture_View& target,
+            const Const_Picture_View& first_frame, int factor) {
+    constexpr std::string_view routine = "ABlend";
+    require_valid(source, routine);
+    require_valid(target, routine);
+    require_valid(first_frame, routine);
+    require_same_size(source, target, routine);
+    require_same_size(first_frame, target, routine);
+    require_apart(source, target, routine);
+    require_apart(first_frame, target, routine);
+
+    const int percent = std::clamp(factor, 0, 100);
+    const auto line = static_cast<std::size_t>(rgb24_stride(source.width));
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* from = source.row(y);
+        const uint8_t* first = first_frame.row(y);
+        uint8_t* to = target.row(y);
+        for (std::size_t i = 0; i < line; ++i) {
+            const int scaled = (int{from[i]} - int{first[i]}) * percent;
+            const int step = (scaled + (scaled >= 0 ? 50 : -50)) / 100;  // half away from 0
+            to[i] = static_cast<uint8_t>(std::clamp(int{to[i]} + step, 0, 255));
+        }
+    }
+}
+
+int64_t GetCycleCount() {
+#if defined(__x86_64__) || defined(__i386__)
+    return static_cast<int64_t>(__rdtsc());
+#else
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+#endif
+}
+
+std::string BlendVersion() {
+    return "Kestrova image routines 1.0";
+}
+
+}  // namespace platform::image_routines

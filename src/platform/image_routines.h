@@ -1,0 +1,60 @@
+#pragma once
+// The image routines under every picture the program shows: a line-doubled field, the
+// quarter turn, the left-right mirror, the two blends and line doubling, all on whole
+// 24-bit pictures in memory (rows from the top down, see Picture_View), plus the processor
+// cycle counter.
+//
+// Every routine checks its pictures first: a size that does not fit, a field or mode out
+// of range, or a target that overlaps its source raises "Invalid procedure call" with a
+// message naming the routine; nothing is written then.
+#include <cstdint>
+#include <string>
+
+#include "platform/picture_view.h"
+
+namespace platform::image_routines {
+
+// DV is interlaced bottom field first: the field first in time is made of the lower line
+// of each line pair (rows 1, 3, 5, ... counted from 0 at the top). Field 1 is that field,
+// field 2 the other one (rows 0, 2, 4, ...), 20 ms later in PAL.
+inline constexpr int First_field = 1;
+inline constexpr int Second_field = 2;
+
+// The target (same size as the source) becomes the chosen field of the source with each
+// of its lines doubled: rows 2k and 2k + 1 both hold the field's line of that pair. The
+// target may be the source itself (the same view); otherwise they must not overlap.
+void deinterlaceFrame2(const Const_Picture_View& source, const Picture_View& target, int field);
+
+// Line doubling in place: the first field of the picture, each line doubled.
+void linedouble(const Picture_View& picture);
+
+// The target, of source height × source width pixels, becomes the source turned a quarter
+// turn clockwise (the source's top row becomes the target's right column). With `mirror`
+// the turned picture is also mirrored left to right (the top row becomes the left column).
+void Rotate90(const Const_Picture_View& source, const Picture_View& target, bool mirror = false);
+
+// Mirrors the picture left to right in place.
+void FlipImageRGB24(const Picture_View& picture);
+
+// Blends the source into the target (same size), byte by byte: mode 1 keeps the lighter of
+// the two values, mode 2 the darker, so a target blended with frame after frame
+// accumulates every bright (mode 1) or dark (mode 2) thing that passed.
+inline constexpr int LBlend_lighten = 1;
+inline constexpr int LBlend_darken = 2;
+void LBlend(const Const_Picture_View& source, const Picture_View& target, int mode);
+
+// Adds `factor` percent of the difference between the source and the first frame to the
+// target, byte by byte (rounded, limited to 0 .. 255); factors are limited to 0 .. 100.
+// A target that starts as the first frame thus holds the blend of the source and the first
+// frame by the factor, and further calls add every later frame's moving parts over it.
+void ABlend(const Const_Picture_View& source, const Picture_View& target,
+            const Const_Picture_View& first_frame, int factor);
+
+// A 64-bit count that grows with the processor's cycles (the time-stamp counter; a
+// nanosecond count on processors without one).
+int64_t GetCycleCount();
+
+// The version text of the image routines.
+std::string BlendVersion();
+
+}  // namespace platform::image_routines

@@ -1,0 +1,255 @@
+#include "platform/image_routines.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTransform>
+#include <vector>
+
+#include "platform/vb_error.h"
+
+namespace {
+namespace ir = platform::image_routines;
+using platform::picture_view;
+
+// A picture whose every pixel tells where it came from: R = x, G = y, B = tag.
+QImage numbered(int width, int height, uint8_t tag = 7) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x, y, tag));
+    }
+    return image;
+}
+
+// Where each pixel of a numbered picture came from, row by row, as "x,y" pairs.
+std::vector<std::vector<std::pair<int, int>>> origins(const QImage& image) {
+    std::vector<std::vector<std::pair<int, int>>> rows(image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            rows[y].emplace_back(qRed(p), qGreen(p));
+        }
+    }
+    return rows;
+}
+
+QImage filled(int width, int height, uint8_t value) {
+    QImage image(width, height, QImage::Format_RGB888);
+    image.fill(qRgb(value, value, value));
+    return image;
+}
+
+// Runs a routine that must refuse its pictures, and checks the error it raises.
+template <typename Call>
+void expect_refused(Call call, const std::string& routine) {
+    try {
+        call();
+        ADD_FAILURE() << routine << " accepted what it should refuse";
+    } catch (const platform::VbError& e) {
+        EXPECT_EQ(e.number(), platform::vb_err::Invalid_procedure_call);
+        EXPECT_NE(e.description().find(routine), std::string::npos) << e.description();
+    }
+}
+
+TEST(Rotate90, TurnsClockwiseIntoAPictureOfSwappedSize) {
+    // 3 wide, 2 high (rows padded to 4 bytes): the top row becomes the right column.
+    const QImage source = numbered(3, 2);
+    QImage target(2, 3, QImage::Format_RGB888);
+    ir::Rotate90(picture_view(source), picture_view(target));
+    using P = std::pair<int, int>;
+    EXPECT_EQ(origins(target), (std::vector<std::vector<P>>{
+                                   {P{0, 1}, P{0, 0}},
+                                   {P{1, 1}, P{1, 0}},
+                                   {P{2, 1}, P{2, 0}},
+                               }));
+}
+
+TEST(Rotate90, MirroredTurnPutsTheTopRowInTheLeftColumn) {
+    const QImage source = numbered(3, 2);
+    QImage target(2, 3, QImage::Format_RGB888);
+    ir::Rotate90(picture_view(source), picture_view(target), true);
+    using P = std::pair<int, int>;
+    EXPECT_EQ(origins(target), (std::vector<std::vector<P>>{
+                                   {P{0, 0}, P{0, 1}},
+                                   {P{1, 0}, P{1, 1}},
+                                   {P{2, 0}, P{2, 1}},
+                               }));
+}
+
+TEST(Rotate90, AFullFrameMatchesQtsQuarterTurn) {
+    // A 720 × 576 picture with tile edges that do not divide evenly (odd sizes too).
+    for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}}) {
+        QImage source(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                source.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+        QImage target(h, w, QImage::Format_RGB888);
+        ir::Rotate90(picture_view(source), picture_view(target));
+        EXPECT_EQ(target, source.transformed(QTransform().rotate(90))) << w << " x " << h;
+
+        QImage mirrored(h, w, QImage::Format_RGB888);
+        ir::Rotate90(picture_view(source), picture_view(mirrored), true);
+        EXPECT_EQ(mirrored, target.mirrored(true, false)) << w << " x " << h;
+    }
+}
+
+TEST(FlipImageRGB24, MirrorsLeftToRightInPlace) {
+    for (const auto& [w, h] :
+         {std::pair{3, 2}, std::pair{4, 3}, std::pair{1, 2}, std::pair{720, 576}}) {
+        QImage picture = numbered(w, h);
+        const QImage expected = picture.mirrored(true, false);
+        ir::FlipImageRGB24(picture_view(picture));
+        EXPECT_EQ(picture, expected) << w << " x " << h;
+    }
+    QImage picture = numbered(3, 1);
+    ir::FlipImageRGB24(picture_view(picture));
+    using P = std::pair<int, int>;
+    EXPECT_EQ(origins(picture), (std::vector<std::vector<P>>{{P{2, 0}, P{1, 0}, P{0, 0}}}));
+}
+
+TEST(deinterlaceFrame2, DoublesTheLinesOfTheChosenField) {
+    // Field 1 is the lower line of each pair (bottom field, first in time for DV).
+    struct Case {
+        int height, field;
+        std::vector<int> rows;  // source row shown in each target row
+    };
+    for (const Case& c : {Case{6, 1, {1, 1, 3, 3, 5, 5}}, Case{6, 2, {0, 0, 2, 2, 4, 4}},
+                          Case{5, 1, {1, 1, 3, 3, 3}}, Case{5, 2, {0, 0, 2, 2, 4}}, Case{1, 1, {0}},
+                          Case{1, 2, {0}}}) {
+        const QImage source = numbered(3, c.height);
+        QImage target = filled(3, c.height, 99);
+        ir::deinterlaceFrame2(picture_view(source), picture_view(target), c.field);
+
+        QImage in_place = source.copy();
+        ir::deinterlaceFrame2(picture_view(in_place), picture_view(in_place), c.field);
+        EXPECT_EQ(in_place, target);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                EXPECT_EQ(target.pixel(x, y), source.pixel(x, c.rows[y]))
+                    << "height " << c.height << ", field " << c.field << ", row " << y;
+            }
+        }
+    }
+}
+
+TEST(linedouble, DoublesTheFirstFieldInPlace) {
+    QImage picture = numbered(4, 6);
+    QImage expected(4, 6, QImage::Format_RGB888);
+    ir::deinterlaceFrame2(picture_view(picture), picture_view(expected), ir::First_field);
+    ir::linedouble(picture_view(picture));
+    EXPECT_EQ(picture, expected);
+}
+
+TEST(LBlend, KeepsTheLighterOrTheDarkerValueAndAccumulates) {
+    QImage target = filled(2, 2, 100);
+    QImage bright = filled(2, 2, 50);
+    bright.setPixel(1, 0, qRgb(200, 10, 150));
+    QImage dark = filled(2, 2, 100);
+    dark.setPixel(0, 1, qRgb(250, 20, 100));
+
+    ir::LBlend(picture_view(bright), picture_view(target), ir::LBlend_lighten);
+    ir::LBlend(picture_view(dark), picture_view(target), ir::LBlend_lighten);
+    EXPECT_EQ(target.pixel(0, 0), qRgb(100, 100, 100));
+    EXPECT_EQ(target.pixel(1, 0), qRgb(200, 100, 150));
+    EXPECT_EQ(target.pixel(0, 1), qRgb(250, 100, 100));
+
+    QImage darkest = filled(2, 2, 100);
+    ir::LBlend(picture_view(bright), picture_view(darkest), ir::LBlend_darken);
+    ir::LBlend(picture_view(dark), picture_view(darkest), ir::LBlend_darken);
+    EXPECT_EQ(darkest.pixel(0, 0), qRgb(50, 50, 50));
+    EXPECT_EQ(darkest.pixel(1, 0), qRgb(100, 10, 100));
+    EXPECT_EQ(darkest.pixel(0, 1), qRgb(50, 20, 50));
+}
+
+TEST(ABlend, BlendsByTheFactorAndAddsLaterFramesOverTheFirst) {
+    const QImage first = filled(2, 1, 100);
+    QImage frame2 = filled(2, 1, 100);
+    frame2.setPixel(0, 0, qRgb(200, 0, 101));  // a boat passing the left pixel
+    QImage frame3 = filled(2, 1, 100);
+    frame3.setPixel(1, 0, qRgb(0, 250, 99));  // and then the right one (halves round away from 0)
+
+    struct Case {
+        int factor;
+        QRgb left, right;  // after frames 2 and 3
+    };
+    for (const Case& c : {Case{50, qRgb(150, 50, 101), qRgb(50, 175, 99)},
+                          Case{100, qRgb(200, 0, 101), qRgb(0, 250, 99)},
+                          Case{0, qRgb(100, 100, 100), qRgb(100, 100, 100)},
+                          Case{-20, qRgb(100, 100, 100), qRgb(100, 100, 100)},
+                          Case{300, qRgb(200, 0, 101), qRgb(0, 250, 99)}}) {
+        QImage target = first.copy();
+        ir::ABlend(picture_view(frame2), picture_view(target), picture_view(first), c.factor);
+        ir::ABlend(picture_view(frame3), picture_view(target), picture_view(first), c.factor);
+        EXPECT_EQ(target.pixel(0, 0), c.left) << "factor " << c.factor;
+        EXPECT_EQ(target.pixel(1, 0), c.right) << "factor " << c.factor;
+    }
+}
+
+TEST(ImageRoutines, RefuseMisfitPicturesAndLeaveTheTargetAlone) {
+    const QImage source = numbered(4, 4);
+    QImage small = filled(4, 2, 9);
+    QImage square = filled(4, 4, 9);
+    const QImage untouched = square.copy();
+    const QImage first = filled(4, 4, 1);
+
+    expect_refused([&] { ir::deinterlaceFrame2(picture_view(source), picture_view(small), 1); },
+                   "deinterlaceFrame2");
+    expect_refused([&] { ir::deinterlaceFrame2(picture_view(source), picture_view(square), 3); },
+                   "deinterlaceFrame2");
+    expect_refused([&] { ir::deinterlaceFrame2(picture_view(source), picture_view(square), 0); },
+                   "deinterlaceFrame2");
+    expect_refused([&] { ir::Rotate90(picture_view(source), picture_view(small)); }, "Rotate90");
+    expect_refused([&] { ir::LBlend(picture_view(source), picture_view(square), 3); }, "LBlend");
+    expect_refused([&] { ir::LBlend(picture_view(source), picture_view(small), 1); }, "LBlend");
+    expect_refused(
+        [&] { ir::ABlend(picture_view(source), picture_view(square), picture_view(small), 50); },
+        "ABlend");
+    EXPECT_EQ(square, untouched);
+
+    // A target that shares memory with its source (other than deinterlacing in place).
+    QImage shared = numbered(4, 4);
+    platform::Picture_View whole = picture_view(shared);
+    platform::Picture_View lower = whole;
+    lower.bits = whole.bits.subspan(static_cast<std::size_t>(whole.stride));
+    lower.height = 3;
+    platform::Picture_View upper = whole;
+    upper.height = 3;
+    expect_refused([&] { ir::deinterlaceFrame2(upper, lower, 1); }, "deinterlaceFrame2");
+    expect_refused([&] { ir::LBlend(whole, whole, 1); }, "LBlend");
+
+    // A view that claims more memory than it has, or a line longer than its stride.
+    std::vector<uint8_t> bytes(30);
+    const platform::Picture_View too_high{bytes, 2, 6, 6};
+    const platform::Picture_View short_stride{bytes, 4, 2, 6};
+    expect_refused([&] { ir::FlipImageRGB24(too_high); }, "FlipImageRGB24");
+    expect_refused([&] { ir::linedouble(short_stride); }, "deinterlaceFrame2");
+}
+
+TEST(ImageRoutines, EmptyPicturesAreNoWork) {
+    QImage none;
+    const platform::Picture_View empty = picture_view(none);
+    ir::FlipImageRGB24(empty);
+    ir::linedouble(empty);
+    ir::Rotate90(empty, empty);
+    SUCCEED();
+}
+
+TEST(PictureView, TakesOnly24BitRgbPictures) {
+    QImage argb(2, 2, QImage::Format_ARGB32);
+    EXPECT_THROW(picture_view(argb), platform::VbError);
+    QImage rgb(5, 3, QImage::Format_RGB888);
+    const platform::Picture_View view = picture_view(rgb);
+    EXPECT_EQ(view.width, 5);
+    EXPECT_EQ(view.height, 3);
+    EXPECT_EQ(view.stride, 16);  // 15 bytes of pixels, padded to 4
+}
+
+TEST(GetCycleCount, GrowsAsTimePasses) {
+    const int64_t before = ir::GetCycleCount();
+    volatile int64_t sink = 0;
+    for (int i = 0; i < 100000; ++i) sink = sink + i;
+    EXPECT_GT(ir::GetCycleCount(), before);
+    EXPECT_FALSE(ir::BlendVersion().empty());
+}
+
+}  // namespace
