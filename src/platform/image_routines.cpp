@@ -1,6 +1,7 @@
 #include "platform/image_routines.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -42,6 +43,19 @@ bool same_view(const Const_Picture_View& a, const Const_Picture_View& b) {
 void require_apart(const Const_Picture_View& a, const Const_Picture_View& b,
                    std::string_view routine) {
     if (overlap(a, b)) refuse(routine, "the target overlaps another picture it is made from");
+}
+
+// to[i] = pick(from[i], to[i]) along a row; in blocks of a fixed length, which the
+// compiler turns into vector instructions.
+template <typename Pick>
+void blend_row(const uint8_t* __restrict from, uint8_t* __restrict to, std::size_t length,
+               Pick pick) {
+    constexpr std::size_t block = 32;
+    std::size_t i = 0;
+    for (; i + block <= length; i += block) {
+        for (std::size_t k = 0; k < block; ++k) to[i + k] = pick(from[i + k], to[i + k]);
+    }
+    for (; i < length; ++i) to[i] = pick(from[i], to[i]);
 }
 
 }  // namespace
@@ -115,9 +129,10 @@ void FlipImageRGB24(const Picture_View& picture) {
         uint8_t* left = picture.row(y);
         uint8_t* right = left + 3 * std::ptrdiff_t{picture.width - 1};
         for (; left < right; left += 3, right -= 3) {
-            std::swap(left[0], right[0]);
-            std::swap(left[1], right[1]);
-            std::swap(left[2], right[2]);
+            uint8_t pixel[3];
+            std::memcpy(pixel, left, 3);
+            std::memcpy(left, right, 3);
+            std::memcpy(right, pixel, 3);
         }
     }
 }
@@ -134,12 +149,12 @@ void LBlend(const Const_Picture_View& source, const Picture_View& target, int mo
 
     const auto line = static_cast<std::size_t>(rgb24_stride(source.width));
     for (int y = 0; y < source.height; ++y) {
-        const uint8_t* from = source.row(y);
-        uint8_t* to = target.row(y);
         if (mode == LBlend_lighten) {
-            for (std::size_t i = 0; i < line; ++i) to[i] = std::max(to[i], from[i]);
+            blend_row(source.row(y), target.row(y), line,
+                      [](uint8_t a, uint8_t b) { return a > b ? a : b; });
         } else {
-            for (std::size_t i = 0; i < line; ++i) to[i] = std::min(to[i], from[i]);
+            blend_row(source.row(y), target.row(y), line,
+                      [](uint8_t a, uint8_t b) { return a < b ? a : b; });
         }
     }
 }
@@ -155,16 +170,22 @@ void ABlend(const Const_Picture_View& source, const Picture_View& target,
     require_apart(source, target, routine);
     require_apart(first_frame, target, routine);
 
+    // The step for every difference -255 .. 255, worked out once per call.
     const int percent = std::clamp(factor, 0, 100);
+    std::array<int16_t, 511> steps{};
+    for (int difference = -255; difference <= 255; ++difference) {
+        const int scaled = difference * percent;
+        steps[difference + 255] =
+            static_cast<int16_t>((scaled + (scaled >= 0 ? 50 : -50)) / 100);  // half away from 0
+    }
     const auto line = static_cast<std::size_t>(rgb24_stride(source.width));
     for (int y = 0; y < source.height; ++y) {
-        const uint8_t* from = source.row(y);
-        const uint8_t* first = first_frame.row(y);
-        uint8_t* to = target.row(y);
+        const uint8_t* __restrict from = source.row(y);
+        const uint8_t* __restrict first = first_frame.row(y);
+        uint8_t* __restrict to = target.row(y);
         for (std::size_t i = 0; i < line; ++i) {
-            const int scaled = (int{from[i]} - int{first[i]}) * percent;
-            const int step = (scaled + (scaled >= 0 ? 50 : -50)) / 100;  // half away from 0
-            to[i] = static_cast<uint8_t>(std::clamp(int{to[i]} + step, 0, 255));
+            const int value = to[i] + steps[from[i] - first[i] + 255];
+            to[i] = static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
         }
     }
 }

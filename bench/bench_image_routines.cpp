@@ -1,0 +1,76 @@
+// The image routines on whole PAL pictures, one core.
+#include <benchmark/benchmark.h>
+
+#include "bench_frames.h"
+#include "platform/image_routines.h"
+
+namespace {
+namespace ir = platform::image_routines;
+using platform::picture_view;
+
+void BM_Rotate90(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target(576, 720, QImage::Format_RGB888);
+    const auto from = picture_view(source);
+    const auto to = picture_view(target);
+    for (auto _ : state) {
+        ir::Rotate90(from, to, state.range(0) != 0);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Rotate90)->Arg(0)->Arg(1)->ArgName("mirror")->Unit(benchmark::kMicrosecond);
+
+void BM_FlipImageRGB24(benchmark::State& state) {
+    QImage picture = bench::synthetic_picture(1);
+    const auto view = picture_view(picture);
+    for (auto _ : state) {
+        ir::FlipImageRGB24(view);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FlipImageRGB24)->Unit(benchmark::kMicrosecond);
+
+void BM_deinterlaceFrame2(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target(720, 576, QImage::Format_RGB888);
+    const auto from = picture_view(source);
+    const auto to = picture_view(target);
+    for (auto _ : state) {
+        ir::deinterlaceFrame2(from, to, ir::First_field);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_deinterlaceFrame2)->Unit(benchmark::kMicrosecond);
+
+void BM_LBlend(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target = bench::synthetic_picture(2);
+    const auto from = picture_view(source);
+    const auto to = picture_view(target);
+    for (auto _ : state) {
+        ir::LBlend(from, to, ir::LBlend_lighten);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LBlend)->Unit(benchmark::kMicrosecond);
+
+void BM_ABlend(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    const QImage first = bench::synthetic_picture(0);
+    QImage target = first.copy();
+    const auto from = picture_view(source);
+    const auto first_view = picture_view(first);
+    const auto to = picture_view(target);
+    for (auto _ : state) {
+        ir::ABlend(from, to, first_view, 50);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ABlend)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
