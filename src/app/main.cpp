@@ -5,6 +5,7 @@
 
 #include "core/Module_vek_Globals.h"
 #include "core/Program_Version.h"
+#include "core/Vek_error_form.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kestrova");
+    Vek_error_form::Install_As_Error_Reporter();
     Module_vek_Globals::b_Compiled = true;
     return 0;
 }

@@ -4,8 +4,13 @@
 #include <iterator>
 #include <random>
 
+#include "core/End_Program.h"
+#include "core/Error_Report_Call.h"
 #include "core/Module_vek_Globals.h"
+#include "core/Window_Registry.h"
 #include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/shell_open.h"
 #include "platform/trace_channel.h"
 
 namespace test_support {
@@ -25,17 +30,30 @@ void Temp_Home_Test::SetUp() {
     platform::trace_channel::reset();
     platform::clock::use_real();
     prompts = &Scripted_Prompts::install();
+    // Nothing a test does may end the test program, print on a real printer or start a
+    // desktop program; tests that expect these install their own stand-ins.
+    Set_End_Program_Hook([](int code) { ADD_FAILURE() << "End_Program(" << code << ") called"; });
+    platform::shell_open::set_opener([](const std::string& url) {
+        ADD_FAILURE() << "Unexpected link opened: " << url;
+        return false;
+    });
+    platform::printer::use_none();
 }
 
 void Temp_Home_Test::TearDown() {
     if (prompts && !prompts->all_answers_used()) {
         ADD_FAILURE() << "Prompt answers were queued but never asked for";
     }
+    Window_Registry::Discard_All();
+    Set_Error_Reporter({});
     platform::prompts::set_backend(nullptr);
     prompts = nullptr;
     Module_vek_Globals::Reset_Globals();
     platform::trace_channel::reset();
     platform::clock::use_real();
+    Set_End_Program_Hook({});
+    platform::shell_open::set_opener({});
+    platform::printer::use_system();
     std::error_code ec;
     fs::remove_all(home_, ec);
 }

@@ -1,0 +1,9 @@
+#include "core/Support_Contacts.h"
+
+Support_Contacts Get_Support_Contacts() {
+    return Support_Contacts{
+        "support@example.org",
+        {"Kestrova support", "(postal address not set)"},
+        "(telephone line not set)",
+    };
+}
