@@ -136,8 +136,10 @@ void Vek_error_form::MakeTopMost(QWidget* window) {
     const bool visible = window->isVisible();
     // Changing the flag takes a shown window down; it comes back where it was.
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    if (visible) window->show();
-    window->raise();
+    if (visible) {
+        window->show();
+        window->raise();
+    }
 }
 
 void Vek_error_form::Install_As_Error_Reporter() {

@@ -196,6 +196,20 @@ TEST_F(Vek_error_form_Test, UnwritableLogSaysSoEachTimeAndTheReportIsStillShown)
               report_of("Attach_Time of Form frm_kanot_2", 130, 6, "Overflow"));
 }
 
+TEST_F(Vek_error_form_Test, OwnFailureOfTheReportIsShownAndGoesNoFurther) {
+    // In a development run the log writer does not trap; its failure is the report's own.
+    Module_vek_Globals::b_Compiled = false;
+    fs::create_directories(Error_Log_Path());
+    prompts->answer_message(platform::prompts::Answer::OK);
+    EXPECT_NO_THROW(Report_Error({"Overflow", 6, 20, "Do_Sleep of Module Non_dependant", ""}));
+    const auto messages = prompts->messages_shown();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(std::regex_match(messages[0],
+                                 std::regex("Error in Error_formPath/File access error.*75 60")))
+        << messages[0];
+    EXPECT_TRUE(form()->isVisible());
+}
+
 TEST_F(Vek_error_form_Test, ReportFromAnotherThreadIsShownOnTheWindowThread) {
     std::thread worker([] {
         Report_Error({"Overflow", 6, 70, "OnDVEvent of Class Module cls_Capture", ""});
