@@ -10,6 +10,7 @@
 #include "core/End_Program.h"
 #include "core/Error_Log.h"
 #include "core/Error_Trap.h"
+#include "core/Helper_Trap.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Support_Contacts.h"
 #include "core/Vek_error_printout.h"
@@ -18,7 +19,6 @@
 #include "core/mTrace.h"
 #include "platform/clock.h"
 #include "platform/printer.h"
-#include "platform/prompts.h"
 #include "platform/shell_open.h"
 
 namespace {
@@ -36,18 +36,9 @@ QFont sans_serif(double points, bool bold = false) {
     return font;
 }
 
-Error_Report_Call failure_of(std::exception_ptr failure, const char* procedure, int32_t line = 0) {
-    Error_Trap trap(procedure, "Form", "Vek_error_form");
-    trap.line = line;
-    return trap.to_report(failure);
-}
-
-void show_message(const std::string& text) {
-    try {
-        platform::prompts::message_box(text);
-    } catch (...) {
-        std::cerr << text << "\n";
-    }
+// The report of a failure in one of this window's own procedures.
+Error_Report_Call failure_of(std::exception_ptr failure, const char* procedure) {
+    return Error_Trap(procedure, "Form", "Vek_error_form").to_report(failure);
 }
 
 QString label_text(std::string_view report_text) {
@@ -184,10 +175,9 @@ void Vek_error_form::Vek_error_handler(const Error_Report_Call& call) {
         line = 70;
         mTrace::Trace_String("*Vek_error_handler5");
     } catch (...) {
-        const Error_Report_Call own =
-            failure_of(std::current_exception(), "Vek_error_handler", line);
-        show_message("Error in Error_form" + own.errdesc + std::to_string(own.errnum) + " " +
-                     std::to_string(own.errline));
+        const auto own = Helper_Trap::failure_of(std::current_exception());
+        Helper_Trap::show_message("Error in Error_form" + own.description +
+                                  std::to_string(own.number) + " " + std::to_string(line));
     }
 }
 
@@ -205,16 +195,9 @@ void Vek_error_form::Append_Error_Log() {
         Append_To_Error_Log(
             Vek_error_report::Log_Record(report_text_, Comments(), Current_Report_Facts()));
     };
-    if (!Module_vek_Globals::b_Compiled) {
-        append();
-        return;
-    }
-    try {
-        append();
-    } catch (...) {
-        const Error_Report_Call failure = failure_of(std::current_exception(), "Append_Error_Log");
-        show_message("Log error" + failure.errdesc + " " + std::to_string(failure.errnum));
-    }
+    Helper_Trap::run(Helper_Trap::When::Compiled_only, append, [](const Helper_Trap::Failure& f) {
+        return "Log error" + f.description + " " + std::to_string(f.number);
+    });
 }
 
 void Vek_error_form::Cmd_save_log_Click() {
@@ -232,7 +215,7 @@ void Vek_error_form::Cmd_print_error_Click() {
         std::unique_ptr<QPrinter> printer;
         if (platform::printer::printer_available()) printer = platform::printer::default_printer();
         if (!printer) {
-            show_message("No printer availible");
+            Helper_Trap::show_message("No printer availible");
             return;
         }
         const auto lines = Vek_error_report::Printout(
@@ -242,7 +225,7 @@ void Vek_error_form::Cmd_print_error_Click() {
     } catch (...) {
         ProgressBar1->hide();
         if (Module_vek_Globals::b_Compiled) {
-            show_message("Printer error");
+            Helper_Trap::show_message("Printer error");
         } else {
             Report_Error(failure_of(std::current_exception(), "Cmd_print_error_Click"));
         }

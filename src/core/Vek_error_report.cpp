@@ -1,14 +1,16 @@
 #include "core/Vek_error_report.h"
 
-#include "core/General_Date.h"
 #include "core/Module_vek_Globals.h"
+#include "core/Non_dependant_times.h"
 #include "core/Program_Version.h"
 #include "version.h"
 
 Vek_Report_Facts Current_Report_Facts() {
     using namespace Module_vek_Globals;
-    return Vek_Report_Facts{g_Program_Name,  Program_Version_Text(),         g_Run_Mode,
-                            g_Computer_Name, kestrova_version::compile_date, Now_General_Date()};
+    // The moment in the system's general date text: the fixed form Now_Stamp gives.
+    return Vek_Report_Facts{
+        g_Program_Name,  Program_Version_Text(),         g_Run_Mode,
+        g_Computer_Name, kestrova_version::compile_date, Non_dependant::Now_Stamp()};
 }
 
 namespace Vek_error_report {

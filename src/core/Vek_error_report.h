@@ -18,7 +18,7 @@ struct Vek_Report_Facts {
     int32_t run_mode = 0;      // g_Run_Mode
     std::string computer;      // g_Computer_Name
     std::string compile_date;  // the build's fixed compile date text
-    std::string now;           // general date text of the moment
+    std::string now;           // the moment, "yyyy-mm-dd hh:nn:ss"
 };
 
 // The facts as the program holds them now.

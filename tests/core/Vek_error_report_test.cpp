@@ -6,8 +6,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "core/General_Date.h"
 #include "core/Module_vek_Globals.h"
+#include "platform/clock.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -76,11 +76,6 @@ TEST(Vek_error_report, CommentLineBreaksBecomeCrLf) {
     for (const auto& [typed, expected] : cases) {
         EXPECT_EQ(ver::Comments_Text(typed), expected) << typed;
     }
-}
-
-TEST(Vek_error_report, GeneralDateIsFixedFormat) {
-    EXPECT_EQ(General_Date_Text({2026, 3, 7, 9, 5, 4, 999}), "2026-03-07 09:05:04");
-    EXPECT_EQ(General_Date_Text({1999, 12, 31, 23, 59, 59, 0}), "1999-12-31 23:59:59");
 }
 
 struct Decoded_Link {
