@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/vb_error.h"
 
@@ -31,7 +32,7 @@ void Print_Report_Lines(QPrinter& printer, std::span<const Vek_error_report::Pri
         const QFontMetricsF metrics(font, &printer);
         const QString text = QString::fromStdString(line.text);
         const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-        QRectF box = metrics.boundingRect(QRectF(start, 0, width, 1e9), flags, text);
+        const QRectF box = metrics.boundingRect(QRectF(start, 0, width, 1e9), flags, text);
         const double height =
             text.isEmpty() ? metrics.lineSpacing() : std::max(box.height(), metrics.lineSpacing());
         if (y + height > bottom && y > start) {
