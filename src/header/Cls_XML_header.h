@@ -6,6 +6,11 @@
 // The text form is bytes: ISO-8859-1 as the declaration says, with character references
 // for characters beyond it, and loaded as cp1252 (the stations store the text one byte
 // per character). Accessor values are UTF-8 texts like every other text of the program.
+//
+// Every typed accessor selects the first element its query matches and reads or replaces
+// that element's text (the table of Header_Fields.h). Failures are run-time errors
+// (VbError): 91 for a missing element, 13 for a text that does not convert, 6 for a
+// number beyond its width; they pass to the caller unless the field's row says otherwise.
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -13,6 +18,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "header/Header_Fields.h"
 
 // Facts of the running program that a new header records.
 struct Header_Build_Facts {
@@ -81,7 +88,61 @@ class Cls_XML_header {
     // The document (read-only; for inspection).
     const pugi::xml_document& Document() const { return *XML_doc; }
 
+    // The typed members of the field table.
+    KESTROVA_HEADER_FIELDS(KESTROVA_HDR_DECLARE)
+
+    // The special-application mark: a let on a header without "specapp1" first adds the
+    // element to the file data (Insert_Specapp).
+    void SpecApp(std::string_view value);
+    void Insert_Specapp();
+
+    // One side of a stream's selection rectangle: "t", "b", "l" or "r" (exact case); any
+    // other side selects nothing and fails with VbError 91.
+    int16_t Selection_Rectangle(int16_t stream, std::string_view side) const;
+    void Selection_Rectangle(int16_t stream, std::string_view side, int16_t value);
+    void Let_Selection_rectangle(int16_t stream, std::string_view side, int16_t value);
+
+    // Writes a lane mark's x, then its y.
+    void Lane_pos(int16_t lane, int32_t x, int32_t y);
+    // Kept for callers of the old interface: reads nothing and writes nothing.
+    void Lane_result(int16_t heat, int16_t lane, int32_t time, int32_t click_time,
+                     int32_t goal_field);
+
+    // The goal line's end points, read and written in the order x1, y1, x2, y2; a failure
+    // stops there and keeps what was done before it.
+    void Get_Goalline(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) const;
+    void Set_Goalline(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
+    // A dog's heat time, or its split time when `split` is True.
+    int32_t Pelu_Heat_time(int16_t box, bool split) const;
+    void Pelu_Heat_time(int16_t box, bool split, int32_t value);
+
+    // A drawing object of the golf section, written and read element by element in the
+    // order type, layer, filled, colour, line type, line width, x1 ... y4; a failure
+    // stops there (outputs not yet read keep what the caller passed in).
+    void Graph_object(int16_t o_Number, int16_t o_Type, int16_t o_Layer, int32_t o_Color,
+                      int16_t o_Linetype, int16_t o_Linewidth, bool o_Filled, int16_t X1,
+                      int16_t Y1, int16_t X2, int16_t Y2, int16_t X3, int16_t Y3, int16_t X4,
+                      int16_t Y4);
+    void get_Graph_object(int16_t o_Number, int16_t& o_Type, int16_t& o_Layer, int32_t& o_Color,
+                          int16_t& o_Linetype, int16_t& o_Linewidth, bool& o_Filled, int16_t& X1,
+                          int16_t& Y1, int16_t& X2, int16_t& Y2, int16_t& X3, int16_t& Y3,
+                          int16_t& X4, int16_t& Y4) const;
+
   private:
+    using Header_Field = header_fields::Header_Field;
+    using Value_Kind = header_fields::Value_Kind;
+
+    // The generic get and let of one row of the field table.
+    template <Value_Kind K>
+    auto Get_Field(Header_Field field, std::initializer_list<int16_t> numbers) const;
+    template <Value_Kind K, class V>
+    void Let_Field(Header_Field field, std::initializer_list<int16_t> numbers, V value);
+
+    std::string Read_Text(std::string_view query, header_fields::Shape shape,
+                          std::initializer_list<int16_t> numbers) const;
+    header_fields::Header_Field Selection_Side(std::string_view side) const;
+
     void Build_Document(pugi::xml_document& doc, const Header_Build_Facts& facts) const;
 
     std::unique_ptr<pugi::xml_document> XML_doc;

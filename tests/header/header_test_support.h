@@ -2,6 +2,7 @@
 // Shared pieces of the header document tests.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "header/Cls_XML_header.h"
 #include "platform/vb_error.h"
@@ -49,5 +50,24 @@ inline bool holds_utf8_sequence(const std::string& bytes) {
     }
     return false;
 }
+
+// "error N" for a call that raises run-time error N, otherwise what it gives.
+template <class F>
+std::string outcome(F&& call) {
+    try {
+        return call();
+    } catch (const platform::VbError& e) {
+        return "error " + std::to_string(e.number());
+    }
+}
+
+// An element's place: its ancestors' names, each with its "id" or, without one, its
+// position among the siblings of its name ("/Vek_header/kestrova/heat_record[@id=2]/
+// heat_comment[1]").
+std::string node_path(pugi::xml_node element);
+
+// The elements whose own text differs between two serialised documents of the same
+// shape; a difference in structure is listed as "structure at <path>".
+std::vector<std::string> changed_elements(const std::string& before, const std::string& after);
 
 }  // namespace header_test
