@@ -75,6 +75,20 @@ TEST_F(Header_Encoding_Test, AccentedEventNameSurvivesSaveAndLoadAndXmllintReads
         name);
 }
 
+TEST_F(Header_Encoding_Test, TextsSetThroughTheMembersSurviveTheStoredForm) {
+    header.Create_Header();
+    const std::string name = "Régatta Å € Ž – “Bled” 😀";
+    header.Event_name(name);
+    header.Heat_ID(1, "A&B <1>");
+    const std::string saved = header.XML_string();
+    EXPECT_FALSE(holds_utf8_sequence(saved));
+
+    Cls_XML_header reloaded;
+    reloaded.XML_string(saved);
+    EXPECT_EQ(reloaded.Event_name(), name);
+    EXPECT_EQ(reloaded.Heat_ID(1), "A&B <1>");
+}
+
 TEST_F(Header_Encoding_Test, StationStyleHeaderKeepsEveryElementAndValue) {
     // As the stations wrote it: no encoding in the declaration, cp1252 bytes, CR LF nodes,
     // a blank-only value and an undefined cp1252 byte.
