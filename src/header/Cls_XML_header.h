@@ -104,7 +104,7 @@ class Cls_XML_header {
 
     // Writes a lane mark's x, then its y.
     void Lane_pos(int16_t lane, int32_t x, int32_t y);
-    // Kept for callers of the old interface: reads nothing and writes nothing.
+    // Reads nothing and writes nothing (no caller needs more of it).
     void Lane_result(int16_t heat, int16_t lane, int32_t time, int32_t click_time,
                      int32_t goal_field);
 
