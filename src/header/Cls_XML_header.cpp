@@ -5,9 +5,10 @@
 #include <limits>
 
 #include "core/Error_Trap.h"
+#include "core/Module_dependant.h"
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
-#include "platform/cp1252.h"
+#include "platform/ansi_code_page.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/utf8.h"
@@ -118,7 +119,7 @@ void Cls_XML_header::XML_string(std::string_view text) {
     Error_Trap trap("XML_string", owner_kind, owner);
     trap.run([&] {
         Loaded_XML = std::string(text);
-        const std::string utf8 = platform::cp1252::to_utf8(text);
+        const std::string utf8 = platform::ansi::from_ansi(text);
         const pugi::xml_parse_result result =
             XML_doc->load_buffer(utf8.data(), utf8.size(), parse_options, pugi::encoding_utf8);
         if (result) {
@@ -177,8 +178,7 @@ void Cls_XML_header::Dump_XML_to_file(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path target =
         path.empty() ? platform::paths::app_data_folder() / "xmldump.xml" : fs::path(path);
-    std::error_code quiet;
-    fs::remove(target, quiet);
+    Module_dependant::Delete_File(target.string(), true);
     const std::string bytes = serialise(*XML_doc);
     {
         std::ofstream out(target, std::ios::binary | std::ios::trunc);

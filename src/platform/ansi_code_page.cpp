@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace platform::ansi {
 namespace {
 
@@ -19,69 +21,13 @@ char to_byte(char32_t cp) {
     return '?';
 }
 
-void append_utf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Decodes one UTF-8 sequence at `i`; advances `i`. An invalid sequence yields nothing
-// (returns false) and advances by one byte.
-bool next_code_point(std::string_view s, std::size_t& i, char32_t& cp) {
-    const auto b0 = static_cast<uint8_t>(s[i]);
-    std::size_t len = 0;
-    char32_t min = 0;
-    if (b0 < 0x80) {
-        cp = b0;
-        ++i;
-        return true;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return false;
-    }
-    if (i + len > s.size()) {
-        ++i;
-        return false;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        const auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return false;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return false;
-    }
-    i += len;
-    return true;
-}
-
 }  // namespace
 
 std::string to_ansi(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     std::size_t i = 0;
-    while (i < utf8.size()) {
-        char32_t cp = 0;
-        out += next_code_point(utf8, i, cp) ? to_byte(cp) : '?';
-    }
+    while (i < utf8.size()) out += to_byte(utf8::next_code_point(utf8, i));
     return out;
 }
 
@@ -90,7 +36,7 @@ std::string from_ansi(std::string_view bytes) {
     out.reserve(bytes.size());
     for (const char c : bytes) {
         const auto b = static_cast<uint8_t>(c);
-        append_utf8(out, b >= 0x80 && b < 0xA0 ? high_controls[b - 0x80] : char32_t{b});
+        utf8::append(out, b >= 0x80 && b < 0xA0 ? high_controls[b - 0x80] : char32_t{b});
     }
     return out;
 }
