@@ -1,0 +1,42 @@
+#pragma once
+// A surface the drawing routines draw on, in picture coordinates: x from the left, y from
+// the top, whatever order the surface keeps its rows in. A bitmap of the program
+// (cDIBSection) and a picture box's image both offer one.
+//
+// Drawing goes through `paint`: the area is copied out as an upright 24-bit picture, the
+// painter draws on it, and the area is written back. Qt thus renders exactly as on an
+// upright picture (texts, aliased lines, fills), also onto bottom-up pixel memory.
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+#include <cstdint>
+#include <functional>
+
+class Device_Context {
+  public:
+    virtual ~Device_Context() = default;
+
+    // Size of the surface in pixels; empty when the context has no surface (any more).
+    virtual QSize surface_size() const = 0;
+
+    // An upright Format_BGR888 copy of `area`, which lies inside the surface.
+    virtual QImage read_area(const QRect& area) const = 0;
+    // Writes an upright picture back with its top left corner at `at`; the picture lies
+    // inside the surface.
+    virtual void write_area(const QImage& pixels, QPoint at) = 0;
+
+    // The colour value (red in the lowest byte) of pixel (x, y); gdi::CLR_INVALID outside
+    // the surface.
+    virtual uint32_t get_pixel(int64_t x, int64_t y) const = 0;
+    // Sets pixel (x, y) to a colour value; false (and nothing changes) outside the surface.
+    virtual bool set_pixel(int64_t x, int64_t y, int32_t colour) = 0;
+
+    // Runs `draw` with a painter in picture coordinates over the part of `area` that lies
+    // on the surface; drawing outside it is cut off. False when there is no surface;
+    // true (and nothing drawn) when the area misses the surface.
+    bool paint(const QRect& area, const std::function<void(QPainter&)>& draw);
+
+    // The whole surface as a rectangle at (0, 0).
+    QRect surface_rect() const { return QRect(QPoint(0, 0), surface_size()); }
+};

@@ -1,0 +1,48 @@
+#include "core/Image_Device_Context.h"
+
+#include <cstring>
+
+#include "core/gdi_values.h"
+
+namespace {
+
+bool inside(const QImage& image, int64_t x, int64_t y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height();
+}
+
+}  // namespace
+
+QSize Image_Device_Context::surface_size() const {
+    return image_.isNull() ? QSize() : image_.size();
+}
+
+QImage Image_Device_Context::read_area(const QRect& area) const {
+    return image_.copy(area).convertToFormat(QImage::Format_BGR888);
+}
+
+void Image_Device_Context::write_area(const QImage& pixels, QPoint at) {
+    if (image_.format() == pixels.format()) {
+        const qsizetype row_bytes = qsizetype(pixels.width()) * 3;
+        for (int row = 0; row < pixels.height(); ++row) {
+            std::memcpy(image_.scanLine(at.y() + row) + qsizetype(at.x()) * 3,
+                        pixels.constScanLine(row), row_bytes);
+        }
+        return;
+    }
+    QPainter painter(&image_);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(at, pixels);
+}
+
+uint32_t Image_Device_Context::get_pixel(int64_t x, int64_t y) const {
+    if (!inside(image_, x, y)) return gdi::CLR_INVALID;
+    const QRgb c = image_.pixel(static_cast<int>(x), static_cast<int>(y));
+    return static_cast<uint32_t>(gdi::RGB(qRed(c), qGreen(c), qBlue(c)));
+}
+
+bool Image_Device_Context::set_pixel(int64_t x, int64_t y, int32_t colour) {
+    if (!inside(image_, x, y)) return false;
+    image_.setPixel(static_cast<int>(x), static_cast<int>(y),
+                    qRgb(gdi::Red_of(colour), gdi::Green_of(colour), gdi::Blue_of(colour)));
+    return true;
+}

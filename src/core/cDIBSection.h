@@ -1,0 +1,171 @@
+#pragma once
+// cDIBSection: the program's picture in memory. A 24-bit bitmap whose pixel memory other
+// code reads and writes in place through its address, with a device context of its own
+// for drawing on it.
+//
+// Pixel layout, shared by everything that touches the memory:
+//   - 3 bytes a pixel: blue, green, red;
+//   - rows bottom-up: the first row in memory is the bottom row of the picture;
+//   - row stride BytesPerScanLine = Width × 3 rounded up to a multiple of 4;
+//   - pixel (x, y), y counted from the top, starts at byte (Height − 1 − y) × stride + 3x.
+//
+// The device context (hDC) draws in picture coordinates with Qt; painting out goes to any
+// device context, stretched smoothly (the "DrawDib" path) or copied block by block.
+// Callers borrow the pixel address; it changes with every Create and ends with ClearUp.
+#include <QImage>
+#include <QRect>
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "core/Dib_Device_Context.h"
+#include "core/gdi_values.h"
+
+// The 44-byte bitmap information: the 40-byte header followed by one colour-table entry,
+// in the byte layout .bmp files use (little-endian, no padding).
+struct Bitmap_Info {
+    uint32_t biSize = 40;
+    int32_t biWidth = 0;
+    int32_t biHeight = 0;  // positive: rows stored bottom-up
+    uint16_t biPlanes = 1;
+    uint16_t biBitCount = 24;
+    uint32_t biCompression = 0;  // uncompressed RGB
+    uint32_t biSizeImage = 0;
+    int32_t biXPelsPerMeter = 0;
+    int32_t biYPelsPerMeter = 0;
+    uint32_t biClrUsed = 0;
+    uint32_t biClrImportant = 0;
+    uint32_t Colour_Entry = 0;
+};
+static_assert(sizeof(Bitmap_Info) == 44);
+static_assert(std::endian::native == std::endian::little);
+
+class cDIBSection {
+  public:
+    cDIBSection();
+    ~cDIBSection();
+    cDIBSection(const cDIBSection&) = delete;
+    cDIBSection& operator=(const cDIBSection&) = delete;
+
+    // Identifying text set by the owner, for its trace lines.
+    void ID_string(std::string text) { m_ID_string = std::move(text); }
+    const std::string& ID_string() const { return m_ID_string; }
+
+    // Whether smooth stretching ("DrawDib") is switched on for this instance. It switches
+    // on at the first stretched paint and stays on across re-creation until ClearUp.
+    bool UseDrawDib() const { return m_DrawDib_Open; }
+    void UseDrawDib(bool use) { m_DrawDib_Open = use; }
+
+    // Fills the bitmap information for width × height and allocates zeroed pixel memory;
+    // sets the stretch source size. False when no bitmap was made (size not positive,
+    // image size beyond 32 bits, or no memory).
+    bool CreateDIB(int32_t width, int32_t height);
+    // (Re)creates the bitmap: releases the old one first; keeps UseDrawDib. The bitmap
+    // information holds the size asked for even when this fails.
+    bool Create(int32_t width, int32_t height);
+    // Makes this bitmap a copy of an upright picture (any format); a null picture leaves
+    // the instance without a bitmap.
+    void CreateFromPicture(const QImage& picture);
+
+    int32_t BytesPerScanLine() const {
+        return static_cast<int32_t>((int64_t{m_Info.biWidth} * 3 + 3) & ~int64_t{3});
+    }
+    int32_t Width() const { return m_Info.biWidth; }
+    int32_t Height() const { return m_Info.biHeight; }
+    int32_t SizeImage() const { return static_cast<int32_t>(m_Info.biSizeImage); }
+
+    const Bitmap_Info& Bitmap_Information() const { return m_Info; }
+    const uint8_t* Addr_InfoHeader() const { return reinterpret_cast<const uint8_t*>(&m_Info); }
+    int16_t BitCount() const { return static_cast<int16_t>(m_Info.biBitCount); }
+    int16_t ClrImportant() const { return static_cast<int16_t>(m_Info.biClrImportant); }
+    int16_t ClrUsed() const { return static_cast<int16_t>(m_Info.biClrUsed); }
+    int32_t Compression() const { return static_cast<int32_t>(m_Info.biCompression); }
+    int16_t Planes() const { return static_cast<int16_t>(m_Info.biPlanes); }
+    int32_t SizeInfoHeader() const { return static_cast<int32_t>(m_Info.biSize); }
+    int32_t XPelsPerMeter() const { return m_Info.biXPelsPerMeter; }
+    int32_t YPelsPerMeter() const { return m_Info.biYPelsPerMeter; }
+
+    // Mean of blue + green + red over the first pixel of every fifth row in memory order
+    // (rows 0, 5, 10, ... from the bottom), rounded half to even; 0 without pixels.
+    int16_t Image_Brightness() const;
+    // Mean absolute deviation of the same samples from their rounded mean; 0 without pixels.
+    int16_t Image_Contrast() const;
+    // 0.59 green + 0.3 red + 0.11 blue of pixel (x, y), y from the top. x and y are taken
+    // as 16-bit numbers: VbError 6 (Overflow) when they, or 3 × x, leave that range;
+    // VbError 9 (Subscript out of range) for a point off the bitmap.
+    float Pixel_Luminance(int32_t x, int32_t y) const;
+
+    // Block transfer from a device context into this bitmap at (0, 0); a negative width or
+    // height stands for this bitmap's own.
+    void LoadPictureBlt(const Device_Context* source, int32_t source_left, int32_t source_top,
+                        int32_t width = -1, int32_t height = -1, int32_t raster_op = gdi::SRCCOPY);
+
+    // Writes the bitmap as a .bmp file: 14-byte file header, the 44-byte bitmap
+    // information, then the pixel memory unchanged (pixel rows from byte 58, bottom row
+    // first). A file that cannot be created raises VbError 17 with the system's text and
+    // nothing is written; a failed or short write gives False (the part written stays).
+    // False without a bitmap.
+    bool SavePicture(const std::string& file_name) const;
+
+    // Paints the whole bitmap stretched over the whole surface of `box`.
+    void DIB_DrawDib(Device_Context* box);
+    // Paints the given source rectangle stretched over the whole surface of `box`.
+    void DIB_DrawDib2(Device_Context* box, int16_t source_top, int16_t source_left,
+                      int16_t source_width, int16_t source_height);
+    // Paints the bitmap onto a device context at the destination rectangle (a negative
+    // width or height stands for the bitmap's own), stretching the source rectangle at
+    // (source left, source top) of the stretch source size onto it. The raster operation
+    // is not used on this path. A failure shows "DIB_paintpicture error".
+    void DIB_PaintPicture(Device_Context* dc, int32_t left = 0, int32_t top = 0, int32_t width = -1,
+                          int32_t height = -1, int32_t source_left = 0, int32_t source_top = 0,
+                          int32_t raster_op = gdi::SRCCOPY);
+    // Block transfer of width × height pixels from (source left, source top) of this
+    // bitmap to (left, top) of the device context, never stretched; a negative width or
+    // height stands for the bitmap's own.
+    void PaintPicture(Device_Context* dc, int32_t left = 0, int32_t top = 0, int32_t width = -1,
+                      int32_t height = -1, int32_t source_left = 0, int32_t source_top = 0,
+                      int32_t raster_op = gdi::SRCCOPY);
+
+    // The device context; nullptr while there is no bitmap.
+    Device_Context* hDC() { return has_bitmap() ? &m_DC : nullptr; }
+    // The bitmap's identity; nullptr while there is none.
+    const void* hDib() const { return m_Bits.get(); }
+    // First byte of the pixel memory (bottom row first); nullptr while there is none.
+    uint8_t* DIBSectionBitsPtr() { return m_Bits.get(); }
+    const uint8_t* DIBSectionBitsPtr() const { return m_Bits.get(); }
+
+    // Fills every pixel with noise, seeded from the time of day: grey (blue = green =
+    // red) or, when gray is False, blue 0 and random green and red. Row padding stays.
+    void RandomiseBits(bool gray);
+
+    // Releases the bitmap and switches stretching off.
+    void ClearUp();
+
+    // A copy resized to new width × new height by bilinear interpolation (an exact copy
+    // when the size is the same); none when the new bitmap cannot be made. Note the
+    // order: height first.
+    std::unique_ptr<cDIBSection> Resample(int32_t new_height, int32_t new_width) const;
+
+    // An upright Format_BGR888 copy of the part of the picture (y from the top) that lies
+    // on the bitmap; a null image without a bitmap.
+    QImage upright_copy(const QRect& part) const;
+    QImage to_qimage() const { return upright_copy(QRect(0, 0, Width(), Height())); }
+
+  private:
+    struct Free_Memory {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+
+    bool has_bitmap() const { return m_Bits != nullptr; }
+    void stretch_onto(Device_Context& dc, const QRectF& target, const QRectF& source);
+
+    std::unique_ptr<uint8_t, Free_Memory> m_Bits;
+    bool m_DrawDib_Open = false;
+    Bitmap_Info m_Info;
+    int32_t m_DrawDib_Source_Width = 0;
+    int32_t m_DrawDib_Source_Height = 0;
+    std::string m_ID_string;
+    Dib_Device_Context m_DC{*this};
+};
