@@ -6,8 +6,10 @@
 #include <QPen>
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Block_Transfer.h"
+#include "core/Thin_Line.h"
 #include "core/gdi_values.h"
 #include "platform/prompts.h"
 
@@ -18,49 +20,65 @@ QColor To_QColor(int32_t colour) {
     return QColor(gdi::Red_of(colour), gdi::Green_of(colour), gdi::Blue_of(colour));
 }
 
-// The pen a fresh device context holds: black, solid, one pixel.
-QPen Default_Pen() {
-    QPen pen(QColor(0, 0, 0), 1);
-    pen.setCapStyle(Qt::FlatCap);
-    return pen;
-}
+// A pen as made for one call: none, or a colour, a width and a pattern of drawn and
+// skipped pixel runs (empty: solid).
+struct Pen {
+    bool none = false;
+    int32_t width = 1;
+    int32_t colour = 0;
+    std::vector<int> pattern;
+};
 
-// The brush a fresh device context holds: white, solid.
-QBrush Default_Brush() {
-    return QBrush(QColor(255, 255, 255));
-}
-
-QPen Make_Pen(int32_t style, int32_t width, int32_t colour) {
-    if (style == gdi::PS_NULL) return QPen(Qt::NoPen);
-    if (style < gdi::PS_SOLID || style > gdi::PS_INSIDEFRAME) return Default_Pen();
-    width = std::max(width, 1);
-    QPen pen(To_QColor(colour), width);
-    if (width > 1) {
-        // Wide pens draw solid with round ends, whatever their style.
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::RoundJoin);
-        return pen;
+// The pen for a style, width and colour. A style that names no pen gives the pen a fresh
+// device context holds: black, solid, one pixel.
+Pen Make_Pen(int32_t style, int32_t width, int32_t colour) {
+    if (style == gdi::PS_NULL) {
+        Pen none;
+        none.none = true;
+        return none;
     }
-    // One pixel wide: the line stops before its second point; patterns count pixels.
-    pen.setCapStyle(Qt::FlatCap);
-    pen.setJoinStyle(Qt::MiterJoin);
+    if (style < gdi::PS_SOLID || style > gdi::PS_INSIDEFRAME) return Pen{};
+    Pen pen;
+    pen.width = std::max(width, 1);
+    pen.colour = colour;
+    if (pen.width > 1) return pen;  // wide pens draw solid, whatever their style
     switch (style) {
         case gdi::PS_DASH:
-            pen.setDashPattern({18, 6});
+            pen.pattern = {18, 6};
             break;
         case gdi::PS_DOT:
-            pen.setDashPattern({3, 3});
+            pen.pattern = {3, 3};
             break;
         case gdi::PS_DASHDOT:
-            pen.setDashPattern({9, 6, 3, 6});
+            pen.pattern = {9, 6, 3, 6};
             break;
         case gdi::PS_DASHDOTDOT:
-            pen.setDashPattern({9, 3, 3, 3, 3, 3});
+            pen.pattern = {9, 3, 3, 3, 3, 3};
             break;
         default:
             break;
     }
     return pen;
+}
+
+QPen To_QPen(const Pen& pen) {
+    if (pen.none) return QPen(Qt::NoPen);
+    QPen q(To_QColor(pen.colour), pen.width);
+    if (pen.width > 1) {
+        q.setCapStyle(Qt::RoundCap);
+        q.setJoinStyle(Qt::RoundJoin);
+        return q;
+    }
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    if (!pen.pattern.empty())
+        q.setDashPattern(QList<qreal>(pen.pattern.begin(), pen.pattern.end()));
+    return q;
+}
+
+// The brush a fresh device context holds: white, solid.
+QBrush Default_Brush() {
+    return QBrush(QColor(255, 255, 255));
 }
 
 QBrush Make_Brush(int32_t style, int32_t colour, int32_t hatch) {
@@ -122,12 +140,19 @@ QRectF Shape_Box(Point first, Point second) {
 
 int32_t DrawLine(Device_Context* hDC, Point first, Point second, int32_t pen_style,
                  int32_t pen_width, int32_t pen_colour) {
-    const QPen pen = Make_Pen(pen_style, pen_width, pen_colour);
-    const bool drawn = Draw(hDC, first, second, pen_width, [&](QPainter& painter) {
-        if (first.x == second.x && first.y == second.y) return;
-        painter.setPen(pen);
-        painter.drawLine(QLineF(first.x, first.y, second.x, second.y));
-    });
+    const Pen pen = Make_Pen(pen_style, pen_width, pen_colour);
+    bool drawn = hDC && !hDC->surface_size().isEmpty();
+    if (drawn && !pen.none) {
+        if (pen.width == 1) {
+            Draw_Thin_Line(*hDC, first.x, first.y, second.x, second.y, pen.pattern, pen.colour);
+        } else {
+            drawn = Draw(hDC, first, second, pen.width, [&](QPainter& painter) {
+                if (first.x == second.x && first.y == second.y) return;
+                painter.setPen(To_QPen(pen));
+                painter.drawLine(QLineF(first.x, first.y, second.x, second.y));
+            });
+        }
+    }
     if (!drawn) {
         platform::prompts::message_box(std::to_string(gdi::ERROR_INVALID_HANDLE));
         return 0;
@@ -139,7 +164,7 @@ int32_t DrawEllipse(Device_Context* hDC, Point first, Point second, int32_t brus
                     int32_t brush_hatch, int32_t brush_style, int32_t pen_style, int32_t pen_width,
                     int32_t pen_colour) {
     const QBrush brush = Make_Brush(brush_style, brush_colour, brush_hatch);
-    const QPen pen = Make_Pen(pen_style, pen_width, pen_colour);
+    const QPen pen = To_QPen(Make_Pen(pen_style, pen_width, pen_colour));
     const QRectF box = Shape_Box(first, second);
     const bool drawn = Draw(hDC, first, second, pen_width, [&](QPainter& painter) {
         if (box.width() < 0 || box.height() < 0) return;
@@ -154,7 +179,7 @@ int32_t DrawRectangle(Device_Context* hDC, Point first, Point second, int32_t br
                       int32_t brush_hatch, int32_t brush_style, int32_t pen_style,
                       int32_t pen_width, int32_t pen_colour) {
     const QBrush brush = Make_Brush(brush_style, brush_colour, brush_hatch);
-    const QPen pen = Make_Pen(pen_style, pen_width, pen_colour);
+    const QPen pen = To_QPen(Make_Pen(pen_style, pen_width, pen_colour));
     const QRectF box = Shape_Box(first, second);
     const bool drawn = Draw(hDC, first, second, pen_width, [&](QPainter& painter) {
         if (box.width() < 0 || box.height() < 0) return;

@@ -6,7 +6,8 @@
 //
 // Pens: PS_SOLID, PS_DASH (18 on, 6 off), PS_DOT (3 on, 3 off), PS_DASHDOT, PS_DASHDOTDOT
 // and PS_NULL; PS_INSIDEFRAME draws solid. A styled pen wider than 1 draws solid; width 0
-// is one pixel; wide pens have round ends. Gaps of styled lines keep what is there.
+// is one pixel; wide pens have round ends. Patterns count pixels from a line's first
+// point; their gaps keep what is there.
 // Brushes: BS_SOLID, BS_HOLLOW, and BS_HATCHED with the hatches HS_HORIZONTAL to
 // HS_DIAGCROSS. A pen or brush that cannot be made draws as a fresh device context does:
 // a black solid pen one pixel wide, a white solid brush.
