@@ -34,8 +34,9 @@ class Device_Context {
 
     // Runs `draw` with a painter in picture coordinates over the part of `area` that lies
     // on the surface; drawing outside it is cut off. False when there is no surface;
-    // true (and nothing drawn) when the area misses the surface.
-    bool paint(const QRect& area, const std::function<void(QPainter&)>& draw);
+    // true (and nothing drawn) when the area misses the surface. By default the area is
+    // read out, painted upright and written back.
+    virtual bool paint(const QRect& area, const std::function<void(QPainter&)>& draw);
 
     // The whole surface as a rectangle at (0, 0).
     QRect surface_rect() const { return QRect(QPoint(0, 0), surface_size()); }

@@ -46,3 +46,14 @@ bool Image_Device_Context::set_pixel(int64_t x, int64_t y, int32_t colour) {
                     qRgb(gdi::Red_of(colour), gdi::Green_of(colour), gdi::Blue_of(colour)));
     return true;
 }
+
+bool Image_Device_Context::paint(const QRect& area, const std::function<void(QPainter&)>& draw) {
+    const QRect surface = surface_rect();
+    if (surface.isEmpty()) return false;
+    const QRect part = area.intersected(surface);
+    if (part.isEmpty()) return true;
+    QPainter painter(&image_);
+    painter.setClipRect(part);
+    draw(painter);
+    return true;
+}

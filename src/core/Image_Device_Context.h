@@ -12,6 +12,8 @@ class Image_Device_Context final : public Device_Context {
     void write_area(const QImage& pixels, QPoint at) override;
     uint32_t get_pixel(int64_t x, int64_t y) const override;
     bool set_pixel(int64_t x, int64_t y, int32_t colour) override;
+    // Paints straight onto the image, cut to the area.
+    bool paint(const QRect& area, const std::function<void(QPainter&)>& draw) override;
 
   private:
     QImage& image_;

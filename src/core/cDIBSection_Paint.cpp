@@ -22,7 +22,16 @@ void cDIBSection::stretch_onto(Device_Context& dc, const QRectF& target, const Q
         static_cast<int64_t>(std::ceil(to.right()) - std::floor(to.left())),
         static_cast<int64_t>(std::ceil(to.bottom()) - std::floor(to.top())), dc.surface_rect());
     if (!area) return;
-    const QImage pixels = upright_copy(on_bitmap.toAlignedRect());
+    const QRect part = on_bitmap.toAlignedRect();
+    const bool whole_pixels =
+        to.left() == std::floor(to.left()) && to.top() == std::floor(to.top());
+    if (whole_pixels && to.size() == QSizeF(part.size())) {
+        // One to one: a plain copy gives the same pixels at a fraction of the cost.
+        Block_Transfer(m_DC, part.left(), part.top(), dc, static_cast<int64_t>(to.left()),
+                       static_cast<int64_t>(to.top()), part.width(), part.height(), gdi::SRCCOPY);
+        return;
+    }
+    const QImage pixels = upright_copy(part);
     dc.paint(*area, [&](QPainter& painter) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(to, pixels);

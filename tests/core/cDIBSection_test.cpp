@@ -294,6 +294,11 @@ TEST(cDIBSection, PaintPictureAtItsOwnSizeCopiesExactly) {
     make(copy, 64, 48, RGB(1, 1, 1));
     dib.PaintPicture(copy.hDC());
     EXPECT_EQ(copy.to_qimage(), dib.to_qimage());
+
+    // The stretching paint ignores the raster operation: still a plain copy.
+    make(copy, 64, 48, RGB(1, 1, 1));
+    dib.DIB_PaintPicture(copy.hDC(), 0, 0, -1, -1, 0, 0, gdi::SRCINVERT);
+    EXPECT_EQ(copy.to_qimage(), dib.to_qimage());
 }
 
 TEST(cDIBSection, DrawDibStretchesOverTheWholeBox) {
