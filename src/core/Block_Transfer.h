@@ -23,6 +23,6 @@ bool Block_Transfer(const Device_Context& source, int64_t source_left, int64_t s
                     Device_Context& target, int64_t left, int64_t top, int64_t width,
                     int64_t height, int32_t raster_op);
 
-// Combines `source` into `target` (both Format_BGR888 of the same size) by the raster
+// Combines `source` into `target` (both Format_RGB888 of the same size) by the raster
 // operation.
 void Apply_Raster_Op(const QImage& source, QImage& target, int32_t raster_op);

@@ -1,11 +1,7 @@
 #pragma once
 // A surface the drawing routines draw on, in picture coordinates: x from the left, y from
-// the top, whatever order the surface keeps its rows in. A bitmap of the program
-// (cDIBSection) and a picture box's image both offer one.
-//
-// Drawing goes through `paint`: the area is copied out as an upright 24-bit picture, the
-// painter draws on it, and the area is written back. Qt thus renders exactly as on an
-// upright picture (texts, aliased lines, fills), also onto bottom-up pixel memory.
+// the top. A bitmap of the program (cDIBSection) and a picture box's image both offer
+// one; other surfaces can, by reading and writing rectangles of pixels.
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -20,10 +16,10 @@ class Device_Context {
     // Size of the surface in pixels; empty when the context has no surface (any more).
     virtual QSize surface_size() const = 0;
 
-    // An upright Format_BGR888 copy of `area`, which lies inside the surface.
+    // A Format_RGB888 copy of `area`, which lies inside the surface.
     virtual QImage read_area(const QRect& area) const = 0;
-    // Writes an upright picture back with its top left corner at `at`; the picture lies
-    // inside the surface.
+    // Writes a picture with its top left corner at `at`; the picture lies inside the
+    // surface.
     virtual void write_area(const QImage& pixels, QPoint at) = 0;
 
     // The colour value (red in the lowest byte) of pixel (x, y); gdi::CLR_INVALID outside
@@ -35,7 +31,7 @@ class Device_Context {
     // Runs `draw` with a painter in picture coordinates over the part of `area` that lies
     // on the surface; drawing outside it is cut off. False when there is no surface;
     // true (and nothing drawn) when the area misses the surface. By default the area is
-    // read out, painted upright and written back.
+    // read out, painted and written back.
     virtual bool paint(const QRect& area, const std::function<void(QPainter&)>& draw);
 
     // The whole surface as a rectangle at (0, 0).

@@ -17,14 +17,15 @@ QSize Image_Device_Context::surface_size() const {
 }
 
 QImage Image_Device_Context::read_area(const QRect& area) const {
-    return image_.copy(area).convertToFormat(QImage::Format_BGR888);
+    return image_.copy(area).convertToFormat(QImage::Format_RGB888);
 }
 
 void Image_Device_Context::write_area(const QImage& pixels, QPoint at) {
-    if (image_.format() == pixels.format()) {
-        const qsizetype row_bytes = qsizetype(pixels.width()) * 3;
+    if (image_.format() == pixels.format() && pixels.depth() % 8 == 0) {
+        const qsizetype pixel_bytes = pixels.depth() / 8;
+        const qsizetype row_bytes = qsizetype(pixels.width()) * pixel_bytes;
         for (int row = 0; row < pixels.height(); ++row) {
-            std::memcpy(image_.scanLine(at.y() + row) + qsizetype(at.x()) * 3,
+            std::memcpy(image_.scanLine(at.y() + row) + qsizetype(at.x()) * pixel_bytes,
                         pixels.constScanLine(row), row_bytes);
         }
         return;

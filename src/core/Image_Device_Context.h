@@ -1,6 +1,7 @@
 #pragma once
-// A device context over an upright QImage that someone else owns, such as the image a
-// picture box shows. The image must outlive the context; a null image is no surface.
+// A device context over a QImage that someone else owns: a bitmap's picture, or the
+// image a picture box shows. The image must outlive the context; a null image is no
+// surface.
 #include "core/Device_Context.h"
 
 class Image_Device_Context final : public Device_Context {

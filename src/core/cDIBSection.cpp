@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "core/Block_Transfer.h"
-#include "core/Image_Device_Context.h"
 
 cDIBSection::cDIBSection() = default;
 
@@ -13,7 +12,7 @@ cDIBSection::~cDIBSection() {
 }
 
 bool cDIBSection::CreateDIB(int32_t width, int32_t height) {
-    m_Bits.reset();
+    m_Image = QImage();
     m_Info = Bitmap_Info{};
     m_Info.biWidth = width;
     m_Info.biHeight = height;
@@ -23,9 +22,11 @@ bool cDIBSection::CreateDIB(int32_t width, int32_t height) {
     const int64_t size = int64_t{BytesPerScanLine()} * height;
     if (size > std::numeric_limits<int32_t>::max()) return false;
     m_Info.biSizeImage = static_cast<uint32_t>(size);
-    // calloc: the memory starts black, padding included, and untouched pages cost nothing.
-    m_Bits.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(size), 1)));
-    return m_Bits != nullptr;
+    QImage image(width, height, QImage::Format_RGB888);
+    if (image.isNull() || image.bytesPerLine() != BytesPerScanLine()) return false;
+    std::memset(image.bits(), 0, static_cast<size_t>(image.sizeInBytes()));
+    m_Image = std::move(image);
+    return true;
 }
 
 bool cDIBSection::Create(int32_t width, int32_t height) {
@@ -48,7 +49,7 @@ void cDIBSection::CreateFromPicture(const QImage& picture) {
 }
 
 void cDIBSection::ClearUp() {
-    m_Bits.reset();
+    m_Image = QImage();
     m_DrawDib_Open = false;
 }
 
@@ -61,17 +62,25 @@ void cDIBSection::LoadPictureBlt(const Device_Context* source, int32_t source_le
     Block_Transfer(*source, source_left, source_top, m_DC, 0, 0, width, height, raster_op);
 }
 
-QImage cDIBSection::upright_copy(const QRect& part) const {
+platform::Picture_View cDIBSection::picture_view() {
+    return has_bitmap() ? platform::picture_view(m_Image) : platform::Picture_View{};
+}
+
+platform::Const_Picture_View cDIBSection::picture_view() const {
+    return has_bitmap() ? platform::picture_view(m_Image) : platform::Const_Picture_View{};
+}
+
+QImage cDIBSection::copy(const QRect& part) const {
     if (!has_bitmap()) return {};
-    const QRect area = part.intersected(QRect(0, 0, Width(), Height()));
+    const QRect area = part.intersected(m_Image.rect());
     if (area.isEmpty()) return {};
-    QImage out(area.size(), QImage::Format_BGR888);
-    const int64_t stride = BytesPerScanLine();
-    for (int row = 0; row < area.height(); ++row) {
-        const int64_t memory_row = Height() - 1 - (area.top() + row);
-        std::memcpy(out.scanLine(row),
-                    m_Bits.get() + memory_row * stride + int64_t{area.left()} * 3,
-                    size_t(area.width()) * 3);
-    }
-    return out;
+    return m_Image.copy(area);
+}
+
+const uint8_t* cDIBSection::row_from_bottom(int64_t row) const {
+    return m_Image.constScanLine(static_cast<int>(Height() - 1 - row));
+}
+
+uint8_t* cDIBSection::row_from_bottom(int64_t row) {
+    return m_Image.scanLine(static_cast<int>(Height() - 1 - row));
 }

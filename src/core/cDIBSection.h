@@ -1,13 +1,17 @@
 #pragma once
 // cDIBSection: the program's picture in memory. A 24-bit bitmap whose pixel memory other
-// code reads and writes in place through its address, with a device context of its own
-// for drawing on it.
+// code reads and writes in place through its address (the DV decoder, the image
+// routines, the capture), with a device context of its own for drawing on it.
 //
-// Pixel layout, shared by everything that touches the memory:
-//   - 3 bytes a pixel: blue, green, red;
-//   - rows bottom-up: the first row in memory is the bottom row of the picture;
-//   - row stride BytesPerScanLine = Width × 3 rounded up to a multiple of 4;
-//   - pixel (x, y), y counted from the top, starts at byte (Height − 1 − y) × stride + 3x.
+// Pixel layout: the program's pictures are QImages of Format_RGB888, as the decoder and
+// the image routines take them (platform::Picture_View):
+//   - 3 bytes a pixel: red, green, blue;
+//   - rows from the top down: pixel (x, y) starts at byte y × stride + 3x;
+//   - row stride BytesPerScanLine = Width × 3 rounded up to a multiple of 4; the bytes
+//     past Width × 3 belong to no pixel.
+// Only the .bmp file keeps the classic layout (blue, green, red; bottom row first), and
+// the measures and the resampling count rows from the bottom of the picture, so their
+// results are those of a bottom-up bitmap.
 //
 // The device context (hDC) draws in picture coordinates with Qt; painting out goes to any
 // device context, stretched smoothly (the "DrawDib" path) or copied block by block.
@@ -16,19 +20,20 @@
 #include <QRect>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "core/Dib_Device_Context.h"
+#include "core/Image_Device_Context.h"
 #include "core/gdi_values.h"
+#include "platform/picture_view.h"
 
 // The 44-byte bitmap information: the 40-byte header followed by one colour-table entry,
 // in the byte layout .bmp files use (little-endian, no padding).
 struct Bitmap_Info {
     uint32_t biSize = 40;
     int32_t biWidth = 0;
-    int32_t biHeight = 0;  // positive: rows stored bottom-up
+    int32_t biHeight = 0;  // positive: rows in the file bottom-up
     uint16_t biPlanes = 1;
     uint16_t biBitCount = 24;
     uint32_t biCompression = 0;  // uncompressed RGB
@@ -58,14 +63,14 @@ class cDIBSection {
     bool UseDrawDib() const { return m_DrawDib_Open; }
     void UseDrawDib(bool use) { m_DrawDib_Open = use; }
 
-    // Fills the bitmap information for width × height and allocates zeroed pixel memory;
-    // sets the stretch source size. False when no bitmap was made (size not positive,
-    // image size beyond 32 bits, or no memory).
+    // Fills the bitmap information for width × height and makes a black picture of that
+    // size, row padding zeroed too; sets the stretch source size. False when no bitmap was
+    // made (size not positive, image size beyond 32 bits, or no memory).
     bool CreateDIB(int32_t width, int32_t height);
     // (Re)creates the bitmap: releases the old one first; keeps UseDrawDib. The bitmap
     // information holds the size asked for even when this fails.
     bool Create(int32_t width, int32_t height);
-    // Makes this bitmap a copy of an upright picture (any format); a null picture leaves
+    // Makes this bitmap a copy of a picture (any format); a null picture leaves
     // the instance without a bitmap.
     void CreateFromPicture(const QImage& picture);
 
@@ -87,8 +92,8 @@ class cDIBSection {
     int32_t XPelsPerMeter() const { return m_Info.biXPelsPerMeter; }
     int32_t YPelsPerMeter() const { return m_Info.biYPelsPerMeter; }
 
-    // Mean of blue + green + red over the first pixel of every fifth row in memory order
-    // (rows 0, 5, 10, ... from the bottom), rounded half to even; 0 without pixels.
+    // Mean of blue + green + red over the first pixel of every fifth row counted from the
+    // bottom of the picture (rows 0, 5, 10, ...), rounded half to even; 0 without pixels.
     int16_t Image_Brightness() const;
     // Mean absolute deviation of the same samples from their rounded mean; 0 without pixels.
     int16_t Image_Contrast() const;
@@ -103,10 +108,10 @@ class cDIBSection {
                         int32_t width = -1, int32_t height = -1, int32_t raster_op = gdi::SRCCOPY);
 
     // Writes the bitmap as a .bmp file: 14-byte file header, the 44-byte bitmap
-    // information, then the pixel memory unchanged (pixel rows from byte 58, bottom row
-    // first). A file that cannot be created raises VbError 17 with the system's text and
-    // nothing is written; a failed or short write gives False (the part written stays).
-    // False without a bitmap.
+    // information, then the pixel rows from byte 58, bottom row first, blue, green, red,
+    // each BytesPerScanLine bytes with the row padding as it is in memory. A file that cannot be
+    // created raises VbError 17 with the system's text and nothing is written; a failed or short
+    // write gives False (the part written stays). False without a bitmap.
     bool SavePicture(const std::string& file_name) const;
 
     // Paints the whole bitmap stretched over the whole surface of `box`.
@@ -128,13 +133,19 @@ class cDIBSection {
                       int32_t height = -1, int32_t source_left = 0, int32_t source_top = 0,
                       int32_t raster_op = gdi::SRCCOPY);
 
-    // The device context; nullptr while there is no bitmap.
+    // The device context; nullptr while there is no bitmap. It lives as long as this
+    // object and always draws on the present bitmap; one kept past ClearUp has no surface.
     Device_Context* hDC() { return has_bitmap() ? &m_DC : nullptr; }
     // The bitmap's identity; nullptr while there is none.
-    const void* hDib() const { return m_Bits.get(); }
-    // First byte of the pixel memory (bottom row first); nullptr while there is none.
-    uint8_t* DIBSectionBitsPtr() { return m_Bits.get(); }
-    const uint8_t* DIBSectionBitsPtr() const { return m_Bits.get(); }
+    const void* hDib() const { return DIBSectionBitsPtr(); }
+    // First byte of the pixel memory (top row first); nullptr while there is none.
+    uint8_t* DIBSectionBitsPtr() { return has_bitmap() ? m_Image.bits() : nullptr; }
+    const uint8_t* DIBSectionBitsPtr() const {
+        return has_bitmap() ? m_Image.constBits() : nullptr;
+    }
+    // The pixels as the decoder and the image routines take them; empty without a bitmap.
+    platform::Picture_View picture_view();
+    platform::Const_Picture_View picture_view() const;
 
     // Fills every pixel with noise, seeded from the time of day: grey (blue = green =
     // red) or, when gray is False, blue 0 and random green and red. Row padding stays.
@@ -148,24 +159,29 @@ class cDIBSection {
     // order: height first.
     std::unique_ptr<cDIBSection> Resample(int32_t new_height, int32_t new_width) const;
 
-    // An upright Format_BGR888 copy of the part of the picture (y from the top) that lies
-    // on the bitmap; a null image without a bitmap.
-    QImage upright_copy(const QRect& part) const;
-    QImage to_qimage() const { return upright_copy(QRect(0, 0, Width(), Height())); }
+    // A copy (Format_RGB888) of the part of the picture that lies on the bitmap, or of
+    // the whole picture; a null image without a bitmap. The copies share no memory with
+    // the bitmap.
+    QImage copy(const QRect& part) const;
+    QImage to_qimage() const { return copy(QRect(0, 0, Width(), Height())); }
 
   private:
-    struct Free_Memory {
-        void operator()(uint8_t* p) const { std::free(p); }
-    };
-
-    bool has_bitmap() const { return m_Bits != nullptr; }
+    bool has_bitmap() const { return !m_Image.isNull(); }
+    // Pixel row `row` counted from the bottom of the picture.
+    const uint8_t* row_from_bottom(int64_t row) const;
+    uint8_t* row_from_bottom(int64_t row);
+    // Blue + green + red of the first pixel of every fifth row from the bottom.
+    std::vector<int> Brightness_Samples() const;
+    // The pixel rows as a .bmp file holds them: bottom row first, blue, green, red.
+    std::vector<uint8_t> File_Rows() const;
     void stretch_onto(Device_Context& dc, const QRectF& target, const QRectF& source);
 
-    std::unique_ptr<uint8_t, Free_Memory> m_Bits;
+    // Never shared with another QImage, so its pixel address holds until re-creation.
+    QImage m_Image;
     bool m_DrawDib_Open = false;
     Bitmap_Info m_Info;
     int32_t m_DrawDib_Source_Width = 0;
     int32_t m_DrawDib_Source_Height = 0;
     std::string m_ID_string;
-    Dib_Device_Context m_DC{*this};
+    Image_Device_Context m_DC{m_Image};
 };

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/cDIBSection.h"
 #include "platform/vb_error.h"
@@ -40,6 +42,18 @@ bool write_all(int fd, const void* data, size_t size) {
 
 }  // namespace
 
+std::vector<uint8_t> cDIBSection::File_Rows() const {
+    const int64_t stride = BytesPerScanLine();
+    std::vector<uint8_t> rows(m_Info.biSizeImage);
+    for (int64_t row = 0; row < Height(); ++row) {
+        const uint8_t* from = row_from_bottom(row);
+        uint8_t* to = rows.data() + row * stride;
+        std::memcpy(to, from, static_cast<size_t>(stride));  // padding as it is
+        for (int64_t x = 0; x < Width(); ++x) std::swap(to[3 * x], to[3 * x + 2]);
+    }
+    return rows;
+}
+
 bool cDIBSection::SavePicture(const std::string& file_name) const {
     if (!has_bitmap()) return false;
 
@@ -50,13 +64,15 @@ bool cDIBSection::SavePicture(const std::string& file_name) const {
     put_le32(&file_header[2], m_Info.biSizeImage + Pixel_Offset);
     put_le32(&file_header[10], Pixel_Offset);
 
+    // The rows are made before the file, so running out of memory writes nothing.
+    const std::vector<uint8_t> rows = File_Rows();
     const int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         platform::raise_error(Cannot_Create_File, std::system_category().message(errno));
     }
     const bool complete = write_all(fd, file_header.data(), file_header.size()) &&
                           write_all(fd, &m_Info, sizeof(Bitmap_Info)) &&
-                          write_all(fd, m_Bits.get(), m_Info.biSizeImage);
+                          write_all(fd, rows.data(), rows.size());
     const bool closed = ::close(fd) == 0;
     return complete && closed;
 }

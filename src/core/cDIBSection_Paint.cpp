@@ -31,7 +31,7 @@ void cDIBSection::stretch_onto(Device_Context& dc, const QRectF& target, const Q
                        static_cast<int64_t>(to.top()), part.width(), part.height(), gdi::SRCCOPY);
         return;
     }
-    const QImage pixels = upright_copy(part);
+    const QImage pixels = copy(part);
     dc.paint(*area, [&](QPainter& painter) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(to, pixels);

@@ -9,6 +9,7 @@
 
 #include "core/Image_Device_Context.h"
 #include "core/dib_test_helpers.h"
+#include "platform/image_routines.h"
 
 namespace {
 
@@ -19,14 +20,14 @@ using dib_test::pixel;
 using dib_test::set_pixel;
 using gdi::RGB;
 
-// Byte offset of pixel (x, y), y from the top, in the pixel memory.
-int64_t offset_of(const cDIBSection& dib, int x, int y) {
-    return int64_t{dib.Height() - 1 - y} * dib.BytesPerScanLine() + 3 * x;
+// First byte of row `row` counted from the bottom of the picture.
+uint8_t* row_from_bottom(cDIBSection& dib, int row) {
+    return dib.DIBSectionBitsPtr() + int64_t{dib.Height() - 1 - row} * dib.BytesPerScanLine();
 }
 
-// Sets the first pixel of memory row `row` (counted from the bottom) to grey v.
+// Sets the first pixel of row `row` (counted from the bottom) to grey v.
 void set_first_of_row(cDIBSection& dib, int row, uint8_t v) {
-    uint8_t* p = dib.DIBSectionBitsPtr() + int64_t{row} * dib.BytesPerScanLine();
+    uint8_t* p = row_from_bottom(dib, row);
     p[0] = p[1] = p[2] = v;
 }
 
@@ -74,24 +75,35 @@ TEST(cDIBSection, NewPixelsAreBlackPaddingIncluded) {
     EXPECT_TRUE(std::all_of(bits, bits + dib.SizeImage(), [](uint8_t b) { return b == 0; }));
 }
 
-TEST(cDIBSection, PixelsAreBlueGreenRedInBottomUpRows) {
+TEST(cDIBSection, PixelsAreRedGreenBlueInRowsFromTheTop) {
     cDIBSection dib;
     ASSERT_TRUE(dib.Create(3, 2));
     set_pixel(dib, 1, 0, RGB(10, 20, 30));  // top row
-    const uint8_t* top = dib.DIBSectionBitsPtr() + dib.BytesPerScanLine() + 3;
-    EXPECT_EQ(offset_of(dib, 1, 0), 15);
-    EXPECT_EQ(top[0], 30);
+    const uint8_t* top = dib.DIBSectionBitsPtr() + 3;
+    EXPECT_EQ(top[0], 10);
     EXPECT_EQ(top[1], 20);
-    EXPECT_EQ(top[2], 10);
+    EXPECT_EQ(top[2], 30);
 
-    // The first row in memory is the picture's bottom row.
-    uint8_t* bottom_right = dib.DIBSectionBitsPtr() + 6;
-    bottom_right[0] = 3, bottom_right[1] = 2, bottom_right[2] = 1;
+    // The second row starts one stride on.
+    uint8_t* bottom_right = dib.DIBSectionBitsPtr() + dib.BytesPerScanLine() + 6;
+    bottom_right[0] = 1, bottom_right[1] = 2, bottom_right[2] = 3;
     EXPECT_EQ(pixel(dib, 2, 1), RGB(1, 2, 3));
 
-    const QImage upright = dib.to_qimage();
-    EXPECT_EQ(upright.pixel(1, 0), qRgb(10, 20, 30));
-    EXPECT_EQ(upright.pixel(2, 1), qRgb(1, 2, 3));
+    const QImage picture = dib.to_qimage();
+    EXPECT_EQ(picture.format(), QImage::Format_RGB888);
+    EXPECT_EQ(picture.pixel(1, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(picture.pixel(2, 1), qRgb(1, 2, 3));
+
+    // The view the decoder and the image routines take covers the same memory.
+    const platform::Picture_View view = dib.picture_view();
+    EXPECT_EQ(view.bits.data(), dib.DIBSectionBitsPtr());
+    EXPECT_EQ(view.width, 3);
+    EXPECT_EQ(view.height, 2);
+    EXPECT_EQ(view.stride, dib.BytesPerScanLine());
+    EXPECT_EQ(view.bits.size(), size_t(dib.SizeImage()));
+    platform::image_routines::FlipImageRGB24(view);
+    EXPECT_EQ(pixel(dib, 1, 0), RGB(10, 20, 30));
+    EXPECT_EQ(pixel(dib, 0, 1), RGB(1, 2, 3));
 }
 
 TEST(cDIBSection, FailedCreateLeavesNoBitmap) {
@@ -160,10 +172,18 @@ TEST(cDIBSection, BrightnessSamplesTheFirstPixelOfEveryFifthRow) {
     set_first_of_row(dib, 10, 40);
     EXPECT_EQ(dib.Image_Brightness(), 70);
     EXPECT_EQ(dib.Image_Contrast(), 33);  // (40 + 10 + 50) / 3
+
+    // Rows count from the bottom: of 7 rows the bottom one and the second from the top.
+    cDIBSection seven;
+    ASSERT_TRUE(seven.Create(1, 7));
+    set_pixel(seven, 0, 0, RGB(255, 255, 255));  // top row: not sampled
+    set_pixel(seven, 0, 1, RGB(30, 30, 30));
+    set_pixel(seven, 0, 6, RGB(10, 10, 10));
+    EXPECT_EQ(seven.Image_Brightness(), 60);
 }
 
 TEST(cDIBSection, BrightnessAndContrastRoundHalfToEven) {
-    // Height 6: the samples are memory rows 0 and 5; each sum sits in the blue byte.
+    // Height 6: the samples are rows 0 and 5 from the bottom; each sum sits in one byte.
     struct Case {
         uint8_t row0, row5;
         int brightness, contrast;
@@ -174,8 +194,8 @@ TEST(cDIBSection, BrightnessAndContrastRoundHalfToEven) {
                          Case{3, 12, 8, 4}}) {  // mean 7.5 -> 8; (5 + 4) / 2 -> 4
         cDIBSection dib;
         ASSERT_TRUE(dib.Create(1, 6));
-        dib.DIBSectionBitsPtr()[0] = c.row0;
-        dib.DIBSectionBitsPtr()[5 * dib.BytesPerScanLine()] = c.row5;
+        row_from_bottom(dib, 0)[0] = c.row0;
+        row_from_bottom(dib, 5)[0] = c.row5;
         EXPECT_EQ(dib.Image_Brightness(), c.brightness) << int(c.row0) << "," << int(c.row5);
         EXPECT_EQ(dib.Image_Contrast(), c.contrast) << int(c.row0) << "," << int(c.row5);
     }
@@ -210,9 +230,9 @@ TEST(cDIBSection, RandomiseBitsFillsPixelsAndKeepsRowPadding) {
                 if (gray) {
                     EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
                 } else {
-                    EXPECT_EQ(p[0], 0);
+                    EXPECT_EQ(p[2], 0);  // blue
                 }
-                colours.insert(RGB(p[2], p[1], p[0]));
+                colours.insert(RGB(p[0], p[1], p[2]));
             }
             EXPECT_EQ(p[0], 0xAB);
             EXPECT_EQ(p[1], 0xAB);
@@ -237,34 +257,48 @@ TEST(cDIBSection, ResampleToTheSameSizeIsAnExactCopy) {
 }
 
 TEST(cDIBSection, ResampleInterpolatesAndRoundsHalfToEven) {
-    // Source 3 × 2; memory row 0 is the bottom row. Steps: x by 2 / 4 = 0.5, y by 1 / 2.
+    // Source 3 × 2, rows counted from the bottom. Steps: x by 2 / 4 = 0.5, y by 1 / 2.
     cDIBSection dib;
     ASSERT_TRUE(dib.Create(3, 2));
     const uint8_t blue[2][3] = {{10, 13, 20}, {11, 14, 30}};
     const uint8_t green[2][3] = {{200, 100, 0}, {0, 0, 0}};
     for (int row = 0; row < 2; ++row) {
         for (int x = 0; x < 3; ++x) {
-            uint8_t* p = dib.DIBSectionBitsPtr() + row * dib.BytesPerScanLine() + 3 * x;
-            p[0] = blue[row][x], p[1] = green[row][x], p[2] = 7;
+            uint8_t* p = row_from_bottom(dib, row) + 3 * x;
+            p[0] = 7, p[1] = green[row][x], p[2] = blue[row][x];
         }
     }
     const auto out = dib.Resample(2, 4);
     ASSERT_NE(out, nullptr);
     ASSERT_EQ(out->Width(), 4);
     ASSERT_EQ(out->Height(), 2);
-    // Row 0 takes source row 0; row 1 lies half way between rows 0 and 1, whose halves
-    // round first (10.5 -> 10, 13.5 -> 14), then the column halves (11.5 -> 12,
-    // 16.5 -> 16, 19.5 -> 20).
+    // Bottom row 0 takes the source's bottom row; row 1 lies half way between rows 0 and 1, whose
+    // halves round first (10.5 -> 10, 13.5 -> 14), then the column halves (11.5 -> 12, 16.5 ->
+    // 16, 19.5 -> 20).
     const uint8_t want_blue[2][4] = {{10, 12, 13, 16}, {10, 12, 14, 20}};
     const uint8_t want_green[2][4] = {{200, 150, 100, 50}, {100, 75, 50, 25}};
     for (int row = 0; row < 2; ++row) {
         for (int x = 0; x < 4; ++x) {
-            const uint8_t* p = out->DIBSectionBitsPtr() + row * out->BytesPerScanLine() + 3 * x;
-            EXPECT_EQ(p[0], want_blue[row][x]) << "row " << row << " x " << x;
+            const uint8_t* p = row_from_bottom(*out, row) + 3 * x;
+            EXPECT_EQ(p[0], 7);
             EXPECT_EQ(p[1], want_green[row][x]) << "row " << row << " x " << x;
-            EXPECT_EQ(p[2], 7);
+            EXPECT_EQ(p[2], want_blue[row][x]) << "row " << row << " x " << x;
         }
     }
+}
+
+TEST(cDIBSection, ResampleCountsRowsFromTheBottom) {
+    // Three rows to two: the steps of 2 / 2 take the bottom row and the middle one; the
+    // top row falls away.
+    cDIBSection dib;
+    ASSERT_TRUE(dib.Create(1, 3));
+    set_pixel(dib, 0, 0, RGB(255, 0, 0));
+    set_pixel(dib, 0, 1, RGB(0, 255, 0));
+    set_pixel(dib, 0, 2, RGB(0, 0, 255));
+    const auto out = dib.Resample(2, 1);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(pixel(*out, 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(pixel(*out, 0, 1), RGB(0, 0, 255));
 }
 
 TEST(cDIBSection, ResampleOfTinySourcesAndBadSizes) {
@@ -286,7 +320,7 @@ TEST(cDIBSection, PaintPictureAtItsOwnSizeCopiesExactly) {
     make(target, 70, 50, RGB(1, 1, 1));
 
     dib.DIB_PaintPicture(target.hDC(), 3, 2, -1, -1, 0, 0, gdi::SRCCOPY);
-    EXPECT_EQ(target.upright_copy(QRect(3, 2, 64, 48)), dib.to_qimage());
+    EXPECT_EQ(target.copy(QRect(3, 2, 64, 48)), dib.to_qimage());
     EXPECT_EQ(pixel(target, 2, 2), RGB(1, 1, 1));
     EXPECT_EQ(pixel(target, 67, 2), RGB(1, 1, 1));
 
