@@ -70,8 +70,8 @@ class cDIBSection {
     // (Re)creates the bitmap: releases the old one first; keeps UseDrawDib. The bitmap
     // information holds the size asked for even when this fails.
     bool Create(int32_t width, int32_t height);
-    // Makes this bitmap a copy of a picture (any format); a null picture leaves
-    // the instance without a bitmap.
+    // Makes this bitmap a copy of a picture (any format); a null picture leaves the
+    // instance without a bitmap.
     void CreateFromPicture(const QImage& picture);
 
     int32_t BytesPerScanLine() const {
@@ -109,9 +109,10 @@ class cDIBSection {
 
     // Writes the bitmap as a .bmp file: 14-byte file header, the 44-byte bitmap
     // information, then the pixel rows from byte 58, bottom row first, blue, green, red,
-    // each BytesPerScanLine bytes with the row padding as it is in memory. A file that cannot be
-    // created raises VbError 17 with the system's text and nothing is written; a failed or short
-    // write gives False (the part written stays). False without a bitmap.
+    // each BytesPerScanLine bytes with the row padding as it is in memory. A file that
+    // cannot be created raises VbError 17 with the system's text and nothing is written;
+    // a failed or short write gives False (the part written stays). False without a
+    // bitmap.
     bool SavePicture(const std::string& file_name) const;
 
     // Paints the whole bitmap stretched over the whole surface of `box`.
