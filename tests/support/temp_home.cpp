@@ -9,6 +9,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Window_Registry.h"
 #include "platform/clock.h"
+#include "platform/control_box_simulated.h"
 #include "platform/printer.h"
 #include "platform/shell_open.h"
 #include "platform/trace_channel.h"
@@ -29,6 +30,7 @@ void Temp_Home_Test::SetUp() {
     Module_vek_Globals::Reset_Globals();
     platform::trace_channel::reset();
     platform::clock::use_real();
+    platform::control_box::simulated::reset();
     prompts = &Scripted_Prompts::install();
     // Nothing a test does may end the test program, print on a real printer or start a
     // desktop program; tests that expect these install their own stand-ins.
@@ -51,6 +53,7 @@ void Temp_Home_Test::TearDown() {
     Module_vek_Globals::Reset_Globals();
     platform::trace_channel::reset();
     platform::clock::use_real();
+    platform::control_box::simulated::reset();
     Set_End_Program_Hook({});
     platform::shell_open::set_opener({});
     platform::printer::use_system();

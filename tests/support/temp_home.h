@@ -1,9 +1,10 @@
 #pragma once
 // A test fixture that gives each test a fresh temporary home: HOME, XDG_DATA_HOME and
 // XDG_RUNTIME_DIR point into a new folder, the globals and the trace search are reset,
-// the clock is real, and prompts are answered by a fresh script. End_Program, links
-// handed to the desktop and printing are stood in for (an unexpected call fails the
-// test; there is no printer); every window still loaded is destroyed afterwards.
+// the clock is real, the simulated control box is back at its start state, and prompts
+// are answered by a fresh script. End_Program, links handed to the desktop and printing
+// are stood in for (an unexpected call fails the test; there is no printer); every window
+// still loaded is destroyed afterwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
