@@ -1,5 +1,6 @@
 #include "core/Module_vek_Globals.h"
 
+#include "core/Kestrova_Initialization.h"
 #include "core/Module_canoe_globals.h"
 
 namespace Module_vek_Globals {
@@ -18,6 +19,7 @@ void Reset_Globals() {
     g_DV_FourCC.clear();
     g_Run_Mode = 0;
     g_DV_Extra_Offset = 0;
+    obj_Verify_Phidget.reset();
 
     Module_canoe::g_Data_Folder.clear();
     Module_canoe::g_Marathon_File.clear();
@@ -28,6 +30,7 @@ void Reset_Globals() {
     Module_canoe::b_Capturing = false;
     Module_canoe::obj_Capture.reset();
     Module_canoe::obj_Midi.reset();
+    Module_canoe::Reset_Initialization();
 }
 
 }  // namespace Module_vek_Globals
