@@ -1,16 +1,16 @@
 #include "core/Kestrova_Initialization.h"
 
-#include <QString>
-#include <QSysInfo>
-#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "core/Error_Trap.h"
 #include "core/Immediate_End.h"
+#include "core/Module_AppUserData.h"
 #include "core/Module_canoe_globals.h"
+#include "core/Module_dependant.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Module_verify_phidget.h"
+#include "core/Non_dependant_computer.h"
 #include "core/Non_dependant_ini.h"
 #include "core/Program_Version.h"
 #include "core/mTrace.h"
@@ -30,7 +30,7 @@ std::optional<std::string> settings_folder() {
     std::string folder;
     std::string reason;
     try {
-        folder = platform::paths::app_data_folder().string();
+        folder = Module_AppUserData::Get_AppData_Folder();
     } catch (const platform::VbError& e) {
         reason = e.description();
     }
@@ -70,11 +70,11 @@ void Kestrova_Initialization() {
         trap.line = 130;
         Program_version = Program_Version_Text();
         trap.line = 140;
-        g_Computer_Name = QSysInfo::machineHostName().toStdString();
+        g_Computer_Name = Non_dependant::Get_Computer_Name();
         trap.line = 150;
         mTrace::Trace_String("g_Computer_Name = " + g_Computer_Name);
         trap.line = 160;
-        g_System_Directory = "/usr/lib";
+        g_System_Directory = Non_dependant::Get_System_Directory();
         trap.line = 170;
         mTrace::Trace_String("g_System_Directory = " + g_System_Directory);
         trap.line = 180;
@@ -85,7 +85,7 @@ void Kestrova_Initialization() {
         // The original checked for its XML library file here; the XML library is part of
         // this program, so there is nothing to look for.
         trap.line = 230;
-        if (!std::filesystem::is_regular_file(g_Ini_Path)) {
+        if (!Module_dependant::FileExists(g_Ini_Path)) {
             trap.line = 240;
             platform::prompts::message_box("Kestrova.ini not found");
         }
@@ -118,7 +118,7 @@ void Kestrova_Initialization() {
 void Test_Compiled() {
     Error_Trap trap("Test_Compiled", "Module", "Module_canoe");
     trap.run([] {
-        Module_vek_Globals::b_Compiled = true;
+        Module_vek_Globals::b_Compiled = !Non_dependant::In_IDE();
         mTrace::Trace_String("Test_Compiled end");
     });
 }

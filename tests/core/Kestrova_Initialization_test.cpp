@@ -145,14 +145,16 @@ TEST_F(Initialization_Test, FailedControlBoxLibraryCheckEndsTheProgram) {
 TEST_F(Initialization_Test, SettingsFolderThatCannotBeMadeStopsWithAClearMessage) {
     write_file(home() / "blocked", "a file where the data folder should be");
     setenv("XDG_DATA_HOME", (home() / "blocked").c_str(), 1);
+    prompts->answer_message(Answer::OK);  // "Error in AppuserData module"
     prompts->answer_message(Answer::OK);
     canoe::Kestrova_Initialization();
-    ASSERT_EQ(prompts->shown().size(), 1u);
-    const std::string& text = prompts->shown()[0].text;
-    EXPECT_TRUE(text.starts_with("The settings folder cannot be found or created!\r\n")) << text;
-    EXPECT_NE(text.find((home() / "blocked" / "Kestrova").string()), std::string::npos) << text;
+    ASSERT_EQ(prompts->shown().size(), 2u);
+    EXPECT_EQ(prompts->shown()[0].text, "Error in AppuserData module");
+    EXPECT_EQ(prompts->shown()[1].text,
+              "The settings folder cannot be found or created!\r\n"
+              "Kestrova cannot run without its settings.");
     EXPECT_EQ(program_ends, 1);
-    EXPECT_TRUE(globals::g_Ini_Path.empty());
+    EXPECT_TRUE(globals::g_Ini_Path.empty()) << "nothing is written anywhere else";
     EXPECT_TRUE(globals::g_Program_Name.empty());
 }
 

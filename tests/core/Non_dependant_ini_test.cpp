@@ -79,12 +79,13 @@ TEST_F(Ini_Value_Test, PathStillEmptyAfterInitialisationShowsMessageAndGivesEmpt
     g_Ini_Path.clear();
     write_file(home() / "not_a_folder", "x");
     setenv("XDG_DATA_HOME", (home() / "not_a_folder").c_str(), 1);
-    prompts->answer_message(Answer::OK);  // the settings folder cannot be made
+    prompts->answer_message(Answer::OK);  // the application-data folder cannot be made
+    prompts->answer_message(Answer::OK);  // so the settings folder is missing
     prompts->answer_message(Answer::OK);  // "Ini_file_path is empty!"
     EXPECT_EQ(Read_Ini_Value("Canoe", "event_name", g_Ini_Path, "NOEVENT"), "");
-    ASSERT_EQ(prompts->messages_shown().size(), 2u);
-    EXPECT_EQ(prompts->messages_shown()[1], "Ini_file_path is empty!");
-    EXPECT_EQ(prompts->shown()[1].title, "");
+    ASSERT_EQ(prompts->messages_shown().size(), 3u);
+    EXPECT_EQ(prompts->messages_shown()[2], "Ini_file_path is empty!");
+    EXPECT_EQ(prompts->shown()[2].title, "");
     EXPECT_EQ(program_ends, 1);
 }
 
