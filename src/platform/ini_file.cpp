@@ -73,12 +73,18 @@ bool same_name(std::string_view a, std::string_view b) {
 struct Parsed {
     enum Kind { Other, Section, Key } kind = Other;
     std::string_view name;        // section or key name, trimmed
-    std::size_t value_start = 0;  // key lines: offset of the value in the line's text
+    std::size_t value_start = 0;  // key lines: offset of the value in the line
     std::string_view value;       // key lines: the value, trimmed
 };
 
-Parsed parse(std::string_view text, bool first_line) {
-    if (first_line && text.starts_with(utf8_bom)) text.remove_prefix(utf8_bom.size());
+// What line i means; the first line may begin with a UTF-8 byte-order mark.
+Parsed parse_line(const std::vector<Line>& lines, std::size_t i) {
+    std::string_view text = lines[i].text;
+    std::size_t skipped = 0;
+    if (i == 0 && text.starts_with(utf8_bom)) {
+        text.remove_prefix(utf8_bom.size());
+        skipped = utf8_bom.size();
+    }
     const std::string_view t = trim(text);
     if (t.empty() || t.front() == ';' || t.front() == '#') return {};
     if (t.front() == '[') {
@@ -91,16 +97,7 @@ Parsed parse(std::string_view text, bool first_line) {
     if (eq == std::string_view::npos) return {};
     std::size_t start = eq + 1;
     while (start < text.size() && is_blank(text[start])) ++start;
-    return {Parsed::Key, trim(text.substr(0, eq)), start, trim(text.substr(start))};
-}
-
-// Offsets of the result count from the start of the line, a byte-order mark included.
-Parsed parse_line(const std::vector<Line>& lines, std::size_t i) {
-    Parsed p = parse(lines[i].text, i == 0);
-    if (i == 0 && p.kind == Parsed::Key && lines[0].text.starts_with(utf8_bom)) {
-        p.value_start += utf8_bom.size();
-    }
-    return p;
+    return {Parsed::Key, trim(text.substr(0, eq)), skipped + start, trim(text.substr(start))};
 }
 
 // Index of the first line opening the section, if any.
@@ -193,8 +190,7 @@ std::string with_value(std::string_view content, std::string_view section, std::
     out.reserve(content.size() + key_line.size() + section.size() + 8);
     auto append_line = [&](std::size_t i, std::string_view text) {
         out += text;
-        // A line that gets a line after it needs a line end of its own.
-        out += lines[i].ending.empty() && i + 1 < lines.size() ? eol : lines[i].ending;
+        out += lines[i].ending;
     };
 
     const auto header = find_section(lines, section);
