@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "core/End_Program.h"
 #include "core/Error_Trap.h"
-#include "core/Immediate_End.h"
 #include "core/Module_AppUserData.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_dependant.h"
@@ -61,7 +61,7 @@ void Kestrova_Initialization() {
         trap.line = 100;
         const auto folder = settings_folder();
         if (!folder) {
-            Immediate_End();
+            End_Program();
             return;
         }
         g_AppData_Folder = *folder;
@@ -105,7 +105,7 @@ void Kestrova_Initialization() {
             trap.line = 330;
             platform::prompts::message_box("Phidget software error!");
             trap.line = 340;
-            Immediate_End();
+            End_Program();
             return;
         }
         trap.line = 360;

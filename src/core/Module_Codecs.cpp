@@ -1,7 +1,7 @@
 #include "core/Module_Codecs.h"
 
+#include "core/End_Program.h"
 #include "core/Error_Trap.h"
-#include "core/Immediate_End.h"
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
 #include "platform/prompts.h"
@@ -26,7 +26,7 @@ void Eval_Codecs() {
                 "No DV codec installed!\r\n"
                 "Please follow the installation instructions!\r\n"
                 "The DV codec is included in the installation files!");
-            Immediate_End();
+            End_Program();
             return;
         }
         trap.line = 50;

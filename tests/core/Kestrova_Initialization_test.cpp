@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/End_Program.h"
 #include "core/Error_Report_Call.h"
-#include "core/Immediate_End.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "platform/control_box_simulated.h"
@@ -29,13 +29,8 @@ class Initialization_Test : public test_support::Temp_Home_Test {
   protected:
     void SetUp() override {
         Temp_Home_Test::SetUp();
-        Set_Immediate_End_Hook([this] { ++program_ends; });
+        Set_End_Program_Hook([this](int) { ++program_ends; });
         Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
-    }
-    void TearDown() override {
-        Set_Error_Reporter({});
-        Set_Immediate_End_Hook({});
-        Temp_Home_Test::TearDown();
     }
     fs::path ini() const { return data_home() / "Kestrova" / "Kestrova.ini"; }
 

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "core/Immediate_End.h"
+#include "core/End_Program.h"
 #include "core/Module_vek_Globals.h"
 #include "platform/video_codecs.h"
 #include "support/temp_home.h"
@@ -21,11 +21,10 @@ class Codecs_Test : public test_support::Temp_Home_Test {
   protected:
     void SetUp() override {
         Temp_Home_Test::SetUp();
-        Set_Immediate_End_Hook([this] { ++program_ends; });
+        Set_End_Program_Hook([this](int) { ++program_ends; });
     }
     void TearDown() override {
         platform::video_codecs::set_lookup({});
-        Set_Immediate_End_Hook({});
         Temp_Home_Test::TearDown();
     }
     // Only the codes given have a decoder.

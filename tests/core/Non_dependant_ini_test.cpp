@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "core/Immediate_End.h"
+#include "core/End_Program.h"
 #include "core/Module_vek_Globals.h"
 #include "support/temp_home.h"
 
@@ -25,12 +25,8 @@ class Ini_Value_Test : public test_support::Temp_Home_Test {
   protected:
     void SetUp() override {
         Temp_Home_Test::SetUp();
-        Set_Immediate_End_Hook([this] { ++program_ends; });
+        Set_End_Program_Hook([this](int) { ++program_ends; });
         g_Ini_Path = (home() / "Kestrova.ini").string();
-    }
-    void TearDown() override {
-        Set_Immediate_End_Hook({});
-        Temp_Home_Test::TearDown();
     }
     int program_ends = 0;
 };
