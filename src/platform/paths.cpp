@@ -38,12 +38,14 @@ fs::path home_folder() {
     return fs::path(home);
 }
 
-fs::path app_data_folder() {
+fs::path data_home_folder() {
     const std::string xdg = env("XDG_DATA_HOME");
-    const fs::path base = (!xdg.empty() && fs::path(xdg).is_absolute())
-                              ? fs::path(xdg)
-                              : home_folder() / ".local" / "share";
-    return ensure_folder(base / "Kestrova");
+    if (!xdg.empty() && fs::path(xdg).is_absolute()) return fs::path(xdg);
+    return home_folder() / ".local" / "share";
+}
+
+fs::path app_data_folder() {
+    return ensure_folder(data_home_folder() / "Kestrova");
 }
 
 fs::path data_folder() {
@@ -62,6 +64,15 @@ fs::path runtime_folder() {
     std::error_code ec;
     if (!xdg.empty() && fs::is_directory(xdg, ec)) return fs::path(xdg);
     return temp_folder();
+}
+
+fs::path program_file() {
+    std::error_code ec;
+    fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || program.empty()) {
+        raise_error(vb_err::File_not_found, "The program file cannot be found");
+    }
+    return program;
 }
 
 }  // namespace platform::paths

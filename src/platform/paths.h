@@ -11,9 +11,13 @@
 namespace platform::paths {
 
 std::filesystem::path home_folder();
+// The user's data folder ($XDG_DATA_HOME, default ~/.local/share), not created here.
+std::filesystem::path data_home_folder();
 std::filesystem::path app_data_folder();
 std::filesystem::path data_folder();
 std::filesystem::path temp_folder();
 std::filesystem::path runtime_folder();
+// The running program file (the executable /proc/self/exe points at).
+std::filesystem::path program_file();
 
 }  // namespace platform::paths
