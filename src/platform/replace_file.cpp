@@ -19,11 +19,10 @@ std::error_code last_error() {
 }  // namespace
 
 std::error_code replace_file(const fs::path& target_path, std::string_view content) {
-    std::error_code ec;
     fs::path target = target_path;
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (ec) return ec;
+    if (std::error_code link_ec; fs::is_symlink(target, link_ec)) {
+        const fs::path resolved = fs::weakly_canonical(target, link_ec);
+        if (link_ec) return link_ec;
         target = resolved;
     }
 
@@ -41,6 +40,7 @@ std::error_code replace_file(const fs::path& target_path, std::string_view conte
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return last_error();
 
+    std::error_code ec;
     const char* p = content.data();
     std::size_t left = content.size();
     while (left > 0 && !ec) {
