@@ -9,6 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/replace_file.h"
+
 namespace platform::ini_file {
 namespace fs = std::filesystem;
 namespace {
@@ -235,33 +237,6 @@ std::error_code check_writable(const fs::path& path, const struct stat& st) {
     return {};
 }
 
-// Writes the content to a new file beside `target` and renames it over `target`.
-std::error_code replace_file(const fs::path& target, std::string_view content,
-                             std::optional<mode_t> mode) {
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return last_error();
-    std::error_code ec;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    while (left > 0 && !ec) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno != EINTR) ec = last_error();
-            continue;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (!ec && ::fchmod(fd, mode.value_or(0644)) != 0) ec = last_error();
-    if (!ec && ::fsync(fd) != 0) ec = last_error();
-    if (::close(fd) != 0 && !ec) ec = last_error();
-    if (!ec && ::rename(pattern.c_str(), target.c_str()) != 0) ec = last_error();
-    if (ec) ::unlink(pattern.c_str());
-    return ec;
-}
-
 }  // namespace
 
 std::string read(const fs::path& file, std::string_view section, std::string_view key) {
@@ -319,7 +294,7 @@ std::error_code write(const fs::path& file, std::string_view section, std::strin
     if (::stat(folder.c_str(), &folder_st) != 0) return last_error();
     if (!S_ISDIR(folder_st.st_mode)) return std::make_error_code(std::errc::not_a_directory);
     if (const auto denied = check_writable(folder, folder_st)) return denied;
-    return replace_file(target, new_content, mode);
+    return platform::replace_file(target, new_content);
 }
 
 }  // namespace platform::ini_file
