@@ -1,7 +1,7 @@
 #pragma once
 // Values of the canoe module that the core fills at start or clears at exit: the data
-// folder and the marathon file names, the timing correction, the event name, and the
-// capture and MIDI objects.
+// folder and the marathon file names, the timing correction, the event name, the
+// capture and MIDI objects, and the video-source list the capture side kept.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,5 +21,6 @@ inline std::string g_Event_Name;
 inline bool b_Capturing = false;
 inline std::shared_ptr<Capture_Object> obj_Capture;
 inline std::shared_ptr<Cls_audio_play> obj_Midi;
+inline std::string g_Video_Sources_Text;  // the sources found when they were last listed
 
 }  // namespace Module_canoe

@@ -31,6 +31,7 @@ void Reset_Globals() {
     Module_canoe::obj_Capture.reset();
     Module_canoe::obj_Midi.reset();
     Module_canoe::Reset_Initialization();
+    Module_canoe::g_Video_Sources_Text.clear();
 }
 
 }  // namespace Module_vek_Globals

@@ -10,6 +10,7 @@
 #include "core/End_Program.h"
 #include "core/Error_Log.h"
 #include "core/Error_Trap.h"
+#include "core/Form_Metrics.h"
 #include "core/Helper_Trap.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Support_Contacts.h"
@@ -22,19 +23,6 @@
 #include "platform/shell_open.h"
 
 namespace {
-
-// Places are given in twips, the classic window-layout unit: 15 twips a pixel.
-QRect twips(int left, int top, int width, int height) {
-    return QRect(left / 15, top / 15, width / 15, height / 15);
-}
-
-QFont sans_serif(double points, bool bold = false) {
-    QFont font("MS Sans Serif");
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 // The report of a failure in one of this window's own procedures.
 Error_Report_Call failure_of(std::exception_ptr failure, const char* procedure) {

@@ -104,6 +104,13 @@ bool decoder_available() {
     return avcodec_find_decoder(AV_CODEC_ID_DVVIDEO) != nullptr;
 }
 
+std::string library_version() {
+    const unsigned version = avcodec_version();
+    return "libavcodec " + std::to_string(AV_VERSION_MAJOR(version)) + "." +
+           std::to_string(AV_VERSION_MINOR(version)) + "." +
+           std::to_string(AV_VERSION_MICRO(version));
+}
+
 // ---------------------------------------------------------------------------------------
 // Decoder
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,10 @@ Decode_Status check_frame(std::span<const uint8_t> frame);
 
 // True when FFmpeg has a dvvideo decoder.
 bool decoder_available();
+
+// The decoder library's name and version as the running program loaded it
+// ("libavcodec 59.37.100").
+std::string library_version();
 
 // One decoder for one owner (a recording, the live display). Decodes on the calling
 // thread with no frame threading, so the picture is ready when decode returns.

@@ -157,7 +157,7 @@ TEST(Vek_error_report, BodyThatFitsIsKeptWhole) {
 }
 
 TEST(Vek_error_report, PrintoutLinesInOrder) {
-    const Support_Contacts support{"support@example.org", {"Street 1", "Town"}, "+00 000"};
+    const Support_Contacts support{"support@example.org", {"Street 1", "Town"}, "+00 000", "", ""};
     const auto lines = ver::Printout(report_lines, "c1\r\nc2", facts(), support);
     using PL = ver::Print_Line;
     const std::vector<PL> expected = {

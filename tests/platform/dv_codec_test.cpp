@@ -246,4 +246,20 @@ TEST(DV_Codec, TheDecoderIsAvailable) {
     EXPECT_TRUE(dv::decoder_available());
 }
 
+// The version is the one FFmpeg's own tools report for the library they load
+// ("libavcodec     59. 37.100 / 59. 37.100": built against / loaded).
+TEST(DV_Codec, LibraryVersionAgreesWithFfprobe) {
+    const std::string version = dv::library_version();
+    ASSERT_TRUE(version.starts_with("libavcodec ")) << version;
+    if (!test_support::tool_available("ffprobe")) GTEST_SKIP() << "ffprobe is not installed";
+    const auto probe = test_support::run_tool({"ffprobe", "-version"});
+    ASSERT_TRUE(probe.ok());
+    const auto line = probe.out.find("libavcodec");
+    ASSERT_NE(line, std::string::npos);
+    std::string loaded = probe.out.substr(line, probe.out.find('\n', line) - line);
+    loaded = loaded.substr(loaded.find('/') + 1);
+    std::erase(loaded, ' ');
+    EXPECT_EQ(version, "libavcodec " + loaded);
+}
+
 }  // namespace

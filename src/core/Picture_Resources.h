@@ -1,0 +1,9 @@
+#pragma once
+// The program's pictures by resource name: "KESTROVA_LOGGA", the product picture of the
+// about window (200 × 109 pixels, 24 bits a pixel).
+#include <QImage>
+#include <string_view>
+
+// The picture of that name; raises "Resource with identifier '<name>' not found" (326)
+// for a name the program has no picture of.
+QImage Load_Picture_Resource(std::string_view name);
