@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QUrl>
 
 #include "core/About_Texts.h"
@@ -14,6 +15,7 @@
 #include "core/Form_Metrics.h"
 #include "core/Layer_Versions.h"
 #include "core/Module_IPAddr.h"
+#include "core/Module_dependant.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_computer.h"
 #include "core/Picture_Resources.h"
@@ -184,13 +186,19 @@ bool frmAbout::GetKeyValue(int32_t, std::string_view, std::string_view, std::str
 }
 
 void frmAbout::StartSysInfo() {
-    constexpr int32_t HKEY_LOCAL_MACHINE = static_cast<int32_t>(0x80000002u);
+    constexpr auto HKEY_LOCAL_MACHINE = static_cast<int32_t>(0x80000002u);
     std::string path;
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
-                    path) ||
-        GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO",
+                    path) &&
+        QProcess::startDetached(q(path), {})) {
+        return;
+    }
+    if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO",
                     path)) {
-        // Unreachable here: GetKeyValue finds no such place on this platform.
+        const std::string program = path + "/MSINFO32.EXE";
+        if (Module_dependant::FileExists(program) && QProcess::startDetached(q(program), {})) {
+            return;
+        }
     }
     platform::prompts::message_box("System Information Is Unavailable At This Time");
 }

@@ -50,11 +50,12 @@ class frmAbout : public Registered_Window<QMainWindow> {
     void Show_sources();
     // "Local IP address = " and the local IP address.
     void Display_Local_IP();
-    // Starts the system's information program; this platform keeps no place for it, so
-    // the operator is told "System Information Is Unavailable At This Time".
+    // Starts the system information program found through the registry; when there is
+    // none, or it does not start: "System Information Is Unavailable At This Time".
     void StartSysInfo();
-    // Reads one value of the system's registry; the registry keeps no values of the
-    // system information program on this platform: False and an empty value.
+    // Reads one value of the registry into `value`; False and an empty value when the key
+    // or the value is missing. This platform's registry holds no such keys yet: always
+    // False.
     bool GetKeyValue(int32_t root, std::string_view key_path, std::string_view value_name,
                      std::string& value);
     // Loads the named picture into Picture_product and centres it in the window's width.
