@@ -1,8 +1,8 @@
 #include "core/Layer_Versions.h"
 
+#include "platform/control_box.h"
 #include "platform/dv_codec.h"
 #include "platform/image_routines.h"
-#include "platform/vb_error.h"
 
 namespace Layer_Versions {
 
@@ -19,8 +19,8 @@ std::string Capture_Layer_Build_Number() {
 }
 
 std::string Control_Box_Library_Version() {
-    // The control-box layer is not part of this build yet: its library cannot be asked.
-    platform::raise_error(429, "ActiveX component can't create object");
+    // A kit object of the box library is made for the question and released after it.
+    return platform::control_box::create_interface_kit()->library_version();
 }
 
 }  // namespace Layer_Versions

@@ -13,8 +13,9 @@ std::string DV_Decoder_Version();
 // The capture layer's build number.
 std::string Capture_Layer_Build_Number();
 
-// The control-box library's version text. Raises "ActiveX component can't create object"
-// (429) when no control-box library is there to ask.
+// The control-box library's version text. Raises the library's failure: "ActiveX
+// component can't create object" (429) when it is not installed, "Unexpected Error" (3)
+// when it cannot tell its version.
 std::string Control_Box_Library_Version();
 
 }  // namespace Layer_Versions

@@ -93,7 +93,8 @@ frmAbout::frmAbout() : client_(new QWidget(this)) {
     Lbl_vorncap = label("VornCap version", Frame_technical, twips(3120, 240, 3255, 255));
     // As wide as the frame: the line names the DV decoder's library too.
     Lbl_VOrnGraphics = label("VornGraphics version", Frame_technical, twips(120, 720, 6255, 255));
-    Label_phidget_version = label("Phidgets version", Frame_technical, twips(120, 1080, 4695, 255));
+    // As wide as the frame: the box library's version text is long.
+    Label_phidget_version = label("Phidgets version", Frame_technical, twips(120, 1080, 6255, 255));
     Lbl_IP = label("", Frame_technical, twips(120, 1440, 4695, 255));
     Label_userapp = label("User app data at:", client_, twips(120, 6600, 7935, 495));
     QPalette blue = Label_userapp->palette();
@@ -165,11 +166,15 @@ void frmAbout::Display_VornCap() {
 }
 
 void frmAbout::Display_Phidgets() {
+    QString text;
     try {
-        Label_phidget_version->setText(q(Layer_Versions::Control_Box_Library_Version()));
+        text = q(Layer_Versions::Control_Box_Library_Version());
     } catch (...) {
-        Label_phidget_version->setText("No Phidget driver found");
+        text = "No Phidget driver found";
     }
+    Label_phidget_version->setText(text);
+    // The whole text where the line is too short for it.
+    Label_phidget_version->setToolTip(text);
 }
 
 void frmAbout::Show_sources() {

@@ -18,6 +18,7 @@
 #include "core/Viewer_Specials.h"
 #include "core/Window_Registry.h"
 #include "platform/clock.h"
+#include "platform/control_box_simulated.h"
 #include "platform/dv_codec.h"
 #include "platform/printer.h"
 #include "platform/shell_open.h"
@@ -89,7 +90,8 @@ TEST_F(frmAbout_Test, ShowAboutFillsEveryLine) {
     EXPECT_EQ(text_of(form.Lbl_vorncap), "VornCap: Kestrova capture 1.0");
     EXPECT_EQ(text_of(form.Lbl_VOrnGraphics), "VornGraphics: Kestrova image routines 1.0, " +
                                                   platform::dv_codec::library_version());
-    EXPECT_EQ(text_of(form.Label_phidget_version), "No Phidget driver found");
+    EXPECT_EQ(text_of(form.Label_phidget_version),
+              platform::control_box::simulated::standard_version);
     EXPECT_EQ(text_of(form.Label_userapp),
               "User appdata at: \n" + Module_vek_Globals::g_AppData_Folder);
     EXPECT_EQ(form.Description(), "Kestrova, full version");
@@ -128,6 +130,19 @@ TEST_F(frmAbout_Test, BuiltProgramShowsItsFileDateAndNoCodecWithoutOne) {
                                  std::regex(R"(\.exe Filedate = \d{4}-\d\d-\d\d \d\d:\d\d:\d\d)")))
         << text_of(about().Lbl_filedate);
     EXPECT_EQ(text_of(about().Lbl_fourcc), "");
+}
+
+TEST_F(frmAbout_Test, ControlBoxLibraryThatCannotBeAsked) {
+    namespace box = platform::control_box::simulated;
+    box::set_library_version(std::nullopt);
+    Module_canoe::Show_About();
+    EXPECT_EQ(text_of(about().Label_phidget_version), "No Phidget driver found");
+    box::set_library_version("Phidget21 - Version 2.1.7");
+    Module_canoe::Show_About();
+    EXPECT_EQ(text_of(about().Label_phidget_version), "Phidget21 - Version 2.1.7");
+    box::set_library_installed(false);
+    Module_canoe::Show_About();
+    EXPECT_EQ(text_of(about().Label_phidget_version), "No Phidget driver found");
 }
 
 TEST_F(frmAbout_Test, OkHidesAndTheNextShowOnlyRefreshes) {
