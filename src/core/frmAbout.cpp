@@ -22,6 +22,7 @@
 #include "core/Viewer_Specials.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
+#include "platform/registry_store.h"
 #include "platform/shell_open.h"
 #include "platform/vb_error.h"
 
@@ -30,6 +31,8 @@ namespace {
 constexpr int Client_Width = 6900 / Twips_Per_Pixel;
 constexpr int Client_Height = 8100 / Twips_Per_Pixel;
 constexpr int32_t Printer_error = 482;
+// The most bytes a registry value may hold to be read.
+constexpr std::size_t Key_Value_Buffer = 1024;
 // The longest version text the image routines' version field holds.
 constexpr std::size_t Version_Field = 64;
 
@@ -185,13 +188,32 @@ void frmAbout::Display_Local_IP() {
     Lbl_IP->setText(q("Local IP address = " + Module_IPAddr::Get_Local_IP_Address()));
 }
 
-bool frmAbout::GetKeyValue(int32_t, std::string_view, std::string_view, std::string& value) {
-    value.clear();
-    return false;
+bool frmAbout::GetKeyValue(int32_t root, std::string_view key_path, std::string_view value_name,
+                           std::string& value) {
+    namespace reg = platform::registry_store;
+    const auto root_key = static_cast<reg::Root>(root);
+    reg::Stored_Value stored;
+    if (reg::open_key(root_key, key_path) != reg::reg_error::Success ||
+        reg::query_value(root_key, key_path, value_name, stored) != reg::reg_error::Success ||
+        stored.data.size() > Key_Value_Buffer) {
+        value.clear();
+        return false;
+    }
+    std::string data = std::move(stored.data);
+    if (!data.empty() && data.back() == '\0') data.pop_back();
+    if (stored.type == reg::REG_SZ) {
+        value = data;
+    } else if (stored.type == reg::REG_DWORD && data.size() >= 4) {
+        uint32_t number = 0;
+        for (int i = 3; i >= 0; --i) number = number << 8 | static_cast<uint8_t>(data[i]);
+        value = std::to_string(static_cast<int32_t>(number));
+    }
+    return true;
 }
 
 void frmAbout::StartSysInfo() {
-    constexpr auto HKEY_LOCAL_MACHINE = static_cast<int32_t>(0x80000002u);
+    constexpr auto HKEY_LOCAL_MACHINE =
+        static_cast<int32_t>(platform::registry_store::HKEY_LOCAL_MACHINE);
     std::string path;
     if (GetKeyValue(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH",
                     path) &&

@@ -53,9 +53,10 @@ class frmAbout : public Registered_Window<QMainWindow> {
     // Starts the system information program found through the registry; when there is
     // none, or it does not start: "System Information Is Unavailable At This Time".
     void StartSysInfo();
-    // Reads one value of the registry into `value`; False and an empty value when the key
-    // or the value is missing. This platform's registry holds no such keys yet: always
-    // False.
+    // Reads one registry value into `value`: a text value as it is (without a terminating
+    // zero), a 32-bit number value as decimal text; a value of another type leaves `value`
+    // as it was. False and an empty value when the key or the value is missing or the
+    // value holds more than 1024 bytes.
     bool GetKeyValue(int32_t root, std::string_view key_path, std::string_view value_name,
                      std::string& value);
     // Loads the named picture into Picture_product and centres it in the window's width.

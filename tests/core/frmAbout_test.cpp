@@ -21,6 +21,7 @@
 #include "platform/control_box_simulated.h"
 #include "platform/dv_codec.h"
 #include "platform/printer.h"
+#include "platform/registry_store.h"
 #include "platform/shell_open.h"
 #include "platform/vb_error.h"
 #include "support/run_tool.h"
@@ -285,7 +286,7 @@ TEST_F(frmAbout_Test, PrintWithoutPrinterIsReportedAsPrinterError) {
     EXPECT_EQ(reports[0].errproc, "item_print_Click of Form frmAbout");
 }
 
-TEST_F(frmAbout_Test, UnknownPictureAndSystemInformation) {
+TEST_F(frmAbout_Test, UnknownPictureIsRefused) {
     Module_canoe::Show_About();
     try {
         about().Load_Product_Picture("NO_SUCH_PICTURE");
@@ -293,14 +294,67 @@ TEST_F(frmAbout_Test, UnknownPictureAndSystemInformation) {
     } catch (const platform::VbError& e) {
         EXPECT_EQ(e.number(), 326);
     }
-    std::string value = "old";
-    EXPECT_FALSE(about().GetKeyValue(static_cast<int32_t>(0x80000002u),
-                                     "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH", value));
-    EXPECT_EQ(value, "");
+}
+
+namespace reg = platform::registry_store;
+const auto HKLM = static_cast<int32_t>(reg::HKEY_LOCAL_MACHINE);
+const std::string msinfo_key = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+const std::string location_key = "SOFTWARE\\Microsoft\\Shared Tools Location";
+
+void store(const std::string& key, const std::string& name, uint32_t type, std::string data) {
+    ASSERT_EQ(reg::create_key(reg::HKEY_LOCAL_MACHINE, key), reg::reg_error::Success);
+    ASSERT_EQ(reg::set_value(reg::HKEY_LOCAL_MACHINE, key, name, {type, std::move(data)}),
+              reg::reg_error::Success);
+}
+
+TEST_F(frmAbout_Test, RegistryValuesByType) {
+    store("SOFTWARE\\Test", "zero ended", reg::REG_SZ, std::string("C:\\Tools\0", 9));
+    store("SOFTWARE\\Test", "no zero", reg::REG_SZ, "C:\\Tools");
+    store("SOFTWARE\\Test", "number", reg::REG_DWORD, std::string("\xFE\xFF\xFF\xFF", 4));
+    store("SOFTWARE\\Test", "binary", reg::REG_BINARY, "\x01\x02");
+    store("SOFTWARE\\Test", "too long", reg::REG_SZ, std::string(1025, 'x'));
+    Module_canoe::Show_About();
+    struct Case {
+        const char* key;
+        const char* name;
+        bool found;
+        const char* value;
+    };
+    for (const Case c : {
+             Case{"SOFTWARE\\Test", "zero ended", true, "C:\\Tools"},
+             Case{"SOFTWARE\\Test", "no zero", true, "C:\\Tools"},
+             Case{"SOFTWARE\\Test", "number", true, "-2"},
+             Case{"SOFTWARE\\Test", "binary", true, "before"},  // left as it was
+             Case{"SOFTWARE\\Test", "too long", false, ""},
+             Case{"SOFTWARE\\Test", "missing", false, ""},
+             Case{"SOFTWARE\\Missing", "number", false, ""},
+         }) {
+        std::string value = "before";
+        EXPECT_EQ(about().GetKeyValue(HKLM, c.key, c.name, value), c.found) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+    }
+}
+
+TEST_F(frmAbout_Test, SystemInformationProgramFromTheRegistry) {
+    Module_canoe::Show_About();
+    // Nothing registered.
     prompts->answer_message(Answer::OK);
     about().StartSysInfo();
     EXPECT_EQ(prompts->messages_shown(),
               std::vector<std::string>{"System Information Is Unavailable At This Time"});
+
+    // A folder without the program.
+    store(location_key, "MSINFO", reg::REG_SZ, home().string());
+    prompts->answer_message(Answer::OK);
+    about().StartSysInfo();
+    EXPECT_EQ(prompts->messages_shown().size(), 2u);
+
+    // A program that starts: no message.
+    const auto true_program = test_support::run_tool({"sh", "-c", "command -v true"});
+    if (!true_program.ok()) GTEST_SKIP() << "no true program";
+    store(msinfo_key, "PATH", reg::REG_SZ, true_program.out.substr(0, true_program.out.find('\n')));
+    about().StartSysInfo();
+    EXPECT_EQ(prompts->messages_shown().size(), 2u);
 }
 
 }  // namespace
