@@ -122,8 +122,7 @@ TEST_F(Sound_Output_Test, AFailingDeviceEndsTheSound) {
     device->fail_writes = true;
     ASSERT_TRUE(sound::play_wave(ramp_wave(500)));
     sound::wait_until_idle();
-    EXPECT_EQ(device->events(),
-              (std::vector<std::string>{"open 11025/1/8", "write 500", "close"}));
+    EXPECT_EQ(device->events(), (std::vector<std::string>{"open 11025/1/8", "write 500", "close"}));
     EXPECT_EQ(sound::outcomes().failed, 1);
 }
 

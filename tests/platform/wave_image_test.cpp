@@ -27,7 +27,7 @@ struct Wave_Spec {
     uint16_t bits = 8;
     uint32_t data_claimed = 0;  // 0: the real length
     size_t data_bytes = 10;
-    std::string extra_chunk;    // a chunk before "data" with this body
+    std::string extra_chunk;  // a chunk before "data" with this body
     bool fmt_first = true;
 };
 

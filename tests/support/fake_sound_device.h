@@ -25,8 +25,8 @@ class Fake_Sound_Device {
     std::vector<uint8_t> heard();
     platform::Wave_Format format();
 
-    bool refuse_open = false;   // open() answers "no device"
-    bool fail_writes = false;   // write() answers "device failed"
+    bool refuse_open = false;  // open() answers "no device"
+    bool fail_writes = false;  // write() answers "device failed"
     size_t bytes_per_write = 512;
 
     // While held, open() or write() (after recording its event) waits until released.
