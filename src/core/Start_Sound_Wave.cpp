@@ -41,7 +41,7 @@ uint8_t pop_sample(size_t n, uint32_t& noise) {
         level = std::exp(-std::log(Tail_Fall) * tail);
     }
     const double x = std::clamp(level * (0.55 * white + 0.45 * tone), -1.0, 1.0);
-    return static_cast<uint8_t>(std::clamp(std::lround(128.0 + 127.5 * x), 0L, 255L));
+    return static_cast<uint8_t>(std::clamp(std::lround(128.0 + 128.0 * x), 0L, 255L));
 }
 
 Image build() {
