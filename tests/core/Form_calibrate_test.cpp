@@ -57,8 +57,8 @@ TEST_F(Form_calibrate_Test, TicksShowCyclesPerWholeSecondSinceStart) {
         const char* shown;
     };
     // 1.4 s divides by 1, 2.5 s by 2 (halves to even), 2.6 s by 3, 3.5 s by 4.
-    for (const Tick& t : {Tick{1400, "280000"}, Tick{1100, "250000"},
-                          Tick{100, "173333.333333333"}, Tick{900, "175000"}}) {
+    for (const Tick& t : {Tick{1400, "280000"}, Tick{1100, "250000"}, Tick{100, "173333.333333333"},
+                          Tick{900, "175000"}}) {
         run_for(t.after_ms);
         form().Timer1_Timer();
         EXPECT_EQ(rate(), t.shown) << t.after_ms;

@@ -28,8 +28,7 @@ TEST_F(Frm_progress_Test, IsABorderlessYellowWindowOutOfTheTaskbar) {
     EXPECT_EQ(f.ProgressBar1->minimum(), 0);
     EXPECT_EQ(f.ProgressBar1->maximum(), 100);
     const QImage picture = f.grab().toImage();
-    EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() - 2),
-              QColor(255, 255, 192));
+    EXPECT_EQ(picture.pixelColor(picture.width() - 2, picture.height() - 2), QColor(255, 255, 192));
 }
 
 TEST_F(Frm_progress_Test, PercentOutsideTheBarsRangeIsIgnored) {
