@@ -354,7 +354,8 @@ TEST_F(Cls_audio_play_Test, ProgramWideObjectIsReleasedWithTheGlobals) {
 }
 
 // The real ALSA sequencer, whatever this computer has: the list holds the mapper first
-// (when there is a sequencer) and then devices in ascending order; nothing fails.
+// (when there is a sequencer) and then devices in ascending order; nothing fails. No note
+// is played: a computer with a synthesizer would sound it.
 TEST(Cls_audio_play_Alsa, ListsWhatTheSystemHasWithoutFailing) {
     Module_vek_Globals::b_Compiled = false;  // a failure would throw
     Cls_audio_play object;
@@ -367,8 +368,6 @@ TEST(Cls_audio_play_Alsa, ListsWhatTheSystemHasWithoutFailing) {
         EXPECT_LE(list.item(i)->text().toUtf8().size(), 31);
         previous = id;
     }
-    object.Play_C4();
-    object.note_off(0, 60);
 }
 
 }  // namespace

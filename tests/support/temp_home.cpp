@@ -12,6 +12,7 @@
 #include "platform/control_box_simulated.h"
 #include "platform/printer.h"
 #include "platform/shell_open.h"
+#include "platform/sound_output.h"
 #include "platform/trace_channel.h"
 
 namespace test_support {
@@ -40,6 +41,7 @@ void Temp_Home_Test::SetUp() {
         return false;
     });
     platform::printer::use_none();
+    platform::sound_output::use_alsa("null");
 }
 
 void Temp_Home_Test::TearDown() {
@@ -57,6 +59,7 @@ void Temp_Home_Test::TearDown() {
     Set_End_Program_Hook({});
     platform::shell_open::set_opener({});
     platform::printer::use_system();
+    platform::sound_output::use_alsa();
     std::error_code ec;
     fs::remove_all(home_, ec);
 }

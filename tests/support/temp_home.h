@@ -3,8 +3,9 @@
 // XDG_RUNTIME_DIR point into a new folder, the globals and the trace search are reset,
 // the clock is real, the simulated control box is back at its start state, and prompts
 // are answered by a fresh script. End_Program, links handed to the desktop and printing
-// are stood in for (an unexpected call fails the test; there is no printer); every window
-// still loaded is destroyed afterwards.
+// are stood in for (an unexpected call fails the test; there is no printer); sounds go to
+// ALSA's null device, so no test is heard; every window still loaded is destroyed
+// afterwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
