@@ -20,7 +20,7 @@ void put16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v >> 8));
 }
 
-struct Wave_Spec {
+struct Wave_Recipe {
     uint16_t format_tag = 1;
     uint16_t channels = 1;
     uint32_t rate = 11025;
@@ -31,7 +31,7 @@ struct Wave_Spec {
     bool fmt_first = true;
 };
 
-Bytes wave(const Wave_Spec& s) {
+Bytes wave(const Wave_Recipe& s) {
     Bytes fmt;
     put(fmt, "fmt ");
     put32(fmt, 16);
@@ -71,7 +71,7 @@ TEST(Wave_Image, ReadsFormatAndSamples) {
 }
 
 TEST(Wave_Image, SkipsOtherChunksWithTheirPadding) {
-    Wave_Spec s;
+    Wave_Recipe s;
     s.channels = 2;
     s.bits = 16;
     s.rate = 44100;
@@ -86,7 +86,7 @@ TEST(Wave_Image, SkipsOtherChunksWithTheirPadding) {
 }
 
 TEST(Wave_Image, DataClaimingMoreThanThereIsGivesWholeFramesThatAre) {
-    Wave_Spec s;
+    Wave_Recipe s;
     s.bits = 16;
     s.data_bytes = 7;
     s.data_claimed = 1'000'000;
@@ -97,15 +97,15 @@ TEST(Wave_Image, DataClaimingMoreThanThereIsGivesWholeFramesThatAre) {
 
 TEST(Wave_Image, RefusesWhatIsNoPlayableImage) {
     const auto refused = [](const Bytes& b) { return !platform::parse_wave(b).has_value(); };
-    Wave_Spec compressed;
+    Wave_Recipe compressed;
     compressed.format_tag = 2;
-    Wave_Spec three_channels;
+    Wave_Recipe three_channels;
     three_channels.channels = 3;
-    Wave_Spec twelve_bits;
+    Wave_Recipe twelve_bits;
     twelve_bits.bits = 12;
-    Wave_Spec no_rate;
+    Wave_Recipe no_rate;
     no_rate.rate = 0;
-    Wave_Spec data_first;
+    Wave_Recipe data_first;
     data_first.fmt_first = false;
     EXPECT_TRUE(refused(wave(compressed)));
     EXPECT_TRUE(refused(wave(three_channels)));
