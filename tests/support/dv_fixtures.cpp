@@ -53,10 +53,14 @@ fs::path make_with_ffmpeg(const std::string& name, const std::vector<std::string
 
 }  // namespace
 
+fs::path pal_test_pattern(int frames) {
+    return make_with_ffmpeg("pal_test_pattern",
+                            {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-frames:v",
+                             std::to_string(frames), "-target", "pal-dv"});
+}
+
 const fs::path& pal_test_pattern() {
-    static const fs::path file = make_with_ffmpeg(
-        "pal_test_pattern", {"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25", "-frames:v",
-                             std::to_string(Test_pattern_frames), "-target", "pal-dv"});
+    static const fs::path file = pal_test_pattern(Test_pattern_frames);
     return file;
 }
 

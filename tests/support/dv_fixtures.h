@@ -19,6 +19,8 @@ inline constexpr int Test_pattern_frames = 10;
 // FFmpeg's moving test picture, Test_pattern_frames frames, "-target pal-dv":
 // 720 × 576, 25 frames a second, 144,000-byte frames.
 const std::filesystem::path& pal_test_pattern();
+// The same moving picture with `frames` frames (made once per count).
+std::filesystem::path pal_test_pattern(int frames);
 
 // The same, "-target ntsc-dv": 720 × 480, 29.97 frames a second, 120,000-byte frames.
 const std::filesystem::path& ntsc_test_pattern();

@@ -1,0 +1,68 @@
+#pragma once
+// A file opened for byte access, as the recording class reads and writes its containers.
+// Positions count from 1: the first byte of the file is position 1. Every operation that
+// fails raises a run-time error (VbError): File not found (53), Permission denied (70),
+// File already exists (58), Disk full (61), Input past end of file (62, a read that would
+// run past the end), Path/File access error (75, anything else, with the system's text).
+//
+// The object owns its descriptor and closes it when it ends; moving hands it over.
+#include <cstdint>
+#include <span>
+#include <string>
+
+class Binary_File {
+  public:
+    enum class Access { Read, Read_Write };
+    enum class Create {
+        Existing_Only,       // the file must exist
+        Create_Or_Truncate,  // made when missing, emptied when present
+        New_Only,            // made; an existing file is refused (58)
+    };
+
+    Binary_File() = default;
+    ~Binary_File();
+    Binary_File(Binary_File&& other) noexcept;
+    Binary_File& operator=(Binary_File&& other) noexcept;
+    Binary_File(const Binary_File&) = delete;
+    Binary_File& operator=(const Binary_File&) = delete;
+
+    // Opens the file; the position is 1.
+    static Binary_File open(const std::string& path, Access access,
+                            Create create = Create::Existing_Only);
+
+    // True when the file has the read-only attribute (no write permission for its owner).
+    static bool read_only_attribute(const std::string& path);
+
+    bool is_open() const { return fd_ >= 0; }
+    // A number that tells the open file apart, above 0 while open; 0 when closed.
+    int16_t number() const;
+    const std::string& path() const { return path_; }
+    bool writable() const { return access_ == Access::Read_Write; }
+
+    // Closes the file (nothing when it is not open). A failure to close raises after the
+    // descriptor was released.
+    void close();
+
+    int64_t length() const;
+    // The position of the next read or write.
+    int64_t position() const { return position_; }
+    void seek(int64_t position);
+
+    // Reads exactly bytes.size() bytes at the position and moves past them.
+    void read(std::span<uint8_t> bytes);
+    // Writes the bytes at the position and moves past them.
+    void write(std::span<const uint8_t> bytes);
+    void read_at(int64_t position, std::span<uint8_t> bytes);
+    void write_at(int64_t position, std::span<const uint8_t> bytes);
+    // Cuts (or extends with zeros) the file to `length` bytes; the position stays.
+    void truncate(int64_t length);
+
+  private:
+    void require_open() const;
+    void require_writable() const;
+
+    int fd_ = -1;
+    Access access_ = Access::Read;
+    int64_t position_ = 1;
+    std::string path_;
+};

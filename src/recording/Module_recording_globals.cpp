@@ -1,0 +1,9 @@
+#include "recording/Module_recording_globals.h"
+
+namespace Module_recording {
+
+void Reset_Globals() {
+    g_Open_File_Kind.fill(Open_Nothing);
+}
+
+}  // namespace Module_recording

@@ -1,0 +1,16 @@
+#pragma once
+// Program-wide values of the recording subsystem. Reset_Globals puts them back (tests).
+#include <array>
+#include <cstdint>
+
+namespace Module_recording {
+
+// What each recording-object slot (0 to 4) has open.
+inline constexpr int32_t Open_Nothing = 0;
+inline constexpr int32_t Open_AVI = 1;
+inline constexpr int32_t Open_Single_File = 2;
+inline std::array<int32_t, 5> g_Open_File_Kind{};
+
+void Reset_Globals();
+
+}  // namespace Module_recording

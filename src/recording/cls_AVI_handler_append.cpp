@@ -1,0 +1,132 @@
+// Appending DV frames to an own container and writing single frames.
+#include "core/Error_Trap.h"
+#include "core/Module_vek_Globals.h"
+#include "core/mTrace.h"
+#include "core/vb_conversions.h"
+#include "platform/vb_error.h"
+#include "recording/cls_AVI_handler.h"
+
+namespace {
+
+namespace err = platform::vb_err;
+using namespace ve2_layout;
+
+void Require_Frame_Size(std::span<const uint8_t> frame) {
+    if (frame.size() != static_cast<std::size_t>(Frame_Size)) {
+        platform::raise_error(
+            err::Invalid_procedure_call,
+            "A DV frame of 144000 bytes was expected, not " + std::to_string(frame.size()));
+    }
+}
+
+}  // namespace
+
+void cls_AVI_handler::Check_Appended_Frame(std::span<const uint8_t> frame) {
+    Require_Frame_Size(frame);
+    // In a development run every frame is checked for the DV frame start (a wrong one
+    // raises the emergency stop and is written all the same).
+    if (!Module_vek_Globals::b_Compiled && !(frame[0] == 0x1F && frame[1] == 0x07)) {
+        Module_vek_Globals::b_Emergency_Stop = true;
+    }
+}
+
+void cls_AVI_handler::Append_DV_frame(std::span<const uint8_t> frame) {
+    Error_Trap trap("append_dv_frame of cls_avi_handler");
+    trap.run([&] {
+        trap.line = 10;
+        Append_Frame(frame);
+    });
+}
+
+void cls_AVI_handler::Append_DV_frame_asynch(std::span<const uint8_t> frame) {
+    // The write completes before the call returns; the frame is counted like any append.
+    Append_Frame(frame);
+}
+
+void cls_AVI_handler::Append_Frame(std::span<const uint8_t> frame) {
+    Check_Appended_Frame(frame);
+    if (!st_.rec.file.is_open()) Open_For_Append();
+    if (!st_.rec.ve2.m_Append_Reconciled) {
+        Reconcile_Frame_Count();
+        st_.rec.ve2.m_Append_Reconciled = true;
+    }
+    // Behind the last whole frame, which the reconciliation made the end of the file.
+    Binary_File& file = st_.rec.file;
+    const int64_t end = file.length() + 1;
+    file.write_at(end, frame);
+    file.seek(end + static_cast<int64_t>(frame.size()));
+    st_.rec.DV_frames_appended = vb::To_Int32(int64_t{st_.rec.DV_frames_appended} + 1);
+    // The trace of a gap in the camera's timecode between two appended frames joins here
+    // with the DV metadata parser (DV_Timecode_module::TC_Frame_Number).
+}
+
+void cls_AVI_handler::Open_For_Append() {
+    // Existing files only: an append never makes a file without its header.
+    Open_Recording& rec = st_.rec;
+    rec.file = Binary_File::open(st_.File_name, Binary_File::Access::Read_Write);
+    rec.m_file_suffix = Suffix_of(st_.File_name);
+    try {
+        Read_Vek_Header_Text();
+    } catch (...) {
+        // Not an own container: the object stays closed.
+        rec.file = Binary_File{};
+        throw;
+    }
+    rec.m_File_Length = rec.file.length();
+    rec.file.seek(rec.m_File_Length + 1);
+}
+
+void cls_AVI_handler::Reconcile_Frame_Count() {
+    Binary_File& file = st_.rec.file;
+    const Vek_header_record record = Read_Vek_Record(file);
+    const int64_t length = file.length();
+    if (const auto problem = Vek_record_problem(record, length)) {
+        platform::raise_error(err::Path_file_access_error, "Corrupt file, (" + *problem + ")");
+    }
+    Cls_XML_header& header = XML_Header();
+    const int32_t streams = header.Streams_no();
+    if (streams < 1 || streams > Max_Streams) {
+        platform::raise_error(err::Path_file_access_error,
+                              "Corrupt file, (Invalid number of streams)");
+    }
+    const int64_t frame_bytes = length - record.data_offset;
+    const int64_t partial = frame_bytes % Frame_Size;
+    if (partial > 0) {
+        file.truncate(length - partial);
+        mTrace::Trace("*Append_DV_frame, dropped a partial frame of bytes", partial);
+    }
+    const int32_t held = vb::To_Int32((frame_bytes / Frame_Size) / streams);
+    const int32_t counted = header.Frames_no();
+    if (held != counted) {
+        header.Frames_no(held);
+        int32_t line = 0;
+        Write_Header_Text(line);
+        mTrace::Trace("*Append_DV_frame, header counted frames, the file holds", counted, held);
+    }
+}
+
+void cls_AVI_handler::Write_DV_frame(std::span<const uint8_t> frame) {
+    Error_Trap trap("write_dv_frame of cls_avi_handler");
+    trap.run([&] {
+        trap.line = 10;
+        Check_Appended_Frame(frame);
+        trap.line = 20;
+        Write_Frame_At_Position(frame);
+    });
+}
+
+void cls_AVI_handler::Write_frame(std::span<const uint8_t> frame) {
+    Check_Appended_Frame(frame);
+    Write_Frame_At_Position(frame);
+}
+
+void cls_AVI_handler::Write_Frame_At_Position(std::span<const uint8_t> frame) {
+    Binary_File& file = st_.rec.file;
+    // Frames go behind the header's space, never into it.
+    const int32_t data_offset = st_.rec.ve2.m_Vek_Header.data_offset;
+    if (data_offset > 0 && file.position() <= data_offset) {
+        platform::raise_error(err::Invalid_procedure_call,
+                              "A frame cannot be written into the header of the recording");
+    }
+    file.write(frame);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The state of one recording object (cls_AVI_handler), in one place so that every file
+// of the class reaches it. It has three lifetimes:
+//   - the object's own values, kept from creation to the end (the path, the slot, the
+//     header document, the decoder's bitmap header);
+//   - the capture record of the frame read last, kept until the next opening;
+//   - the open recording (Open_Recording): everything opening fills, emptied as a whole
+//     by Close_File, so that nothing of one recording is left for the next.
+// Widths follow the recording format: 16-bit picture sizes and stream numbers, 32-bit
+// frame counts, 64-bit file lengths.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "header/Cls_XML_header.h"
+#include "recording/Binary_File.h"
+#include "recording/Vek_header_record.h"
+
+// One video stream of an own container as the header describes it.
+struct Stream_Record {
+    bool Active = false;
+    bool Rotated = false;
+    int16_t Camera_Pos = 0;
+    int32_t Sel_Left = 0;
+    int32_t Sel_Top = 0;
+    int32_t Sel_Right = 0;
+    int32_t Sel_Bottom = 0;
+    int16_t Sel_Width = 0;   // right - left
+    int16_t Sel_Height = 0;  // bottom - top
+};
+
+// The bitmap header handed to the decoder with every frame.
+struct Bitmap_Info {
+    int32_t size = 40;
+    int32_t width = 720;
+    int32_t height = 576;
+    int16_t planes = 1;
+    int16_t bit_count = 24;
+    uint32_t compression = 0;  // FourCC of the codec
+    int32_t image_size = 0;
+    int32_t x_pels_per_meter = 0;
+    int32_t y_pels_per_meter = 0;
+    int32_t colours_used = 0;
+    int32_t colours_important = 0;
+};
+
+// The own container's part of an open recording.
+struct Ve2_Container_State {
+    Vek_header_record m_Vek_Header;
+    std::vector<uint8_t> m_XML_Bytes;  // the header text as read
+    int64_t m_XML_Start = 21;          // position (from 1) where the header text begins
+    int64_t m_After_XML_Pos = 0;       // position behind the text and its zero bytes
+    std::array<Stream_Record, ve2_layout::Max_Streams> m_Stream_Info{};  // streams 1 to 5
+    int16_t m_Num_Write_Streams = 0;
+    bool m_File_Initiated = false;
+    std::array<bool, 6> m_Pos_Present{};  // camera positions 1 to 6
+    std::array<bool, 6> m_Pos_Active{};
+    int16_t m_Active_Video_Streams = 0;
+    bool m_Pos3_Active = false;
+    bool m_Append_Reconciled = false;  // the first append has matched count and length
+    int32_t m_Last_TC_Frame = 0;       // timecode frame number of the previous append
+};
+
+// The AVI container's part of an open recording: positions (from 1) of its own chunks.
+struct Avi_Container_State {
+    int64_t m_VEXM_Pos = 0;
+    std::array<int64_t, 5> m_VOA_Pos{};
+    int64_t m_VOHD_Pos = 0;
+    int64_t m_idx1_Pos = 0;
+    int64_t JUNK_pos = 0;
+};
+
+// The frame buffers and the read position of an open recording.
+struct Frame_Read_State {
+    std::vector<uint8_t> m_Chunk_Buffer;
+    std::vector<uint8_t> m_Frame_Buffer;  // one frame of every stream
+    int32_t m_Current_Frame = 0;
+    bool m_In_Memory = false;
+};
+
+// The capture record of the own-container frame read last and the times taken from it.
+// Opening a recording clears it, so that no time of an earlier recording is shown.
+struct Capture_Record_State {
+    std::array<uint8_t, 192> m_Extra_Record{};
+    int32_t m_Capture_Tick = 0;
+    int32_t Frame_stamp = 0;
+    bool m_Extra_Searched = false;
+    int32_t m_Extra_Offset = 0;
+};
+
+// Everything that belongs to the open recording.
+struct Open_Recording {
+    Binary_File file;
+    std::string m_file_suffix;  // lower case
+    bool m_Read_only = false;
+    bool m_Raw_DV = false;
+    bool m_Own_Container = false;
+    bool m_Not_DV_Codec = false;
+    bool NTSC = false;
+
+    int16_t Width = 0;
+    int16_t Height = 0;
+    int32_t m_Display_Width = 0;
+    int32_t m_Display_Height = 0;
+    int16_t Frame_Rate = 0;
+    int16_t m_Play_Length = 0;
+    int32_t m_Frame_Size = 0;
+    int32_t m_ms_per_frame = 0;
+    int32_t m_ms_per_field = 0;
+    int32_t Clip_length = 0;
+    std::string video_codec = "0";
+
+    int32_t num_frames = 0;
+    int32_t m_Num_Fields = 0;
+    int32_t num_Calculated_frames = 0;
+    int16_t m_Num_Streams = 0;
+    int32_t DV_frames_appended = 0;
+    int64_t m_File_Length = 0;
+    int32_t m_RIFF_Size = 0;
+
+    Ve2_Container_State ve2;
+    Avi_Container_State avi;
+    Frame_Read_State read;
+};
+
+struct Recording_State {
+    std::string File_name;
+    int16_t m_index = 0;  // slot in g_Open_File_Kind
+    bool m_Read_to_Memory = false;
+    bool m_Golf_Header = false;
+    std::unique_ptr<Cls_XML_header> m_XML_Header = std::make_unique<Cls_XML_header>();
+    Bitmap_Info m_bmi;
+
+    Capture_Record_State capture;
+    Open_Recording rec;
+};

@@ -1,0 +1,173 @@
+// Appending frames to an own container: the count written at closing, the match of the
+// header's count with the file's length, and appends that must not happen.
+#include <gtest/gtest.h>
+
+#include "core/Module_vek_Globals.h"
+#include "header/Cls_XML_header.h"
+#include "platform/vb_error.h"
+#include "recording/cls_AVI_handler.h"
+#include "recording_test_support.h"
+
+namespace {
+
+using namespace recording_test;
+using test_support::read_file;
+using test_support::write_file;
+
+class Append_Test : public Recording_Test {
+  protected:
+    // A heat file holding `held` frames whose header counts `counted`.
+    std::string heat_file(int held, int32_t counted, const std::string& tail = {}) {
+        const auto& all = pattern_frames();
+        std::vector<Frame> frames(all.begin(), all.begin() + held);
+        const std::string file = path("heat.ve2");
+        write_file(
+            file,
+            container_bytes(header_text([&](Cls_XML_header& h) { h.Frames_no(counted); }), frames) +
+                tail);
+        return file;
+    }
+
+    static int32_t stored_count(const std::string& file) {
+        Cls_XML_header stored;
+        stored.XML_string(stored_header(read_file(file)));
+        return stored.Frames_no();
+    }
+
+    void append(const std::string& file, int count) {
+        cls_AVI_handler rec;
+        rec.File_name(file);
+        for (int i = 0; i < count; ++i) rec.Append_DV_frame(pattern_frames()[i % 10]);
+        rec.Close_File();
+    }
+};
+
+TEST_F(Append_Test, ClosingAddsTheAppendedFramesToTheHeader) {
+    const std::string file = heat_file(2, 2);
+    append(file, 3);
+    EXPECT_EQ(read_file(file).size(), 100'005u + 5u * 144'000u);
+    EXPECT_EQ(stored_count(file), 5);
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(file));
+    EXPECT_EQ(rec.num_frames(), rec.num_Calculated_frames());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Append_Test, HeaderCountingFewerFramesThanTheFileHoldsIsReconciled) {
+    // A capture that stopped before its count was written left 4 frames counted as 1.
+    const std::string file = heat_file(4, 1);
+    append(file, 2);
+    EXPECT_EQ(read_file(file).size(), 100'005u + 6u * 144'000u);
+    EXPECT_EQ(stored_count(file), 6);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Append_Test, HeaderCountingMoreFramesThanTheFileHoldsIsReconciled) {
+    const std::string file = heat_file(2, 9);
+    append(file, 1);
+    EXPECT_EQ(stored_count(file), 3);
+}
+
+TEST_F(Append_Test, PartialFrameAtTheEndIsDropped) {
+    const std::string file = heat_file(2, 2, std::string(50'000, '\x55'));
+    append(file, 1);
+    const std::string bytes = read_file(file);
+    ASSERT_EQ(bytes.size(), 100'005u + 3u * 144'000u);
+    const Frame& third = pattern_frames()[0];
+    EXPECT_EQ(bytes.substr(100'005 + 2 * 144'000), std::string(third.begin(), third.end()));
+    EXPECT_EQ(stored_count(file), 3);
+    EXPECT_EQ(framemd5(file, 100'005).size(), 3u);
+}
+
+TEST_F(Append_Test, AppendNeverMakesAFile) {
+    cls_AVI_handler rec;
+    rec.File_name(path("missing.ve2"));
+    rec.Append_DV_frame(pattern_frames()[0]);
+    EXPECT_FALSE(std::filesystem::exists(path("missing.ve2")));
+    EXPECT_EQ(rec.DV_frames_appended(), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].errproc, "append_dv_frame of cls_avi_handler");
+    EXPECT_EQ(reports[0].errnum, 53);
+}
+
+TEST_F(Append_Test, RefusedAppendsLeaveTheFileAlone) {
+    const std::string file = heat_file(2, 2);
+    const std::string before = read_file(file);
+    cls_AVI_handler rec;
+    rec.File_name(file);
+    rec.Append_DV_frame(std::vector<uint8_t>(120'000, 0));  // not a PAL frame
+    test_support::write_file(path("notes.ve2"), std::string(200'000, 'n'));
+    cls_AVI_handler other;
+    other.File_name(path("notes.ve2"));
+    other.Append_DV_frame(pattern_frames()[0]);  // no own container
+    other.Close_File();
+    rec.Close_File();
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_EQ(read_file(path("notes.ve2")), std::string(200'000, 'n'));
+    EXPECT_EQ(reports.size(), 2u);
+}
+
+TEST_F(Append_Test, CloseEmptiesTheObjectEvenWhenTheCountCannotBeWritten) {
+    const std::string file = heat_file(1, 1);
+    cls_AVI_handler rec;
+    rec.File_name(file);
+    rec.Append_DV_frame(pattern_frames()[1]);
+    // The header has grown beyond its length field: the count's write is refused.
+    Cls_XML_header longer;
+    longer.XML_string(rec.XML_Header_string());
+    longer.Heat_comment(1, std::string(40'000, 'c'));
+    rec.XML_Header_string(longer.XML_string());
+    const std::string before = read_file(file);
+    rec.Close_File();
+    EXPECT_FALSE(rec.File_open());
+    EXPECT_EQ(rec.DV_frames_appended(), 0);
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_EQ(report_locations(),
+              std::vector<std::string>{"Write_XML_header of Class Module cls_AVI_handler"});
+
+    // The count is not carried over into the next recording.
+    const std::string next = path("next.ve2");
+    write_file(next, container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(0); }), {}));
+    rec.File_name(next);
+    rec.Append_DV_frame(pattern_frames()[2]);
+    rec.Close_File();
+    EXPECT_EQ(stored_count(next), 1);
+    // The first file's frames are still there for its next append to adopt.
+    append(file, 1);
+    EXPECT_EQ(stored_count(file), 3);
+}
+
+TEST_F(Append_Test, DevelopmentRunChecksTheFrameStart) {
+    Module_vek_Globals::b_Compiled = false;
+    const std::string file = heat_file(0, 0);
+    Frame bad = pattern_frames()[0];
+    bad[0] = 0;
+    cls_AVI_handler rec;
+    rec.File_name(file);
+    rec.Append_DV_frame(bad);
+    EXPECT_TRUE(Module_vek_Globals::b_Emergency_Stop);
+    rec.Close_File();
+    EXPECT_EQ(stored_count(file), 1);  // written all the same
+    // And a failure goes through to the caller, the object then closed.
+    rec.File_name(path("absent.ve2"));
+    EXPECT_THROW(rec.Append_DV_frame(pattern_frames()[0]), platform::VbError);
+}
+
+TEST_F(Append_Test, FrameWritesStayBehindTheHeader) {
+    cls_AVI_handler rec;
+    rec.File_name(path("w.ve2"));
+    rec.Create_File();
+    rec.Initiate_file();
+    rec.Write_DV_frame(pattern_frames()[3]);
+    rec.Write_frame(pattern_frames()[4]);
+    EXPECT_EQ(rec.DV_frames_appended(), 0);
+    rec.Position_after_XML_header();  // inside the header's space
+    rec.Write_DV_frame(pattern_frames()[5]);
+    EXPECT_EQ(report_locations(), std::vector<std::string>{"write_dv_frame of cls_avi_handler"});
+    rec.Close_File();
+    const std::string bytes = read_file(path("w.ve2"));
+    EXPECT_EQ(bytes.size(), 100'005u + 2u * 144'000u);
+    EXPECT_EQ(bytes.substr(99'999, 6), "hdrend");
+}
+
+}  // namespace

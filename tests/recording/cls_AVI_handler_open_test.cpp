@@ -1,0 +1,240 @@
+// Opening recordings: the dispatch by suffix, the own container's reader, and every way a
+// file can fail to open.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/Module_vek_Globals.h"
+#include "header/Cls_XML_header.h"
+#include "platform/vb_error.h"
+#include "recording/Module_recording_globals.h"
+#include "recording/cls_AVI_handler.h"
+#include "recording_test_support.h"
+
+namespace {
+
+using namespace recording_test;
+using test_support::write_file;
+using Answer = test_support::Scripted_Prompts::Answer;
+
+class Open_Test : public Recording_Test {
+  protected:
+    std::string three_frames_header(int32_t frames) {
+        return header_text([&](Cls_XML_header& h) { h.Frames_no(frames); });
+    }
+    std::vector<Frame> three_frames() {
+        const auto& all = pattern_frames();
+        return {all.begin(), all.begin() + 3};
+    }
+};
+
+TEST_F(Open_Test, OwnContainerOpensWithItsGeometryAndCounts) {
+    write_file(path("heat.ve2"), container_bytes(three_frames_header(2), three_frames()));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("heat.ve2")));
+    EXPECT_TRUE(rec.File_open());
+    EXPECT_EQ(rec.File_name(), path("heat.ve2"));
+    EXPECT_EQ(rec.Current_File_Suffix(), "ve2");
+    EXPECT_EQ(rec.num_frames(), 2);
+    EXPECT_EQ(rec.num_Calculated_frames(), 3);
+    EXPECT_EQ(rec.Clip_length(), 80);
+    EXPECT_EQ(rec.Width(), 720);
+    EXPECT_EQ(rec.Height(), 576);
+    EXPECT_EQ(rec.Frame_Rate(), 25);
+    EXPECT_FALSE(rec.NTSC());
+    EXPECT_FALSE(rec.Read_only());
+    EXPECT_EQ(rec.Num_Video_streams(), 1);
+    EXPECT_TRUE(rec.is_Kestrova());
+    EXPECT_EQ(rec.Vek_header_addr().data_offset, 100'005);
+    EXPECT_TRUE(rec.Has_XML_header());
+    EXPECT_TRUE(reports.empty());
+
+    rec.Close_File();
+    EXPECT_FALSE(rec.File_open());
+    EXPECT_EQ(rec.num_frames(), 0);
+    EXPECT_EQ(rec.Width(), 0);
+    EXPECT_EQ(rec.Current_File_Suffix(), "");
+    // Closing leaves the header document for the header members.
+    EXPECT_TRUE(rec.is_Kestrova());
+}
+
+TEST_F(Open_Test, SuffixInCapitalsOpensTheSame) {
+    write_file(path("HEAT.VE2"), container_bytes(three_frames_header(3), three_frames()));
+    write_file(path("old.ve1"), container_bytes(three_frames_header(3), three_frames()));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("HEAT.VE2")));
+    EXPECT_EQ(rec.Current_File_Suffix(), "ve2");
+    EXPECT_EQ(rec.num_frames(), 3);
+    ASSERT_TRUE(rec.Open_File(path("old.ve1")));
+    EXPECT_EQ(rec.num_frames(), 3);
+}
+
+TEST_F(Open_Test, ReadOnlyFileOpensForReadingOnly) {
+    write_file(path("ro.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    std::filesystem::permissions(
+        path("ro.ve2"), std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("ro.ve2")));
+    EXPECT_TRUE(rec.Read_only());
+    // A header write to it fails and is reported; the file is unchanged.
+    const std::string before = test_support::read_file(path("ro.ve2"));
+    rec.Write_XML_header();
+    EXPECT_EQ(test_support::read_file(path("ro.ve2")), before);
+    EXPECT_EQ(report_locations(),
+              std::vector<std::string>{"Write_XML_header of Class Module cls_AVI_handler"});
+}
+
+TEST_F(Open_Test, HeaderCountBeyondTheFileIsBoundedByIt) {
+    write_file(path("big.ve2"), container_bytes(three_frames_header(30'000), three_frames()));
+    write_file(path("neg.ve2"), container_bytes(three_frames_header(-5), three_frames()));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("big.ve2")));
+    EXPECT_EQ(rec.num_frames(), 3);
+    EXPECT_EQ(rec.Clip_length(), 120);
+    ASSERT_TRUE(rec.Open_File(path("neg.ve2")));
+    EXPECT_EQ(rec.num_frames(), 0);
+}
+
+struct Bad_File {
+    const char* name;
+    std::string (*bytes)();
+    const char* message;  // nullptr: no message
+};
+
+std::string good_container() {
+    return container_bytes(header_text(), {});
+}
+
+const Bad_File bad_files[] = {
+    {"zero.ve2", [] { return std::string(); }, "Corrupt file, (Invalid file length)"},
+    {"tiny.ve2", [] { return std::string(99, 'x'); }, "Corrupt file, (Invalid file length)"},
+    {"notes.txt", [] { return good_container(); }, "cls_AVI_handler can't open this file type! "},
+    {"garbage.ve2",
+     [] {
+         std::mt19937 random(7);
+         std::string bytes(250'000, '\0');
+         for (char& c : bytes) c = static_cast<char>(random());
+         return bytes;
+     },
+     "Corrupt file, (No VEK1 record)"},
+    // The header text runs past the end of a truncated file.
+    {"truncated.ve2", [] { return good_container().substr(0, 5000); },
+     "Corrupt file, (Invalid header length)"},
+    // Cut inside the header's space: the first frame would lie past the end.
+    {"cut.ve2", [] { return good_container().substr(0, 60'000); },
+     "Corrupt file, (Invalid data offset)"},
+    {"hugelength.ve2",
+     [] {
+         std::string b = good_container();
+         b.replace(12, 4, std::string("\xff\xff\xff\x7f", 4));
+         return b;
+     },
+     "Corrupt file, (Invalid header length)"},
+    {"negoffset.ve2",
+     [] {
+         std::string b = good_container();
+         b.replace(4, 4, std::string("\x00\x00\x00\x80", 4));
+         return b;
+     },
+     "Corrupt file, (Invalid data offset)"},
+    {"notxml.ve2",
+     [] {
+         std::string b = good_container();
+         b.replace(20, 5, "<<<<<");
+         return b;
+     },
+     "Corrupt file, (Invalid XML header)"},
+    {"nostreams.ve2",
+     [] { return container_bytes(header_text([](Cls_XML_header& h) { h.Streams_no(0); }), {}); },
+     "Corrupt file, (Invalid number of streams)"},
+    {"manystreams.ve2",
+     [] { return container_bytes(header_text([](Cls_XML_header& h) { h.Streams_no(1000); }), {}); },
+     "Corrupt file, (Invalid number of streams)"},
+    {"nocount.ve2",
+     [] {
+         std::string text = header_text();
+         const std::size_t at = text.find("<num_frames>");
+         text.replace(at, text.find("</num_frames>") - at + 13, "");
+         return container_bytes(text, {});
+     },
+     "File: %s Open error! \n91 "},
+};
+
+TEST_F(Open_Test, BadFilesFailToOpenWithAMessage) {
+    for (const Bad_File& bad : bad_files) {
+        SCOPED_TRACE(bad.name);
+        write_file(path(bad.name), bad.bytes());
+        prompts->answer_message(Answer::OK);
+        const std::size_t shown = prompts->messages_shown().size();
+        cls_AVI_handler rec;
+        EXPECT_FALSE(rec.Open_File(path(bad.name)));
+        EXPECT_FALSE(rec.File_open());
+        EXPECT_EQ(rec.num_frames(), 0);
+        ASSERT_EQ(prompts->messages_shown().size(), shown + 1);
+        std::string expected = bad.message;
+        if (const auto at = expected.find("%s"); at != std::string::npos) {
+            expected.replace(at, 2, path(bad.name));
+        }
+        EXPECT_EQ(prompts->messages_shown().back().rfind(expected, 0), 0u)
+            << prompts->messages_shown().back();
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Open_Test, MissingFileFailsWithoutAMessage) {
+    cls_AVI_handler rec;
+    EXPECT_FALSE(rec.Open_File(path("absent.ve2")));
+    EXPECT_TRUE(prompts->messages_shown().empty());
+}
+
+TEST_F(Open_Test, KindsNotReadYetSaySo) {
+    for (const char* name : {"clip.avi", "clip.DV", "old.sdv"}) {
+        write_file(path(name), std::string(200'000, '\0'));
+        prompts->answer_message(Answer::OK);
+        cls_AVI_handler rec;
+        EXPECT_FALSE(rec.Open_File(path(name)));
+        EXPECT_FALSE(rec.File_open());
+        EXPECT_NE(prompts->messages_shown().back().find("is not supported yet! " + path(name)),
+                  std::string::npos);
+    }
+}
+
+TEST_F(Open_Test, OpeningForgetsThePreviousRecording) {
+    write_file(path("good.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    write_file(path("bad.ve2"), container_bytes("<not a header", {}));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("good.ve2")));
+    EXPECT_TRUE(rec.is_Kestrova());
+
+    prompts->answer_message(Answer::OK);
+    EXPECT_FALSE(rec.Open_File(path("bad.ve2")));
+    EXPECT_FALSE(rec.is_Kestrova());
+    EXPECT_EQ(rec.num_frames(), 0);
+    // The header of the recording before is gone: nothing of it can be written anywhere.
+    EXPECT_THROW(rec.XML_Header_string(), platform::VbError);
+}
+
+TEST_F(Open_Test, DevelopmentRunLetsOpenFailuresThroughAndStaysClosed) {
+    Module_vek_Globals::b_Compiled = false;
+    std::string text = header_text();
+    const std::size_t at = text.find("<num_frames>");
+    text.replace(at, text.find("</num_frames>") - at + 13, "");
+    write_file(path("nocount.ve2"), container_bytes(text, {}));
+    cls_AVI_handler rec;
+    EXPECT_THROW(rec.Open_File(path("nocount.ve2")), platform::VbError);
+    EXPECT_FALSE(rec.File_open());
+}
+
+TEST_F(Open_Test, SlotOfTheObject) {
+    cls_AVI_handler rec;
+    EXPECT_EQ(rec.p_index(), 0);
+    rec.Player_index(4);
+    EXPECT_EQ(rec.p_index(), 4);
+    EXPECT_THROW(rec.Player_index(5), platform::VbError);
+    // Own containers leave the table of open kinds at "nothing".
+    write_file(path("heat.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    ASSERT_TRUE(rec.Open_File(path("heat.ve2")));
+    EXPECT_EQ(Module_recording::g_Open_File_Kind[4], Module_recording::Open_Nothing);
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// Renaming the open recording and writing a converted copy of it.
+#include <gtest/gtest.h>
+
+#include "core/Module_vek_Globals.h"
+#include "header/Cls_XML_header.h"
+#include "platform/vb_error.h"
+#include "recording/cls_AVI_handler.h"
+#include "recording_test_support.h"
+
+namespace {
+
+using namespace recording_test;
+using test_support::read_file;
+using test_support::write_file;
+using Answer = test_support::Scripted_Prompts::Answer;
+
+class Rename_Test : public Recording_Test {
+  protected:
+    void SetUp() override {
+        Recording_Test::SetUp();
+        content = container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(3); }),
+                                  {pattern_frames().begin(), pattern_frames().begin() + 3});
+        write_file(path("heat.ve2"), content);
+        ASSERT_TRUE(rec.Open_File(path("heat.ve2")));
+    }
+    std::string content;
+    cls_AVI_handler rec;
+};
+
+TEST_F(Rename_Test, RenamesWithinTheFolderAndReopens) {
+    EXPECT_TRUE(rec.rename_file("final.ve2"));
+    EXPECT_FALSE(std::filesystem::exists(path("heat.ve2")));
+    EXPECT_EQ(read_file(path("final.ve2")), content);
+    EXPECT_TRUE(rec.File_open());
+    EXPECT_EQ(rec.File_name(), path("final.ve2"));
+    EXPECT_EQ(rec.num_frames(), 3);
+}
+
+TEST_F(Rename_Test, NeverReplacesAnotherFile) {
+    write_file(path("other.ve2"), "someone else's");
+    prompts->answer_message(Answer::OK);
+    EXPECT_FALSE(rec.rename_file("other.ve2"));
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>{"New file already exists!"});
+    EXPECT_TRUE(Module_vek_Globals::b_Emergency_Stop);
+    EXPECT_TRUE(rec.File_open());
+    EXPECT_EQ(rec.File_name(), path("heat.ve2"));
+    EXPECT_EQ(read_file(path("other.ve2")), "someone else's");
+}
+
+TEST_F(Rename_Test, AcceptsAPlainFileNameOnly) {
+    std::filesystem::create_directories(path("sub"));
+    for (const char* name : {"", ".", "..", "sub/x.ve2", "../x.ve2", "..\\x.ve2"}) {
+        SCOPED_TRACE(name);
+        prompts->answer_message(Answer::OK);
+        EXPECT_FALSE(rec.rename_file(name));
+        EXPECT_TRUE(rec.File_open());
+        EXPECT_EQ(read_file(path("heat.ve2")), content);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("sub/x.ve2")));
+}
+
+TEST_F(Rename_Test, ConvertedCopyIsAnOwnContainer) {
+    write_file(path("old.ve1"), content);
+    ASSERT_TRUE(rec.Open_File(path("old.ve1")));
+    rec.Convert_TO_VE2();
+    const std::string copy = read_file(path("old.ve2"));
+    ASSERT_EQ(copy.size(), 100'005u + 3u * 144'000u);
+    EXPECT_EQ(copy.substr(0, 4), "VEK1");
+    EXPECT_EQ(le32(copy, 4), 100'005);
+    EXPECT_EQ(copy.substr(99'999, 6), "hdrend");
+    EXPECT_EQ(copy.substr(100'005), content.substr(100'005));
+    Cls_XML_header header;
+    header.XML_string(stored_header(copy));
+    EXPECT_EQ(header.Frames_no(), 3);
+    EXPECT_EQ(header.Streams_no(), 1);
+    EXPECT_EQ(read_file(path("old.ve1")), content);
+    EXPECT_TRUE(rec.File_open());
+
+    cls_AVI_handler reader;
+    ASSERT_TRUE(reader.Open_File(path("old.ve2")));
+    EXPECT_EQ(reader.num_frames(), 3);
+}
+
+TEST_F(Rename_Test, ConvertNeverOverwritesAFile) {
+    // The copy of a ".ve2" recording would be the recording itself.
+    EXPECT_THROW(rec.Convert_TO_VE2(), platform::VbError);
+    EXPECT_EQ(read_file(path("heat.ve2")), content);
+    write_file(path("old.ve1"), content);
+    write_file(path("old.ve2"), "keep");
+    ASSERT_TRUE(rec.Open_File(path("old.ve1")));
+    EXPECT_THROW(rec.Convert_TO_VE2(), platform::VbError);
+    EXPECT_EQ(read_file(path("old.ve2")), "keep");
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "recording_test_support.h"
+
+#include <sstream>
+
+#include "core/Module_vek_Globals.h"
+#include "recording/Module_recording_globals.h"
+#include "support/run_tool.h"
+
+namespace recording_test {
+
+void Recording_Test::SetUp() {
+    Temp_Home_Test::SetUp();
+    Module_recording::Reset_Globals();
+    Module_vek_Globals::b_Compiled = true;
+    Module_vek_Globals::g_Program_Name = "Kestrova, Full version";
+    Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
+}
+
+void Recording_Test::TearDown() {
+    Set_Error_Reporter({});
+    Module_recording::Reset_Globals();
+    Temp_Home_Test::TearDown();
+}
+
+std::vector<std::string> Recording_Test::report_locations() const {
+    std::vector<std::string> locations;
+    for (const auto& r : reports) locations.push_back(r.errproc);
+    return locations;
+}
+
+std::string header_text(const std::function<void(Cls_XML_header&)>& edit) {
+    Cls_XML_header header;
+    header.Use_Build_Facts([] {
+        Header_Build_Facts f;
+        f.computer_name = "FINISH-PC";
+        f.program_name = "Kestrova, Full version";
+        f.compiled = true;
+        f.major = 3;
+        f.revision = 25;
+        f.creation_date = "13-03-04 09:05:07";
+        return f;
+    });
+    header.Create_Header();
+    if (edit) edit(header);
+    return header.XML_string();
+}
+
+namespace {
+
+void put_le32(std::string& bytes, std::size_t offset, int32_t value) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[offset + static_cast<std::size_t>(i)] =
+            static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
+    }
+}
+
+}  // namespace
+
+std::string container_bytes(const std::string& header, const std::vector<Frame>& frames) {
+    std::string bytes(100'005, '\0');
+    bytes.replace(0, 4, "VEK1");
+    put_le32(bytes, 4, 100'005);
+    put_le32(bytes, 12, static_cast<int32_t>(header.size()));
+    bytes.replace(20, header.size(), header);
+    bytes.replace(99'999, 6, "hdrend");
+    for (const Frame& f : frames) bytes.append(reinterpret_cast<const char*>(f.data()), f.size());
+    return bytes;
+}
+
+const std::vector<Frame>& pattern_frames() {
+    static const std::vector<Frame> frames = test_support::dv_fixtures::read_frames(
+        test_support::dv_fixtures::pal_test_pattern(), 144'000);
+    return frames;
+}
+
+std::vector<Frame> pattern_frames(int count) {
+    return test_support::dv_fixtures::read_frames(
+        test_support::dv_fixtures::pal_test_pattern(count), 144'000);
+}
+
+int32_t le32(const std::string& bytes, std::size_t offset) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        v |= uint32_t{static_cast<uint8_t>(bytes.at(offset + static_cast<std::size_t>(i)))}
+             << (8 * i);
+    }
+    return static_cast<int32_t>(v);
+}
+
+std::string stored_header(const std::string& bytes) {
+    return bytes.substr(20, static_cast<std::size_t>(le32(bytes, 12)));
+}
+
+std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip) {
+    const test_support::Tool_Result r = test_support::run_tool(
+        {"ffmpeg", "-nostdin", "-v", "error", "-skip_initial_bytes", std::to_string(skip), "-f",
+         "dv", "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"});
+    EXPECT_TRUE(r.ok()) << r.err;
+    std::vector<std::string> hashes;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        hashes.push_back(line.substr(line.rfind(',') + 1));
+    }
+    return hashes;
+}
+
+}  // namespace recording_test

@@ -1,0 +1,58 @@
+#pragma once
+// Shared pieces of the recording tests: a fixture that collects error reports, own
+// containers laid out byte by byte from the format (independent of the class that
+// writes them), and readers of the fields of a file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Error_Report_Call.h"
+#include "header/Cls_XML_header.h"
+#include "support/dv_fixtures.h"
+#include "support/temp_home.h"
+
+namespace recording_test {
+
+using Frame = test_support::dv_fixtures::Frame;
+
+// A temporary home, the program running as built (failures are trapped and reported),
+// the reports collected.
+class Recording_Test : public test_support::Temp_Home_Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path in the temporary home.
+    std::string path(const std::string& name) const { return (home() / name).string(); }
+    // The locations of the reports so far.
+    std::vector<std::string> report_locations() const;
+
+    std::vector<Error_Report_Call> reports;
+};
+
+// A default header of this program with fixed facts, changed by `edit`.
+std::string header_text(const std::function<void(Cls_XML_header&)>& edit = {});
+
+// An own container laid out as the format says: record, header text, 100 zero bytes,
+// "hdrend" at 99,999, the frames from 100,005.
+std::string container_bytes(const std::string& header, const std::vector<Frame>& frames);
+
+// Frames of the ffmpeg test pattern (10 frames, or `count` when given).
+const std::vector<Frame>& pattern_frames();
+std::vector<Frame> pattern_frames(int count);
+
+// Little-endian 32-bit value at a byte offset of a byte text.
+int32_t le32(const std::string& bytes, std::size_t offset);
+
+// The header text of a container's bytes, as its record's length gives it.
+std::string stored_header(const std::string& bytes);
+
+// ffmpeg's framemd5 lines of a raw DV stream starting `skip` bytes into the file (the
+// hashes only, one per frame).
+std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0);
+
+}  // namespace recording_test
