@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/Module_Codecs.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_files.h"
 #include "core/mTrace.h"
@@ -27,9 +28,8 @@ cls_AVI_handler::cls_AVI_handler() {
     // A failure here ends the creation quietly; the object stays usable and closed.
     try {
         mTrace::Trace("* cls_AVI_handler Initialize***, M_index = ", st_.m_index);
-        // The DV codec check of the core (Module_Codecs::Eval_Codecs) runs here while
-        // g_DV_FourCC is still empty, once the core offers it; FFmpeg decodes the frames,
-        // so the code only names the codec in the bitmap header.
+        // FFmpeg decodes the frames; the codec's code only names it in the bitmap header.
+        if (Module_vek_Globals::g_DV_FourCC.empty()) Module_Codecs::Eval_Codecs();
         st_.m_bmi = Bitmap_Info{};
         st_.m_bmi.image_size = st_.rec.m_Frame_Size;
         st_.m_bmi.compression = FourCC_of(Module_vek_Globals::g_DV_FourCC);

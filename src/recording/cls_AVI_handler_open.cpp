@@ -48,6 +48,7 @@ void cls_AVI_handler::Reset_For_Open() {
     // last frame read from it.
     st_.m_XML_Header = std::make_unique<Cls_XML_header>();
     st_.capture = Capture_Record_State{};
+    st_.rec = Open_Recording{};
 }
 
 bool cls_AVI_handler::Open_File(const std::string& path, bool /*unused*/) {

@@ -23,6 +23,13 @@ class Create_Test : public Recording_Test {
     }
 };
 
+TEST_F(Create_Test, CreationRunsTheCodecCheckWhenNoneRanYet) {
+    ASSERT_TRUE(Module_vek_Globals::g_DV_FourCC.empty());
+    cls_AVI_handler rec;
+    EXPECT_EQ(Module_vek_Globals::g_DV_FourCC, "CDVC");
+    EXPECT_FALSE(rec.File_open());
+}
+
 TEST_F(Create_Test, InitiatedFileHasTheContainerLayout) {
     cls_AVI_handler rec;
     create(rec, path("heat1.ve2"));
