@@ -4,6 +4,8 @@
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
 #include "platform/vb_error.h"
+#include "recording/DV_Timecode_module.h"
+#include "recording/Module_dependant_frame_start.h"
 #include "recording/cls_AVI_handler.h"
 
 namespace {
@@ -25,9 +27,7 @@ void cls_AVI_handler::Check_Appended_Frame(std::span<const uint8_t> frame) {
     Require_Frame_Size(frame);
     // In a development run every frame is checked for the DV frame start (a wrong one
     // raises the emergency stop and is written all the same).
-    if (!Module_vek_Globals::b_Compiled && !(frame[0] == 0x1F && frame[1] == 0x07)) {
-        Module_vek_Globals::b_Emergency_Stop = true;
-    }
+    if (!Module_vek_Globals::b_Compiled) Module_dependant::Check_DV_Frame_Start(frame);
 }
 
 void cls_AVI_handler::Append_DV_frame(std::span<const uint8_t> frame) {
@@ -56,8 +56,16 @@ void cls_AVI_handler::Append_Frame(std::span<const uint8_t> frame) {
     file.write_at(end, frame);
     file.seek(end + static_cast<int64_t>(frame.size()));
     st_.rec.DV_frames_appended = vb::To_Int32(int64_t{st_.rec.DV_frames_appended} + 1);
-    // The trace of a gap in the camera's timecode between two appended frames joins here
-    // with the DV metadata parser (DV_Timecode_module::TC_Frame_Number).
+
+    // A gap in the camera's timecode, as the DV metadata parser read it last.
+    const int32_t received = DV_Timecode_module::TC_Frame_Number();
+    if (received > 10) {
+        const int64_t expected = int64_t{st_.rec.ve2.m_Last_TC_Frame} + 1;
+        if (received != expected) {
+            mTrace::Trace("Expected DV frame ", expected, "Received frame ", received);
+        }
+        st_.rec.ve2.m_Last_TC_Frame = received;
+    }
 }
 
 void cls_AVI_handler::Open_For_Append() {

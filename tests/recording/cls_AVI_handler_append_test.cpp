@@ -4,9 +4,12 @@
 
 #include "core/Module_vek_Globals.h"
 #include "header/Cls_XML_header.h"
+#include "platform/trace_channel.h"
 #include "platform/vb_error.h"
+#include "recording/DV_Timecode_module.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
+#include "support/trace_listener.h"
 
 namespace {
 
@@ -151,6 +154,35 @@ TEST_F(Append_Test, DevelopmentRunChecksTheFrameStart) {
     // And a failure goes through to the caller, the object then closed.
     rec.File_name(path("absent.ve2"));
     EXPECT_THROW(rec.Append_DV_frame(pattern_frames()[0]), platform::VbError);
+}
+
+TEST_F(Append_Test, GapsInTheCameraTimecodeAreTraced) {
+    // The trace viewer is looked for at the first trace.
+    test_support::Trace_Listener viewer(platform::trace_channel::socket_path());
+    const std::vector<Frame> frames = pattern_frames(50);
+    const std::string file = heat_file(0, 0);
+    cls_AVI_handler rec;
+    rec.File_name(file);
+    const auto append_parsed = [&](int index) {
+        DV_Timecode_module::DV_Header_Parse(frames[static_cast<std::size_t>(index)]);
+        rec.Append_DV_frame(frames[static_cast<std::size_t>(index)]);
+    };
+    const auto gap_traces = [&] {
+        std::vector<std::string> gaps;
+        while (auto line = viewer.receive(100)) {
+            const std::size_t at = line->find("Expected DV frame ");
+            if (at != std::string::npos) gaps.push_back(line->substr(at));
+        }
+        return gaps;
+    };
+    append_parsed(5);  // timecode frame numbers up to 10 are not followed
+    append_parsed(20);
+    append_parsed(21);
+    append_parsed(30);
+    EXPECT_EQ(gap_traces(),
+              (std::vector<std::string>{"Expected DV frame \t1\tReceived frame \t20\t",
+                                        "Expected DV frame \t22\tReceived frame \t30\t"}));
+    rec.Close_File();
 }
 
 TEST_F(Append_Test, FrameWritesStayBehindTheHeader) {
