@@ -9,6 +9,7 @@ void Reset_Globals() {
     b_Compiled = false;
     b_Exiting = false;
     b_Emergency_Stop = false;
+    b_Taskbar_Hidden = false;
     g_Ini_Path.clear();
     g_Program_Name.clear();
     Program_version.clear();

@@ -14,6 +14,7 @@ namespace Module_vek_Globals {
 inline bool b_Compiled = false;        // running as built: failures are trapped and reported
 inline bool b_Exiting = false;         // the orderly exit is under way
 inline bool b_Emergency_Stop = false;  // an emergency stop happened; never cleared in a run
+inline bool b_Taskbar_Hidden = false;  // Show_Taskbar turned a window full screen
 inline std::string g_Ini_Path;         // full path of "Kestrova.ini"
 inline std::string g_Program_Name;     // "Kestrova, Full version"; empty before initialisation
 inline std::string Program_version;    // major.minor.revision

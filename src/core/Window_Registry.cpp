@@ -19,6 +19,11 @@ std::vector<Entry>& entries() {
     return *list;
 }
 
+std::function<void()>& last_unloaded_handler() {
+    static std::function<void()> handler;
+    return handler;
+}
+
 void prune() {
     std::erase_if(entries(), [](const Entry& e) { return e.window.isNull(); });
 }
@@ -81,6 +86,10 @@ void Forget(QWidget* window) {
     list.erase(it);
     // Destroyed from the event loop: the window may be inside one of its own handlers.
     window->deleteLater();
+    if (list.empty() && last_unloaded_handler()) {
+        const std::function<void()> handler = last_unloaded_handler();
+        handler();
+    }
 }
 
 void Discard_All() {
@@ -90,6 +99,10 @@ void Discard_All() {
     if (QCoreApplication::instance()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+void On_Last_Unloaded(std::function<void()> handler) {
+    last_unloaded_handler() = std::move(handler);
 }
 
 namespace detail {

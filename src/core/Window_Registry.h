@@ -12,6 +12,7 @@
 //   Window_Registry::Unload("Vek_error_form");
 #include <QWidget>
 #include <concepts>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ void Forget(QWidget* window);
 
 // Destroys every window without running close handlers (tests, between cases).
 void Discard_All();
+
+// Runs `handler` each time the last loaded window has been unloaded (the program ends
+// then); an empty function removes it.
+void On_Last_Unloaded(std::function<void()> handler);
 
 namespace detail {
 void Add(std::string name, std::unique_ptr<QWidget> window);

@@ -14,6 +14,27 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+QMessageBox::StandardButton standard_button(Answer answer) {
+    using B = QMessageBox::StandardButton;
+    switch (answer) {
+        case Answer::OK:
+            return B::Ok;
+        case Answer::Cancel:
+            return B::Cancel;
+        case Answer::Abort:
+            return B::Abort;
+        case Answer::Retry:
+            return B::Retry;
+        case Answer::Ignore:
+            return B::Ignore;
+        case Answer::Yes:
+            return B::Yes;
+        case Answer::No:
+            return B::No;
+    }
+    return B::NoButton;
+}
+
 class Qt_Backend final : public Backend {
   public:
     Answer message_box(const Message& m) override {
@@ -59,6 +80,7 @@ class Qt_Backend final : public Backend {
                 break;
         }
         box.setStandardButtons(buttons);
+        if (m.default_answer) box.setDefaultButton(standard_button(*m.default_answer));
         switch (box.exec()) {
             case B::Ok:
                 return Answer::OK;
@@ -145,7 +167,11 @@ const std::string& application_title() {
 }
 
 Answer message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
-    return current()->message_box(Message{text, buttons, icon, title});
+    return current()->message_box(Message{text, buttons, icon, title, std::nullopt});
+}
+
+Answer message_box(const Message& message) {
+    return current()->message_box(message);
 }
 
 std::optional<std::string> input_box(const std::string& prompt, const std::string& title,

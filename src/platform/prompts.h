@@ -19,6 +19,7 @@ struct Message {
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
     std::string title;  // empty: the application title
+    std::optional<Answer> default_answer;  // the button Enter presses; empty: the first
 };
 
 struct File_Request {
@@ -51,6 +52,7 @@ const std::string& application_title();
 
 Answer message_box(const std::string& text, Buttons buttons = Buttons::OK, Icon icon = Icon::None,
                    const std::string& title = {});
+Answer message_box(const Message& message);
 std::optional<std::string> input_box(const std::string& prompt, const std::string& title = {},
                                      const std::string& default_text = {});
 std::optional<std::string> open_file(const File_Request& request);

@@ -21,6 +21,7 @@ class Scripted_Prompts final : public platform::prompts::Backend {
         std::string title;
         platform::prompts::Buttons buttons = platform::prompts::Buttons::OK;
         platform::prompts::Icon icon = platform::prompts::Icon::None;
+        std::optional<Answer> default_answer = std::nullopt;
     };
 
     // Installs a new scripted backend and returns it (owned by the prompt layer).

@@ -1,0 +1,28 @@
+#pragma once
+// Which keys and mouse buttons are held, as the program's own input events saw them,
+// under the Windows virtual-key codes the program's key tests use (1 left, 2 right and 4
+// middle mouse button; 0x10 Shift, 0x11 Ctrl, 0x12 Alt; "0".."9" and "A".."Z" by their
+// character codes; F1 0x70 ...). An application-wide event filter watches every key and
+// mouse-button press and release; a digit key counts as its digit also with Shift held,
+// and everything is let go when the program loses the focus, since releases that happen
+// in another program never reach it.
+#include <cstdint>
+
+namespace platform::key_state {
+
+// Installs the event filter on the running application (once; later calls do nothing).
+// Needs the application object; without one it does nothing.
+void install();
+
+// True while the key or button of that virtual-key code is held.
+bool is_down(int virtual_key);
+
+// Lets go of every held key and button (as when the program loses the focus).
+void clear();
+
+// The virtual-key code of a key of the window system, or 0 when the program has none for
+// it. `native_scan_code` is the key's hardware code as X11 and Wayland report it (0 when
+// unknown); it places the top-row digits under their own code whatever Shift made of them.
+int virtual_key_of(int qt_key, uint32_t native_scan_code = 0);
+
+}  // namespace platform::key_state
