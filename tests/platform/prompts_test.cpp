@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include "support/temp_home.h"
 
 namespace {
@@ -29,6 +33,21 @@ TEST_F(Prompts_Test, AnswerNumbersAreTheClassicOnes) {
     EXPECT_EQ(static_cast<int>(pr::Answer::OK), 1);
     EXPECT_EQ(static_cast<int>(pr::Answer::Yes), 6);
     EXPECT_EQ(static_cast<int>(pr::Answer::No), 7);
+}
+
+TEST_F(Prompts_Test, EnterPressesTheDefaultButtonOfTheMessageBox) {
+    auto scripted = pr::set_backend(nullptr);  // the real dialogs
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    pr::Message question;
+    question.text = "Exiting Kestrova, are you sure?";
+    question.buttons = pr::Buttons::OK_Cancel;
+    question.default_answer = pr::Answer::Cancel;
+    EXPECT_EQ(pr::message_box(question), pr::Answer::Cancel);
+    pr::set_backend(std::move(scripted));
 }
 
 }  // namespace
