@@ -14,7 +14,8 @@ int32_t SetFormFullScreen(QWidget* form) {
     trap.run([&] {
         if (!form) return;
         QWidget& window = *form->window();
-        const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+        const QScreen* screen =
+            window.screen() ? window.screen() : QGuiApplication::primaryScreen();
         if (!screen) return;
         const QRect area = screen->geometry();
         const Qt::WindowFlags flags = window.windowFlags();

@@ -16,8 +16,7 @@ int screen_pixels_per_inch() {
 
 // a × b ÷ c with the halves rounded away from zero, as the system's MulDiv does.
 int32_t mul_div(int32_t a, int32_t b, int32_t c) {
-    return static_cast<int32_t>(
-        std::llround(static_cast<double>(static_cast<int64_t>(a) * b) / c));
+    return static_cast<int32_t>(std::llround(static_cast<double>(static_cast<int64_t>(a) * b) / c));
 }
 
 }  // namespace

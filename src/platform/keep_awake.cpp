@@ -12,7 +12,8 @@ void simulate_user_activity() {
 bool simulate_user_activity(const QDBusConnection& bus) {
     if (!bus.isConnected()) return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+        QStringLiteral("org.freedesktop.ScreenSaver"),
+        QStringLiteral("/org/freedesktop/ScreenSaver"),
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SimulateUserActivity"));
     // Fire and forget: the window system's thread must not wait on a screen saver that
     // may be slow or missing.

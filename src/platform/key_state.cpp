@@ -22,40 +22,72 @@ struct Key_Code {
 
 // Keys whose code does not follow from their character.
 constexpr Key_Code key_codes[] = {
-    {Qt::Key_Backspace, 0x08},  {Qt::Key_Tab, 0x09},        {Qt::Key_Backtab, 0x09},
-    {Qt::Key_Clear, 0x0C},      {Qt::Key_Return, 0x0D},     {Qt::Key_Enter, 0x0D},
-    {Qt::Key_Shift, vk_shift},  {Qt::Key_Control, vk_control}, {Qt::Key_Alt, vk_menu},
-    {Qt::Key_AltGr, vk_menu},   {Qt::Key_Pause, 0x13},      {Qt::Key_CapsLock, 0x14},
-    {Qt::Key_Escape, 0x1B},     {Qt::Key_Space, 0x20},      {Qt::Key_PageUp, 0x21},
-    {Qt::Key_PageDown, 0x22},   {Qt::Key_End, 0x23},        {Qt::Key_Home, 0x24},
-    {Qt::Key_Left, 0x25},       {Qt::Key_Up, 0x26},         {Qt::Key_Right, 0x27},
-    {Qt::Key_Down, 0x28},       {Qt::Key_Select, 0x29},     {Qt::Key_Printer, 0x2A},
-    {Qt::Key_Execute, 0x2B},    {Qt::Key_Print, 0x2C},      {Qt::Key_Insert, 0x2D},
-    {Qt::Key_Delete, 0x2E},     {Qt::Key_Help, 0x2F},       {Qt::Key_Meta, 0x5B},
-    {Qt::Key_Super_L, 0x5B},    {Qt::Key_Super_R, 0x5C},    {Qt::Key_Menu, 0x5D},
-    {Qt::Key_Sleep, 0x5F},      {Qt::Key_NumLock, 0x90},    {Qt::Key_ScrollLock, 0x91},
+    {Qt::Key_Backspace, 0x08},
+    {Qt::Key_Tab, 0x09},
+    {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Clear, 0x0C},
+    {Qt::Key_Return, 0x0D},
+    {Qt::Key_Enter, 0x0D},
+    {Qt::Key_Shift, vk_shift},
+    {Qt::Key_Control, vk_control},
+    {Qt::Key_Alt, vk_menu},
+    {Qt::Key_AltGr, vk_menu},
+    {Qt::Key_Pause, 0x13},
+    {Qt::Key_CapsLock, 0x14},
+    {Qt::Key_Escape, 0x1B},
+    {Qt::Key_Space, 0x20},
+    {Qt::Key_PageUp, 0x21},
+    {Qt::Key_PageDown, 0x22},
+    {Qt::Key_End, 0x23},
+    {Qt::Key_Home, 0x24},
+    {Qt::Key_Left, 0x25},
+    {Qt::Key_Up, 0x26},
+    {Qt::Key_Right, 0x27},
+    {Qt::Key_Down, 0x28},
+    {Qt::Key_Select, 0x29},
+    {Qt::Key_Printer, 0x2A},
+    {Qt::Key_Execute, 0x2B},
+    {Qt::Key_Print, 0x2C},
+    {Qt::Key_Insert, 0x2D},
+    {Qt::Key_Delete, 0x2E},
+    {Qt::Key_Help, 0x2F},
+    {Qt::Key_Meta, 0x5B},
+    {Qt::Key_Super_L, 0x5B},
+    {Qt::Key_Super_R, 0x5C},
+    {Qt::Key_Menu, 0x5D},
+    {Qt::Key_Sleep, 0x5F},
+    {Qt::Key_NumLock, 0x90},
+    {Qt::Key_ScrollLock, 0x91},
     // Punctuation of the US layout, unshifted and shifted.
-    {Qt::Key_Semicolon, 0xBA},  {Qt::Key_Colon, 0xBA},      {Qt::Key_Equal, 0xBB},
-    {Qt::Key_Plus, 0xBB},       {Qt::Key_Comma, 0xBC},      {Qt::Key_Less, 0xBC},
-    {Qt::Key_Minus, 0xBD},      {Qt::Key_Underscore, 0xBD}, {Qt::Key_Period, 0xBE},
-    {Qt::Key_Greater, 0xBE},    {Qt::Key_Slash, 0xBF},      {Qt::Key_Question, 0xBF},
-    {Qt::Key_QuoteLeft, 0xC0},  {Qt::Key_AsciiTilde, 0xC0}, {Qt::Key_BracketLeft, 0xDB},
-    {Qt::Key_BraceLeft, 0xDB},  {Qt::Key_Backslash, 0xDC},  {Qt::Key_Bar, 0xDC},
-    {Qt::Key_BracketRight, 0xDD}, {Qt::Key_BraceRight, 0xDD}, {Qt::Key_Apostrophe, 0xDE},
+    {Qt::Key_Semicolon, 0xBA},
+    {Qt::Key_Colon, 0xBA},
+    {Qt::Key_Equal, 0xBB},
+    {Qt::Key_Plus, 0xBB},
+    {Qt::Key_Comma, 0xBC},
+    {Qt::Key_Less, 0xBC},
+    {Qt::Key_Minus, 0xBD},
+    {Qt::Key_Underscore, 0xBD},
+    {Qt::Key_Period, 0xBE},
+    {Qt::Key_Greater, 0xBE},
+    {Qt::Key_Slash, 0xBF},
+    {Qt::Key_Question, 0xBF},
+    {Qt::Key_QuoteLeft, 0xC0},
+    {Qt::Key_AsciiTilde, 0xC0},
+    {Qt::Key_BracketLeft, 0xDB},
+    {Qt::Key_BraceLeft, 0xDB},
+    {Qt::Key_Backslash, 0xDC},
+    {Qt::Key_Bar, 0xDC},
+    {Qt::Key_BracketRight, 0xDD},
+    {Qt::Key_BraceRight, 0xDD},
+    {Qt::Key_Apostrophe, 0xDE},
     {Qt::Key_QuoteDbl, 0xDE},
 };
 
 // The digit keys with Shift on the US layout, where no hardware code tells the key.
 constexpr Key_Code shifted_digits[] = {
-    {Qt::Key_ParenRight, '0'},
-    {Qt::Key_Exclam, '1'},
-    {Qt::Key_At, '2'},
-    {Qt::Key_NumberSign, '3'},
-    {Qt::Key_Dollar, '4'},
-    {Qt::Key_Percent, '5'},
-    {Qt::Key_AsciiCircum, '6'},
-    {Qt::Key_Ampersand, '7'},
-    {Qt::Key_Asterisk, '8'},
+    {Qt::Key_ParenRight, '0'},  {Qt::Key_Exclam, '1'},    {Qt::Key_At, '2'},
+    {Qt::Key_NumberSign, '3'},  {Qt::Key_Dollar, '4'},    {Qt::Key_Percent, '5'},
+    {Qt::Key_AsciiCircum, '6'}, {Qt::Key_Ampersand, '7'}, {Qt::Key_Asterisk, '8'},
     {Qt::Key_ParenLeft, '9'},
 };
 
@@ -201,11 +233,12 @@ QPointer<Key_Filter>& installed() {
 
 int virtual_key_of(int qt_key, uint32_t native_scan_code) {
     if (native_scan_code >= scan_code_1 && native_scan_code <= scan_code_0) {
-        return native_scan_code == scan_code_0 ? '0'
-                                               : '1' + static_cast<int>(native_scan_code -
-                                                                        scan_code_1);
+        return native_scan_code == scan_code_0
+                   ? '0'
+                   : '1' + static_cast<int>(native_scan_code - scan_code_1);
     }
-    if ((qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) || (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z)) {
+    if ((qt_key >= Qt::Key_0 && qt_key <= Qt::Key_9) ||
+        (qt_key >= Qt::Key_A && qt_key <= Qt::Key_Z)) {
         return qt_key;
     }
     if (qt_key >= Qt::Key_F1 && qt_key <= Qt::Key_F24) return 0x70 + (qt_key - Qt::Key_F1);

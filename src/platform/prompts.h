@@ -18,7 +18,7 @@ struct Message {
     std::string text;
     Buttons buttons = Buttons::OK;
     Icon icon = Icon::None;
-    std::string title;  // empty: the application title
+    std::string title;                     // empty: the application title
     std::optional<Answer> default_answer;  // the button Enter presses; empty: the first
 };
 

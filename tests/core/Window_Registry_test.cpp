@@ -161,4 +161,18 @@ TEST_F(Window_Registry_Test, WindowDestroyedElsewhereIsNoLongerLoaded) {
     EXPECT_EQ(Window_Registry::Count(), 0);
 }
 
+TEST_F(Window_Registry_Test, LastUnloadedWindowTellsTheProgramToEnd) {
+    int ends = 0;
+    Window_Registry::On_Last_Unloaded([&] { ++ends; });
+    Window_Registry::Form<Frm_probe>();
+    Window_Registry::Show<Form_plain>().hide();  // hidden windows still count
+    EXPECT_TRUE(Window_Registry::Unload("Frm_probe"));
+    EXPECT_EQ(ends, 0);
+    Window_Registry::Find<Form_plain>()->close();  // its close box
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(Window_Registry::Unload("Form_plain"));  // nothing left: no second end
+    EXPECT_EQ(ends, 1);
+    Window_Registry::On_Last_Unloaded({});
+}
+
 }  // namespace

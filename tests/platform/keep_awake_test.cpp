@@ -69,8 +69,8 @@ TEST(Keep_Awake, TellsTheScreenSaverTheUserIsActive) {
     QDBusConnection service = bus.connect(QStringLiteral("keep_awake_service"));
     ASSERT_TRUE(service.isConnected());
     Screen_Saver saver;
-    ASSERT_TRUE(service.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"),
-                                              &saver));
+    ASSERT_TRUE(
+        service.registerVirtualObject(QStringLiteral("/org/freedesktop/ScreenSaver"), &saver));
     ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.ScreenSaver")));
 
     QDBusConnection program = bus.connect(QStringLiteral("keep_awake_program"));

@@ -33,26 +33,18 @@ TEST(Key_State_Codes, KeysGetTheirWindowsCodes) {
         int vk;
     };
     const Case cases[] = {
-        {Qt::Key_F, 0, 'F'},
-        {Qt::Key_A, 0, 'A'},
-        {Qt::Key_7, 0, '7'},
-        {Qt::Key_Exclam, 0, '1'},     // Shift+1 on the US layout
-        {Qt::Key_ParenRight, 0, '0'}, // Shift+0
-        {Qt::Key_Asterisk, 0, '8'},   // Shift+8
-        {Qt::Key_section, 12, '3'},   // Shift+3 on a German keyboard: the key says 3
-        {Qt::Key_Eacute, 11, '2'},    // the unshifted 2 key of a French keyboard
-        {Qt::Key_0, 19, '0'},
-        {Qt::Key_Shift, 0, 0x10},
-        {Qt::Key_Control, 0, 0x11},
-        {Qt::Key_Alt, 0, 0x12},
-        {Qt::Key_Escape, 0, 0x1B},
-        {Qt::Key_Space, 0, 0x20},
-        {Qt::Key_Left, 0, 0x25},
-        {Qt::Key_F1, 0, 0x70},
-        {Qt::Key_F12, 0, 0x7B},
-        {Qt::Key_Return, 0, 0x0D},
-        {Qt::Key_Comma, 0, 0xBC},
-        {Qt::Key_Eacute, 0, 0},  // no code without the key's place
+        {Qt::Key_F, 0, 'F'},          {Qt::Key_A, 0, 'A'},
+        {Qt::Key_7, 0, '7'},          {Qt::Key_Exclam, 0, '1'},  // Shift+1 on the US layout
+        {Qt::Key_ParenRight, 0, '0'},                            // Shift+0
+        {Qt::Key_Asterisk, 0, '8'},                              // Shift+8
+        {Qt::Key_section, 12, '3'},  // Shift+3 on a German keyboard: the key says 3
+        {Qt::Key_Eacute, 11, '2'},   // the unshifted 2 key of a French keyboard
+        {Qt::Key_0, 19, '0'},         {Qt::Key_Shift, 0, 0x10},
+        {Qt::Key_Control, 0, 0x11},   {Qt::Key_Alt, 0, 0x12},
+        {Qt::Key_Escape, 0, 0x1B},    {Qt::Key_Space, 0, 0x20},
+        {Qt::Key_Left, 0, 0x25},      {Qt::Key_F1, 0, 0x70},
+        {Qt::Key_F12, 0, 0x7B},       {Qt::Key_Return, 0, 0x0D},
+        {Qt::Key_Comma, 0, 0xBC},     {Qt::Key_Eacute, 0, 0},  // no code without the key's place
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ks::virtual_key_of(c.qt_key, c.scan_code), c.vk)
