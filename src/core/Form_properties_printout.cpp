@@ -9,10 +9,9 @@
 
 namespace {
 
-constexpr int Printer_error = 482;
 
 [[noreturn]] void printer_error() {
-    platform::raise_error(Printer_error, "Printer error");
+    platform::raise_error(platform::vb_err::Printer_error, "Printer error");
 }
 
 }  // namespace

@@ -9,14 +9,13 @@
 
 namespace {
 
-constexpr int Printer_error = 482;
 constexpr double Start_Twips = 100.0;
 
 }  // namespace
 
 void Print_Report_Lines(QPrinter& printer, std::span<const Vek_error_report::Print_Line> lines) {
     QPainter painter;
-    if (!painter.begin(&printer)) platform::raise_error(Printer_error, "Printer error");
+    if (!painter.begin(&printer)) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
 
     const QRectF page = printer.pageRect(QPrinter::DevicePixel);
     const double start = Start_Twips / 1440.0 * printer.resolution();
@@ -36,11 +35,11 @@ void Print_Report_Lines(QPrinter& printer, std::span<const Vek_error_report::Pri
         const double height =
             text.isEmpty() ? metrics.lineSpacing() : std::max(box.height(), metrics.lineSpacing());
         if (y + height > bottom && y > start) {
-            if (!printer.newPage()) platform::raise_error(Printer_error, "Printer error");
+            if (!printer.newPage()) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
             y = start;
         }
         if (!text.isEmpty()) painter.drawText(QRectF(start, y, width, height), flags, text);
         y += height;
     }
-    if (!painter.end()) platform::raise_error(Printer_error, "Printer error");
+    if (!painter.end()) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
 }

@@ -30,7 +30,6 @@ namespace {
 
 constexpr int Client_Width = 6900 / Twips_Per_Pixel;
 constexpr int Client_Height = 8100 / Twips_Per_Pixel;
-constexpr int32_t Printer_error = 482;
 // The most bytes a registry value may hold to be read.
 constexpr std::size_t Key_Value_Buffer = 1024;
 // The longest version text the image routines' version field holds.
@@ -259,16 +258,16 @@ void frmAbout::item_print_Click() {
     trapped("item_print_Click", [&] {
         std::unique_ptr<QPrinter> printer;
         if (platform::printer::printer_available()) printer = platform::printer::default_printer();
-        if (!printer) platform::raise_error(Printer_error, "Printer error");
+        if (!printer) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
         QPainter painter;
-        if (!painter.begin(printer.get())) platform::raise_error(Printer_error, "Printer error");
+        if (!painter.begin(printer.get())) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
         // The window's picture as it stands on the screen, at the screen's size (96
         // pixels an inch), from the page's top left corner.
         const QPixmap picture = grab();
         const double scale = printer->resolution() / 96.0;
         painter.drawPixmap(QRectF(0, 0, picture.width() * scale, picture.height() * scale), picture,
                            QRectF(picture.rect()));
-        if (!painter.end()) platform::raise_error(Printer_error, "Printer error");
+        if (!painter.end()) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
     });
 }
 

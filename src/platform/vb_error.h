@@ -30,6 +30,7 @@ inline constexpr int32_t Path_not_found = 76;
 inline constexpr int32_t Object_variable_not_set = 91;
 inline constexpr int32_t Invalid_use_of_Null = 94;
 inline constexpr int32_t Object_required = 424;
+inline constexpr int32_t Printer_error = 482;
 inline constexpr int32_t Application_defined = 32755;
 }  // namespace vb_err
 

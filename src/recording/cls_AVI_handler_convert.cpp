@@ -5,14 +5,13 @@
 #include "core/mTrace.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
-using namespace ve2_layout;
+using namespace cls_AVI_handler_common;
 
-std::span<const uint8_t> Bytes_of(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
+using namespace ve2_layout;
 
 }  // namespace
 

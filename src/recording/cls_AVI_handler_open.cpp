@@ -13,14 +13,15 @@
 #include "platform/vb_error.h"
 #include "recording/Module_recording_globals.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
+
+using namespace cls_AVI_handler_common;
 
 namespace err = platform::vb_err;
 using Module_vek_Globals::b_Compiled;
 
-constexpr const char* Class_Kind = "Class Module";
-constexpr const char* Class_Name = "cls_AVI_handler";
 
 // Files shorter than this are no recording of any kind.
 constexpr int64_t Min_File_Length = 100;

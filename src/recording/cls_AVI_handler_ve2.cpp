@@ -8,14 +8,15 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
+
+using namespace cls_AVI_handler_common;
 
 namespace err = platform::vb_err;
 using namespace ve2_layout;
 
-constexpr const char* Class_Kind = "Class Module";
-constexpr const char* Class_Name = "cls_AVI_handler";
 
 [[noreturn]] void Raise_Corrupt(const std::string& problem) {
     platform::raise_error(err::Path_file_access_error, "Corrupt file, (" + problem + ")");

@@ -8,18 +8,15 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
+
+using namespace cls_AVI_handler_common;
 
 namespace err = platform::vb_err;
 using namespace ve2_layout;
 
-constexpr const char* Class_Kind = "Class Module";
-constexpr const char* Class_Name = "cls_AVI_handler";
-
-std::span<const uint8_t> Bytes_of(std::string_view text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
 
 }  // namespace
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/capture_stand_in.h"
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QTimer>
@@ -72,11 +74,7 @@ class Frm_stubborn : public Registered_Window<QWidget> {
     }
 };
 
-class Capture_Stand_In final : public Module_canoe::Capture_Object {
-  public:
-    void Stop_Capture() override { ++stops; }
-    int stops = 0;
-};
+using test_support::Capture_Stand_In;
 
 class Exit_Test : public test_support::Temp_Home_Test {
   protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/capture_stand_in.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <stdexcept>
@@ -16,19 +18,7 @@ namespace {
 namespace clock = platform::clock;
 using Module_vek_Globals::b_Emergency_Stop;
 
-// Stands in for the capture object: counts stops, can fail, and can drop the global
-// object from inside its stop.
-class Capture_Stand_In final : public Module_canoe::Capture_Object {
-  public:
-    void Stop_Capture() override {
-        ++stops;
-        if (drop_global) Module_canoe::obj_Capture.reset();
-        if (fail) throw std::runtime_error("capture component gone");
-    }
-    int stops = 0;
-    bool fail = false;
-    bool drop_global = false;
-};
+using test_support::Capture_Stand_In;
 
 class Stop_Test : public test_support::Temp_Home_Test {
   protected:

@@ -297,7 +297,7 @@ TEST_F(frmAbout_Test, UnknownPictureIsRefused) {
 }
 
 namespace reg = platform::registry_store;
-const auto HKLM = static_cast<int32_t>(reg::HKEY_LOCAL_MACHINE);
+const auto HKLM_root = static_cast<int32_t>(reg::HKEY_LOCAL_MACHINE);
 const std::string msinfo_key = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 const std::string location_key = "SOFTWARE\\Microsoft\\Shared Tools Location";
 
@@ -330,7 +330,7 @@ TEST_F(frmAbout_Test, RegistryValuesByType) {
              Case{"SOFTWARE\\Missing", "number", false, ""},
          }) {
         std::string value = "before";
-        EXPECT_EQ(about().GetKeyValue(HKLM, c.key, c.name, value), c.found) << c.name;
+        EXPECT_EQ(about().GetKeyValue(HKLM_root, c.key, c.name, value), c.found) << c.name;
         EXPECT_EQ(value, c.value) << c.name;
     }
 }

@@ -3,6 +3,8 @@
 // that give a fixed value, read another element or end without writing instead.
 #include <gtest/gtest.h>
 
+#include "support/shown_text.h"
+
 #include <functional>
 
 #include "core/Module_canoe_globals.h"
@@ -25,16 +27,7 @@ struct Case {
     const char* expected;  // the value given, "error N", or "unchanged" for a let
 };
 
-template <class T>
-std::string shown(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return value ? "True" : "False";
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return value;
-    } else {
-        return std::to_string(value);
-    }
-}
+using test_support::shown;
 
 // Runs a let and tells whether the document changed.
 std::function<std::string(Cls_XML_header&)> let(std::function<void(Cls_XML_header&)> call) {

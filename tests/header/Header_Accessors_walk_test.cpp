@@ -4,6 +4,8 @@
 // switches on.
 #include <gtest/gtest.h>
 
+#include "support/shown_text.h"
+
 #include <map>
 #include <set>
 #include <span>
@@ -23,16 +25,7 @@ struct Invoker {
     std::function<void(Cls_XML_header&, std::span<const int16_t>, const std::string&)> let;
 };
 
-template <class T>
-std::string shown(const T& value) {
-    if constexpr (std::is_same_v<T, bool>) {
-        return value ? "True" : "False";
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        return value;
-    } else {
-        return std::to_string(value);
-    }
-}
+using test_support::shown;
 
 template <class T>
 T parsed(const std::string& text) {

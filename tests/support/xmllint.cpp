@@ -1,52 +1,28 @@
 #include "support/xmllint.h"
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
+#include "support/run_tool.h"
 
 namespace test_support {
 namespace {
 
-// Quotes one argument for the shell.
-std::string quoted(const std::string& text) {
-    std::string out = "'";
-    for (const char c : text) {
-        if (c == '\'') {
-            out += "'\\''";
-        } else {
-            out += c;
-        }
-    }
-    return out + "'";
-}
-
-Tool_Result run(const std::string& command) {
-    Tool_Result result;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        result.output.append(buffer.data(), n);
-    }
-    const int status = ::pclose(pipe);
-    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+Xmllint_Result run_xmllint(std::vector<std::string> args) {
+    args.insert(args.begin(), "xmllint");
+    const Tool_Result r = run_tool(args);
+    return {r.exit_code, r.out + r.err};
 }
 
 }  // namespace
 
 bool xmllint_available() {
-    return run("xmllint --version").exit_code == 0;
+    return tool_available("xmllint");
 }
 
-Tool_Result xmllint_check(const std::filesystem::path& file) {
-    return run("xmllint --noout " + quoted(file.string()));
+Xmllint_Result xmllint_check(const std::filesystem::path& file) {
+    return run_xmllint({"--noout", file.string()});
 }
 
-Tool_Result xmllint_xpath(const std::filesystem::path& file, const std::string& expression) {
-    return run("xmllint --xpath " + quoted(expression) + " " + quoted(file.string()));
+Xmllint_Result xmllint_xpath(const std::filesystem::path& file, const std::string& expression) {
+    return run_xmllint({"--xpath", expression, file.string()});
 }
 
 }  // namespace test_support

@@ -5,18 +5,18 @@
 
 namespace test_support {
 
-struct Tool_Result {
+struct Xmllint_Result {
     int exit_code = -1;
-    std::string output;  // standard output and standard error together
+    std::string output;  // standard output followed by standard error
 };
 
 // True when xmllint can be run on this machine.
 bool xmllint_available();
 
 // "xmllint --noout <file>": exit code 0 when the file is well-formed.
-Tool_Result xmllint_check(const std::filesystem::path& file);
+Xmllint_Result xmllint_check(const std::filesystem::path& file);
 
 // "xmllint --xpath <expression> <file>": the expression's value as xmllint prints it.
-Tool_Result xmllint_xpath(const std::filesystem::path& file, const std::string& expression);
+Xmllint_Result xmllint_xpath(const std::filesystem::path& file, const std::string& expression);
 
 }  // namespace test_support
