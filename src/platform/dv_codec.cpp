@@ -13,7 +13,8 @@ extern "C" {
 }
 
 namespace platform::dv_codec {
-namespace {
+// Named rather than anonymous: the decoder and encoder state classes hold these types.
+namespace ffmpeg_handles {
 
 // FFmpeg's command-line tools convert with bicubic scaler flags; the same flags give the
 // same RGB bytes.
@@ -54,7 +55,9 @@ std::string av_error_text(int code) {
     return text;
 }
 
-}  // namespace
+}  // namespace ffmpeg_handles
+
+using namespace ffmpeg_handles;
 
 int picture_height(DV_System system) {
     return system == DV_System::PAL ? PAL_height : NTSC_height;
