@@ -11,6 +11,9 @@
 //   cls_AVI_handler_append.cpp        frame appends and writes
 //   cls_AVI_handler_convert.cpp       the converted copy of a recording
 //   cls_AVI_handler_kinds_pending.cpp the container kinds not read yet
+//   cls_AVI_handler_read.cpp          Read_Frame and its dispatch by kind, the frame buffers
+//   cls_AVI_handler_capture_record.cpp the capture record of a frame, its comment
+//   cls_AVI_handler_times.cpp         frame and field times, synchronisation, time texts
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -20,10 +23,12 @@
 // its own messages instead.
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "recording/cls_AVI_handler_header.h"
 #include "recording/cls_AVI_handler_state.h"
 
@@ -116,6 +121,114 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Writes a copy of the open recording as an own container beside it.
     void Convert_TO_VE2();
 
+    // ---- Frame reading ----
+    // Reads frame `wanted_frameno` (from 1; a number above the frame count reads the last
+    // frame) of stream `Stream_Number` into the frame buffer, and for an own container its
+    // capture record. A frame beyond the end of the file is refused with a message; any
+    // other failure ends the read without one when the program runs as built, the buffer
+    // keeping the frame read before.
+    void Read_Frame(int32_t wanted_frameno, int16_t Stream_Number);
+    // Read_Frame(Frameno, 1), then the AVI chunk's data length and data.
+    void Get_Frame(int32_t Frameno, int32_t& Frame_Length,
+                   std::span<const uint8_t>& frame_Adress);
+    // The codec data of the frame read last (empty before the first read); for a raw DV
+    // file before its first frame is read, the file's first bytes read at opening.
+    std::span<const uint8_t> Frame_address() const;
+    int32_t Frame_in_store() const { return st_.rec.read.m_Current_Frame; }
+    int32_t Frame_Length() const { return st_.rec.read.m_Chunk_Length; }
+    int16_t Current_Stream() const { return st_.rec.read.m_Current_Stream; }
+    // File position (from 1) of the frame read last; 0 before the first read.
+    int64_t Frame_Pos() const { return st_.rec.read.m_Frame_Pos; }
+    // The 192 bytes at g_DV_Extra_Offset of the frame buffer, where capture writes the
+    // record; empty when they do not fit.
+    std::span<const uint8_t> Extra_Data_Addr() const;
+    // Reads the whole file into memory; later own-container frames come from there.
+    void Read_File_to_Memory();
+    // Counts the zero bytes before the first non-zero byte among the file's first 1001
+    // bytes (kept in the chunk buffer) and keeps the count as the DV start offset. A file
+    // whose 1001 bytes are all zero fails.
+    int16_t find_DV_offset(const std::string& path);
+    int16_t DV_Start_Offset() const { return st_.rec.read.m_DV_Start_Offset; }
+
+    // ---- The capture record of the frame read last ----
+    // Fills the record copy from the current own-container frame: the first call after an
+    // opening searches the frame for the tag; every call copies the record when this
+    // frame carries it where the search found it, else the copy is cleared and the frame
+    // has no time (Has_Capture_Record False).
+    void Do_Read_DV_extra_data();
+    bool Has_Capture_Record() const { return st_.capture.m_Has_Record; }
+    const DV_Extra_Data_Composite& Extra_Record() const { return st_.capture.m_Extra_Record; }
+    int32_t Extra_Offset() const { return st_.capture.m_Extra_Offset; }
+    bool Linear_buffer() const { return st_.capture.m_Extra_Record.linear(); }
+    // Writes the record copy back over the record of the frame read last. Refused (a
+    // failure for the caller) when that frame carried no record of its own.
+    void Rewrite_DV_Extra_data();
+    std::string Read_Comment() const { return st_.capture.m_Extra_Record.comment(); }
+    // Stores the text (its first 80 characters) as the record's comment and writes the
+    // record back.
+    void Write_comment(std::string_view Comment_String);
+
+    // ---- Frame and field times ----
+    // The capture tick placed on the 40 ms grid, less 10 ms (wrapping as the tick does).
+    static int32_t Frame_stamp_of(int32_t capture_tick);
+    int32_t Frame_stamp() const { return st_.capture.Frame_stamp; }
+    // Heat-relative time in ms of the field drawn last; nullopt when the frame read last
+    // carried no capture record. Tick differences are taken modulo 2^32. A failure of the
+    // header's start tick reaches the caller.
+    std::optional<int32_t> Multi_TimeStamp(int16_t heat) const;
+    int32_t Old_HeatStart() const { return st_.capture.m_Extra_Record.heat_start_tick(); }
+    int32_t Frame_time() const { return st_.capture.m_Extra_Record.local_time(); }
+    int16_t Lap_Count() const { return st_.capture.m_Extra_Record.lap_count(); }
+    int32_t Timestamp_long() const { return st_.capture.m_Extra_Record.frame_tick(); }
+    std::string Timestamp_string() const;
+    std::string Timestamp_formatted() const;
+
+    // Frame and field of a field number: frame k holds fields 2k - 1 (field 1, the first
+    // in time) and 2k (field 2).
+    struct Field_Position {
+        int32_t frame = 0;
+        int32_t field = 0;
+    };
+    static Field_Position Field_of(int32_t field_number);
+    // Notes the field about to be drawn: its frame and which of its two fields.
+    void Set_Field_To_Show(int32_t field_number);
+    int16_t Field_To_Show() const { return static_cast<int16_t>(st_.times.m_Field_To_Show); }
+    int32_t eff_frameno() const { return st_.times.m_Eff_Frame; }
+    // The play loop's step: one field for the kinds whose frames hold two fields.
+    int16_t mill_per_frame() const;
+    // The header's frame count in seconds, rounded (ties to even).
+    int32_t Seconds() const;
+    int32_t xCurrent() const;
+    int32_t Current_net() const;
+    int32_t Trimmed_Start() const { return st_.times.m_Trimmed_Start; }
+    void Trimmed_Start(int32_t field) { st_.times.m_Trimmed_Start = field; }
+    float Player_Time() const { return st_.rec.read.m_Player_Time - st_.times.m_Base_Time; }
+    float Player_Effective_Time() const {
+        return st_.times.m_Effective_Time - st_.times.m_Base_Time;
+    }
+    void Set_Base_time(bool st) { st_.times.m_Base_Time = st ? st_.rec.read.m_Player_Time : 0; }
+    bool has_Base_Time() const { return st_.times.m_Base_Time > 0; }
+    int32_t Effective_time() const;
+    std::string Formatted_Time() const;
+    int32_t Synch_time(float time);
+    int32_t Synch_percentage(int16_t percent);
+    int32_t Synch_model(int32_t model_Frame) const;
+    int16_t Video_Offset() const { return st_.times.m_Video_Offset; }
+    void Video_Offset(int16_t offset) { st_.times.m_Video_Offset = offset; }
+    void set_Synchtype(int16_t sType) { st_.times.m_Synch_Type = sType; }
+    int16_t Synch_type() const { return st_.times.m_Synch_Type; }
+    void Tolerances(int16_t Hue_t, int16_t Saturation_t, int16_t Luminance_t) {
+        st_.times.m_Tolerances = {Hue_t, Saturation_t, Luminance_t};
+    }
+    bool is_Start_Cam() const { return false; }
+    int32_t xTime_stamp() const { return 0; }
+    int16_t DV_data_hours() const;
+    int16_t DV_data_minutes() const;
+    // Always the zero date.
+    platform::clock::Date_Time DV_date() const { return {}; }
+    // The DV metadata of the current frame, each item after a CR LF.
+    std::string Timecode_string() const;
+
   private:
     friend class cls_AVI_handler_Header<cls_AVI_handler>;
 
@@ -148,6 +261,16 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Reconcile_Frame_Count();
     void Write_Frame_At_Position(std::span<const uint8_t> frame);
     void Check_Appended_Frame(std::span<const uint8_t> frame);
+
+    // Read_Frame by kind; each raises its failures to Read_Frame.
+    void Read_Frame_Of_Kind(int32_t frame, int16_t stream);
+    void Read_Frame_Own_Container(int32_t frame, int16_t stream);
+    void Read_Frame_AVI(int32_t frame);
+    void Read_Frame_Raw_DV(int32_t frame);
+    void Read_Frame_Single_File(int32_t frame);
+    // False, after a message, when `size` bytes from `position` lie beyond the end of what
+    // holds the recording (the file or its image in memory).
+    bool Frame_Within_File(int32_t frame, int64_t position, int64_t size) const;
 
     Recording_State st_;
 };

@@ -31,3 +31,8 @@ void cls_AVI_handler::Write_AVI_Header_Text(std::span<const uint8_t> /*text*/) {
     platform::raise_error(platform::vb_err::Invalid_procedure_call,
                           "Writing the header of an AVI recording is not supported yet");
 }
+
+// Frames of the kinds above: such a recording is never open, so nothing is read.
+void cls_AVI_handler::Read_Frame_AVI(int32_t /*frame*/) {}
+void cls_AVI_handler::Read_Frame_Raw_DV(int32_t /*frame*/) {}
+void cls_AVI_handler::Read_Frame_Single_File(int32_t /*frame*/) {}

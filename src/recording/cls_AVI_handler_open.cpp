@@ -174,6 +174,7 @@ void cls_AVI_handler::Reset_After_Close() {
     Module_recording::g_Open_File_Kind[static_cast<std::size_t>(st_.m_index)] =
         Module_recording::Open_Nothing;
     st_.rec = Open_Recording{};
+    st_.times.m_Base_Time = 0;
 }
 
 bool cls_AVI_handler::rename_file(const std::string& new_name) {

@@ -16,6 +16,7 @@
 
 #include "header/Cls_XML_header.h"
 #include "recording/Binary_File.h"
+#include "recording/DV_Extra_Data_Composite.h"
 #include "recording/Vek_header_record.h"
 
 // One video stream of an own container as the header describes it.
@@ -78,16 +79,43 @@ struct Frame_Read_State {
     std::vector<uint8_t> m_Frame_Buffer;  // one frame of every stream
     int32_t m_Current_Frame = 0;
     bool m_In_Memory = false;
+    std::vector<uint8_t> m_File_Image;  // the whole file when m_In_Memory
+    bool m_Frame_Read = false;          // a frame of this recording is in a buffer
+    int64_t m_Frame_Pos = 0;            // file position (from 1) of the frame read last
+    int16_t m_Current_Stream = 0;
+    int32_t m_Chunk_Length = 0;  // data length of the AVI chunk read last
+    int32_t m_Percent = 0;
+    float m_Player_Time = 0;     // ms of the AVI frame read last
+    int16_t m_DV_Start_Offset = 0;  // zero bytes before a raw DV file's first frame
 };
 
 // The capture record of the own-container frame read last and the times taken from it.
 // Opening a recording clears it, so that no time of an earlier recording is shown.
 struct Capture_Record_State {
-    std::array<uint8_t, 192> m_Extra_Record{};
+    DV_Extra_Data_Composite m_Extra_Record;
+    // The frame read last carried its own capture record (found where this recording's
+    // search found the tag); without it the frame has no time.
+    bool m_Has_Record = false;
     int32_t m_Capture_Tick = 0;
     int32_t Frame_stamp = 0;
     bool m_Extra_Searched = false;
     int32_t m_Extra_Offset = 0;
+};
+
+// Field, synchronisation and player-time state of the drawing. Closing clears only the
+// base time.
+struct Time_State {
+    int32_t m_Field_To_Show = 0;  // 1 or 2: field of its frame drawn last; 0 before any
+    int32_t m_Eff_Frame = 0;
+    int32_t m_Last_Field = 0;
+    int32_t m_Last_Frame = 0;
+    int32_t m_Synch_Field = 0;
+    int32_t m_Trimmed_Start = 0;  // first field of the trimmed recording, 0 when none
+    float m_Effective_Time = 0;
+    float m_Base_Time = 0;
+    int16_t m_Video_Offset = 0;
+    int16_t m_Synch_Type = 0;
+    std::array<int16_t, 3> m_Tolerances{};  // hue, saturation, luminance
 };
 
 // Everything that belongs to the open recording.
@@ -134,5 +162,6 @@ struct Recording_State {
     Bitmap_Info m_bmi;
 
     Capture_Record_State capture;
+    Time_State times;
     Open_Recording rec;
 };
