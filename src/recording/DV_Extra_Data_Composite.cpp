@@ -21,8 +21,7 @@ std::optional<DV_Extra_Data_Composite> DV_Extra_Data_Composite::From_Frame(
     std::span<const uint8_t> frame, std::size_t offset) {
     if (offset > frame.size() || frame.size() - offset < Size) return std::nullopt;
     DV_Extra_Data_Composite record;
-    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(offset), Size,
-                record.bytes.begin());
+    std::copy_n(frame.begin() + static_cast<std::ptrdiff_t>(offset), Size, record.bytes.begin());
     return record;
 }
 
@@ -60,18 +59,21 @@ void DV_Extra_Data_Composite::set_int16(std::size_t offset, int16_t value) {
 
 void DV_Extra_Data_Composite::set_int32(std::size_t offset, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
-    for (std::size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<uint8_t>(bits >> (8 * i));
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes.at(offset + i) = static_cast<uint8_t>(bits >> (8 * i));
 }
 
 void DV_Extra_Data_Composite::set_tag(std::size_t offset, std::string_view tag) {
-    for (std::size_t i = 0; i < tag.size(); ++i) bytes.at(offset + i) = static_cast<uint8_t>(tag[i]);
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        bytes.at(offset + i) = static_cast<uint8_t>(tag[i]);
 }
 
 std::string DV_Extra_Data_Composite::comment() const {
     const std::span<const uint8_t> field(bytes.data() + Comment, Comment_Length);
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
-    return platform::ansi::from_ansi(std::string_view(
-        reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(end - field.begin())));
+    return platform::ansi::from_ansi(
+        std::string_view(reinterpret_cast<const char*>(field.data()),
+                         static_cast<std::size_t>(end - field.begin())));
 }
 
 void DV_Extra_Data_Composite::set_comment(std::string_view text) {

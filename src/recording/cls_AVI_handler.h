@@ -129,8 +129,7 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // keeping the frame read before.
     void Read_Frame(int32_t wanted_frameno, int16_t Stream_Number);
     // Read_Frame(Frameno, 1), then the AVI chunk's data length and data.
-    void Get_Frame(int32_t Frameno, int32_t& Frame_Length,
-                   std::span<const uint8_t>& frame_Adress);
+    void Get_Frame(int32_t Frameno, int32_t& Frame_Length, std::span<const uint8_t>& frame_Adress);
     // The codec data of the frame read last (empty before the first read); for a raw DV
     // file before its first frame is read, the file's first bytes read at opening.
     std::span<const uint8_t> Frame_address() const;

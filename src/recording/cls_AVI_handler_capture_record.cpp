@@ -9,8 +9,9 @@
 void cls_AVI_handler::Do_Read_DV_extra_data() {
     if (!st_.rec.m_Own_Container) return;
     Capture_Record_State& capture = st_.capture;
-    const std::span<const uint8_t> frame = std::span<const uint8_t>(st_.rec.read.m_Frame_Buffer)
-                                               .first(static_cast<std::size_t>(ve2_layout::Frame_Size));
+    const std::span<const uint8_t> frame =
+        std::span<const uint8_t>(st_.rec.read.m_Frame_Buffer)
+            .first(static_cast<std::size_t>(ve2_layout::Frame_Size));
     if (!capture.m_Extra_Searched && capture.m_Extra_Offset == 0) {
         // Once per opened file. A DV frame begins with its header block, so a tag at
         // offset 0 is no record.
@@ -50,8 +51,7 @@ void cls_AVI_handler::Rewrite_DV_Extra_data() {
     const int64_t position = read.m_Frame_Pos + capture.m_Extra_Offset;
     st_.rec.file.write_at(position, bytes);
     // The frame held in memory matches the file again.
-    std::copy(bytes.begin(), bytes.end(),
-              read.m_Frame_Buffer.begin() + capture.m_Extra_Offset);
+    std::copy(bytes.begin(), bytes.end(), read.m_Frame_Buffer.begin() + capture.m_Extra_Offset);
     if (read.m_In_Memory &&
         static_cast<std::size_t>(position - 1) + bytes.size() <= read.m_File_Image.size()) {
         std::copy(bytes.begin(), bytes.end(), read.m_File_Image.begin() + (position - 1));

@@ -60,8 +60,8 @@ void cls_AVI_handler::Read_Frame_Of_Kind(int32_t frame, int16_t stream) {
 
 bool cls_AVI_handler::Frame_Within_File(int32_t frame, int64_t position, int64_t size) const {
     const Frame_Read_State& read = st_.rec.read;
-    const int64_t length = read.m_In_Memory ? static_cast<int64_t>(read.m_File_Image.size())
-                                            : st_.rec.file.length();
+    const int64_t length =
+        read.m_In_Memory ? static_cast<int64_t>(read.m_File_Image.size()) : st_.rec.file.length();
     if (position >= 1 && position - 1 + size <= length) return true;
     mTrace::Trace("*Read_Frame beyond the end of the file, frame ", frame, position);
     platform::prompts::message_box("Frame " + std::to_string(frame) +
@@ -76,10 +76,9 @@ void cls_AVI_handler::Read_Frame_Own_Container(int32_t frame, int16_t stream) {
         platform::raise_error(err::Invalid_procedure_call);
     }
     const int64_t size = ve2_layout::Frame_Size;
-    const int64_t position =
-        ve2_layout::Frame_Offset(rec.ve2.m_Vek_Header.data_offset, frame, stream,
-                                 rec.m_Num_Streams) +
-        1;
+    const int64_t position = ve2_layout::Frame_Offset(rec.ve2.m_Vek_Header.data_offset, frame,
+                                                      stream, rec.m_Num_Streams) +
+                             1;
     if (!Frame_Within_File(frame, position, size)) return;
 
     const std::span<uint8_t> buffer =
@@ -117,14 +116,14 @@ std::span<const uint8_t> cls_AVI_handler::Frame_address() const {
     }
     if (rec.m_Own_Container || rec.m_Raw_DV) {
         const std::span<const uint8_t> frames(read.m_Frame_Buffer);
-        return frames.first(std::min(frames.size(), static_cast<std::size_t>(std::max(
-                                                        rec.m_Frame_Size, int32_t{0}))));
+        return frames.first(std::min(
+            frames.size(), static_cast<std::size_t>(std::max(rec.m_Frame_Size, int32_t{0}))));
     }
     if (chunk.size() < Chunk_Header_Size) return {};
     const std::size_t data = chunk.size() - Chunk_Header_Size;
-    return chunk.subspan(Chunk_Header_Size,
-                         std::min(data, static_cast<std::size_t>(
-                                            std::max(read.m_Chunk_Length, int32_t{0}))));
+    return chunk.subspan(
+        Chunk_Header_Size,
+        std::min(data, static_cast<std::size_t>(std::max(read.m_Chunk_Length, int32_t{0}))));
 }
 
 std::span<const uint8_t> cls_AVI_handler::Extra_Data_Addr() const {

@@ -85,7 +85,7 @@ struct Frame_Read_State {
     int16_t m_Current_Stream = 0;
     int32_t m_Chunk_Length = 0;  // data length of the AVI chunk read last
     int32_t m_Percent = 0;
-    float m_Player_Time = 0;     // ms of the AVI frame read last
+    float m_Player_Time = 0;        // ms of the AVI frame read last
     int16_t m_DV_Start_Offset = 0;  // zero bytes before a raw DV file's first frame
 };
 

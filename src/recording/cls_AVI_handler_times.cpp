@@ -81,7 +81,9 @@ int16_t cls_AVI_handler::mill_per_frame() const {
     return vb::To_Int16(per_frame);
 }
 
-int32_t cls_AVI_handler::Seconds() const { return vb::CLng(XML_Header().Frames_no() / 25.0); }
+int32_t cls_AVI_handler::Seconds() const {
+    return vb::CLng(XML_Header().Frames_no() / 25.0);
+}
 
 int32_t cls_AVI_handler::xCurrent() const {
     return st_.rec.m_Not_DV_Codec ? st_.times.m_Last_Frame : st_.times.m_Last_Field;
@@ -136,7 +138,8 @@ int32_t cls_AVI_handler::Synch_percentage(int16_t percent) {
             times.m_Eff_Frame = vb::CLng(static_cast<double>(percent) * st_.rec.num_frames / 100.0);
             result = times.m_Eff_Frame;
         } else {
-            times.m_Synch_Field = vb::CLng(static_cast<double>(percent) * st_.rec.m_Num_Fields / 100.0);
+            times.m_Synch_Field =
+                vb::CLng(static_cast<double>(percent) * st_.rec.m_Num_Fields / 100.0);
             result = times.m_Synch_Field;
         }
     });
@@ -150,9 +153,13 @@ int32_t cls_AVI_handler::Synch_model(int32_t model_Frame) const {
     return static_cast<int32_t>(frame);
 }
 
-int16_t cls_AVI_handler::DV_data_hours() const { return DV_Timecode_module::Rec_Hours(); }
+int16_t cls_AVI_handler::DV_data_hours() const {
+    return DV_Timecode_module::Rec_Hours();
+}
 
-int16_t cls_AVI_handler::DV_data_minutes() const { return DV_Timecode_module::Rec_Minutes(); }
+int16_t cls_AVI_handler::DV_data_minutes() const {
+    return DV_Timecode_module::Rec_Minutes();
+}
 
 std::string cls_AVI_handler::Timecode_string() const {
     namespace tc = DV_Timecode_module;

@@ -65,8 +65,8 @@ TEST(DV_Extra_Data_Composite, TagSearchCoversOffsetsUpTo30000) {
         std::size_t offset;
         std::optional<int32_t> found;
     };
-    for (const Case c : {Case{0, 0}, Case{12000, 12000}, Case{30000, 30000},
-                         Case{30001, std::nullopt}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{12000, 12000}, Case{30000, 30000}, Case{30001, std::nullopt}}) {
         std::vector<uint8_t> frame(144'000, 0);
         std::copy_n("ZKCD", 4, frame.begin() + static_cast<std::ptrdiff_t>(c.offset));
         EXPECT_EQ(Record::Find_In_Frame(frame), c.found) << c.offset;
