@@ -131,4 +131,15 @@ TEST_F(Times_Test, SecondsAndSynchModel) {
     EXPECT_EQ(rec.Synch_model(100), rec.num_frames());
 }
 
+TEST_F(Times_Test, SynchronisationFindsTheFieldOfATime) {
+    open(1'000'019, 0, 0, 0);
+    EXPECT_EQ(rec.Synch_time(100.0F), 6);
+    EXPECT_EQ(rec.Synch_time(110.0F), 6) << "5.5 + 1 rounds to the even 6";
+    rec.Trimmed_Start(10);
+    EXPECT_EQ(rec.Synch_time(100.0F), 15);
+    EXPECT_EQ(rec.Synch_percentage(50), 1);
+    EXPECT_EQ(rec.Synch_percentage(100), 2);
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
