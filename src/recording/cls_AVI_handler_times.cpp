@@ -8,11 +8,12 @@
 #include "core/vb_conversions.h"
 #include "recording/DV_Timecode_module.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
-constexpr const char* Class_Kind = "Class Module";
-constexpr const char* Class_Name = "cls_AVI_handler";
+using namespace cls_AVI_handler_common;
+
 constexpr const char* CrLf = "\r\n";
 
 // Goal offsets of this many ms or more are no offset.
