@@ -14,6 +14,8 @@
 //   cls_AVI_handler_read.cpp          Read_Frame and its dispatch by kind, the frame buffers
 //   cls_AVI_handler_capture_record.cpp the capture record of a frame, its comment
 //   cls_AVI_handler_times.cpp         frame and field times, synchronisation, time texts
+//   cls_AVI_handler_header.cpp        the hand-written header members
+//   cls_AVI_handler_properties.cpp    the getters of the open recording's state
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -79,6 +81,35 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // True for an own container; for an AVI recording when it has a "VEXM" chunk. Takes
     // the suffix from the path again first.
     bool Has_XML_header();
+
+    // ---- State of the open recording (cls_AVI_handler_properties.cpp) ----
+    // Size of the file named by File_name.
+    int64_t File_size() const;
+    int32_t Num_fields() const { return st_.rec.m_Num_Fields; }
+    // The field count as opening found it: twice the frames of an own container or raw
+    // DV, the frames of an AVI recording.
+    int32_t num_Fields_Gross() const { return st_.rec.m_Num_Fields_Gross; }
+    int16_t AVI_length_Seconds() const { return st_.rec.m_Play_Length; }
+    const std::string& video_codec() const { return st_.rec.video_codec; }
+    // True for own containers, old single-file recordings and AVI recordings of a DV
+    // codec.
+    bool is_DV() const;
+    // True when the recording carries the old single-file header record.
+    bool Has_DV_Header() const;
+    // The wide-screen flag of the current frame of a DV recording (frame 1 when none was
+    // read yet); False for any other recording.
+    bool Wide_Screen();
+    bool Is_Deinterlaced() const { return st_.rec.m_Not_DV_Codec; }
+    int32_t Capture_mill_time() const { return st_.capture.m_Capture_Tick; }
+    int32_t Percentage() const { return st_.rec.read.m_Percent; }
+    int64_t JUNK_pos() const { return st_.rec.avi.JUNK_pos; }
+    std::string Hash_atype() const { return {}; }
+    int16_t xField_To_Show() const;
+    bool flip() const { return st_.m_Flip; }
+    void flip(bool value) { st_.m_Flip = value; }
+    void Owner(std::string_view owner) { st_.m_Owner = std::string(owner); }
+    // Whether a stream sits at camera position 1 to 6.
+    bool Pos_In_File(int16_t pos) const;
 
     // ---- Own container: reading ----
     void Get_Vek_header();
@@ -229,6 +260,7 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     std::string Timecode_string() const;
 
   private:
+    friend class cls_AVI_handler_Header_Fields<cls_AVI_handler>;
     friend class cls_AVI_handler_Header<cls_AVI_handler>;
 
     Cls_XML_header& XML_Header() const { return *st_.m_XML_Header; }
@@ -260,6 +292,7 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Reconcile_Frame_Count();
     void Write_Frame_At_Position(std::span<const uint8_t> frame);
     void Check_Appended_Frame(std::span<const uint8_t> frame);
+    void Read_First_Frame();
 
     // Read_Frame by kind; each raises its failures to Read_Frame.
     void Read_Frame_Of_Kind(int32_t frame, int16_t stream);

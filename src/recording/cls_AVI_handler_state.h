@@ -78,6 +78,8 @@ struct Frame_Read_State {
     std::vector<uint8_t> m_Chunk_Buffer;
     std::vector<uint8_t> m_Frame_Buffer;  // one frame of every stream
     int32_t m_Current_Frame = 0;
+    int32_t m_Percent = 0;        // position of the AVI frame read last, in percent
+    int32_t m_Field_To_Show = 0;  // field of its frame drawn last: 1, 2, or 0 before any
     bool m_In_Memory = false;
     std::vector<uint8_t> m_File_Image;  // the whole file when m_In_Memory
     bool m_Frame_Read = false;          // a frame of this recording is in a buffer
@@ -142,6 +144,7 @@ struct Open_Recording {
 
     int32_t num_frames = 0;
     int32_t m_Num_Fields = 0;
+    int32_t m_Num_Fields_Gross = 0;
     int32_t num_Calculated_frames = 0;
     int16_t m_Num_Streams = 0;
     int32_t DV_frames_appended = 0;
@@ -158,6 +161,8 @@ struct Recording_State {
     int16_t m_index = 0;  // slot in g_Open_File_Kind
     bool m_Read_to_Memory = false;
     bool m_Golf_Header = false;
+    bool m_Flip = false;   // horizontal flip of frame drawing
+    std::string m_Owner;   // kept; nothing reads it
     std::unique_ptr<Cls_XML_header> m_XML_Header = std::make_unique<Cls_XML_header>();
     Bitmap_Info m_bmi;
 

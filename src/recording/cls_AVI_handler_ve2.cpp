@@ -101,6 +101,7 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
                       rec.num_frames);
     }
     rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});
+    rec.m_Num_Fields_Gross = rec.m_Num_Fields;
 
     rec.read.m_Chunk_Buffer.assign(static_cast<std::size_t>(Frame_Size), 0);
     rec.read.m_Frame_Buffer.assign(static_cast<std::size_t>(Frame_Size * streams), 0);

@@ -1,0 +1,55 @@
+// The getters of the open recording's state that need more than a field of it.
+#include <string>
+
+#include "core/Non_dependant_files.h"
+#include "core/vb_conversions.h"
+#include "platform/vb_error.h"
+#include "recording/DV_Timecode_module.h"
+#include "recording/cls_AVI_handler.h"
+
+int64_t cls_AVI_handler::File_size() const {
+    return Non_dependant::File_Size(st_.File_name);
+}
+
+bool cls_AVI_handler::is_DV() const {
+    const std::string& suffix = st_.rec.m_file_suffix;
+    if (suffix == "ve1" || suffix == "ve2" || suffix == "sdv") return true;
+    if (suffix != "avi") return false;
+    const std::string& codec = st_.rec.video_codec;
+    return codec == "msdv" || codec == "dvsd" || codec == "CDVC";
+}
+
+bool cls_AVI_handler::Has_DV_Header() const {
+    const std::string& suffix = st_.rec.m_file_suffix;
+    if (suffix == "sdv" || suffix == "ve1" || suffix == "ve2") return true;
+    return st_.rec.avi.m_VOHD_Pos > 0;
+}
+
+bool cls_AVI_handler::Wide_Screen() {
+    if (!is_DV()) return false;
+    if (st_.rec.read.m_Current_Frame == 0) Read_First_Frame();
+    DV_Timecode_module::DV_Header_Parse(st_.rec.read.m_Frame_Buffer);
+    return DV_Timecode_module::Wide_16_9();
+}
+
+void cls_AVI_handler::Read_First_Frame() {
+    // Frame 1 of stream 1 into the frame buffer, as the frame read last.
+    Frame_Read_State& read = st_.rec.read;
+    if (read.m_Frame_Buffer.size() < static_cast<std::size_t>(ve2_layout::Frame_Size)) {
+        platform::raise_error(platform::vb_err::Invalid_procedure_call);
+    }
+    Read_Own_Container_Frame(
+        1, 1, std::span(read.m_Frame_Buffer).first(static_cast<std::size_t>(ve2_layout::Frame_Size)));
+    read.m_Current_Frame = 1;
+}
+
+int16_t cls_AVI_handler::xField_To_Show() const {
+    return vb::To_Int16(st_.rec.read.m_Field_To_Show);
+}
+
+bool cls_AVI_handler::Pos_In_File(int16_t pos) const {
+    if (pos < 1 || pos > static_cast<int16_t>(st_.rec.ve2.m_Pos_Present.size())) {
+        platform::raise_error(platform::vb_err::Subscript_out_of_range);
+    }
+    return st_.rec.ve2.m_Pos_Present[static_cast<std::size_t>(pos - 1)];
+}
