@@ -27,13 +27,13 @@ class cls_AVI_handler_Header_Fields {
   public:
 #define KESTROVA_AVI_FORWARD(Name, Kind, Shape, Members, ...) \
     KESTROVA_AVI_FORWARD_##Members(Name, Kind, Shape)
-#define KESTROVA_AVI_FORWARD_Get(Name, Kind, Shape)                          \
-    KESTROVA_HDR_GET_TYPE(Kind) Name(KESTROVA_HDR_PARAMS(Shape)) const {     \
-        return Header_Document().Name(KESTROVA_HDR_ARGS(Shape));             \
+#define KESTROVA_AVI_FORWARD_Get(Name, Kind, Shape)                      \
+    KESTROVA_HDR_GET_TYPE(Kind) Name(KESTROVA_HDR_PARAMS(Shape)) const { \
+        return Header_Document().Name(KESTROVA_HDR_ARGS(Shape));         \
     }
-#define KESTROVA_AVI_FORWARD_Let(Name, Kind, Shape)                                    \
-    void Name(KESTROVA_HDR_LEAD(Shape) KESTROVA_HDR_LET_TYPE(Kind) value) {            \
-        Header_Document().Name(KESTROVA_HDR_LEAD_ARGS(Shape) value);                   \
+#define KESTROVA_AVI_FORWARD_Let(Name, Kind, Shape)                         \
+    void Name(KESTROVA_HDR_LEAD(Shape) KESTROVA_HDR_LET_TYPE(Kind) value) { \
+        Header_Document().Name(KESTROVA_HDR_LEAD_ARGS(Shape) value);        \
     }
 #define KESTROVA_AVI_FORWARD_Get_Let(Name, Kind, Shape) \
     KESTROVA_AVI_FORWARD_Get(Name, Kind, Shape) KESTROVA_AVI_FORWARD_Let(Name, Kind, Shape)
@@ -48,9 +48,13 @@ class cls_AVI_handler_Header_Fields {
 #undef KESTROVA_AVI_FORWARD_None
 
     // True when the header text loaded last names this product.
-    bool is_Kestrova() const { return Header_Document().is_Kestrova(); }
+    bool is_Kestrova() const {
+        return Header_Document().is_Kestrova();
+    }
     // The golf switch of the header document; it takes effect at the next new header.
-    void Golfing(bool value) { Header_Document().Golfing(value); }
+    void Golfing(bool value) {
+        Header_Document().Golfing(value);
+    }
 
   protected:
     cls_AVI_handler_Header_Fields() = default;

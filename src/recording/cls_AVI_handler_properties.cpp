@@ -39,7 +39,8 @@ void cls_AVI_handler::Read_First_Frame() {
         platform::raise_error(platform::vb_err::Invalid_procedure_call);
     }
     Read_Own_Container_Frame(
-        1, 1, std::span(read.m_Frame_Buffer).first(static_cast<std::size_t>(ve2_layout::Frame_Size)));
+        1, 1,
+        std::span(read.m_Frame_Buffer).first(static_cast<std::size_t>(ve2_layout::Frame_Size)));
     read.m_Current_Frame = 1;
 }
 

@@ -161,8 +161,8 @@ struct Recording_State {
     int16_t m_index = 0;  // slot in g_Open_File_Kind
     bool m_Read_to_Memory = false;
     bool m_Golf_Header = false;
-    bool m_Flip = false;   // horizontal flip of frame drawing
-    std::string m_Owner;   // kept; nothing reads it
+    bool m_Flip = false;  // horizontal flip of frame drawing
+    std::string m_Owner;  // kept; nothing reads it
     std::unique_ptr<Cls_XML_header> m_XML_Header = std::make_unique<Cls_XML_header>();
     Bitmap_Info m_bmi;
 

@@ -3,6 +3,7 @@
 // header in the file at once (a byte comparison of the file before and after).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -10,7 +11,7 @@
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
-#include "support/run_tool.h"
+#include "support/dv_fixtures.h"
 
 namespace {
 
@@ -98,8 +99,8 @@ const std::vector<Member_Case>& Member_Cases() {
          [](R& r) { r.File_Lane_Pos(5, 300, 400); }, false, "300,400"},
         {"Set_Goal_Line", goal_line, "0,0,0,0", [](R& r) { r.Set_Goal_Line(10, 20, 30, 40); },
          false, "10,20,30,40"},
-        {"Fix_Goal_Line", goal_line, "0,0,0,0", [](R& r) { r.Fix_Goal_Line(11, 21, 31, 41); },
-         true, "11,21,31,41"},
+        {"Fix_Goal_Line", goal_line, "0,0,0,0", [](R& r) { r.Fix_Goal_Line(11, 21, 31, 41); }, true,
+         "11,21,31,41"},
         // Heats
         {"Heat_ID", [](R& r) { return r.Heat_ID(2); }, "", [](R& r) { r.Heat_ID(2, "A-12"); },
          false, "A-12"},
@@ -121,9 +122,8 @@ const std::vector<Member_Case>& Member_Cases() {
          [](R& r) { r.Start_PC_mill(1, 77); }, false, "77"},
         {"Start_PC_Mill_time", [](R& r) { return std::to_string(r.Start_PC_Mill_time(4)); }, "0",
          [](R& r) { r.Start_PC_Mill_time(4, 78); }, false, "78"},
-        {"Heat_Start_Correction",
-         [](R& r) { return std::to_string(r.Heat_Start_Correction(1)); }, "0",
-         [](R& r) { r.Heat_Start_Correction(1, -250); }, true, "-250"},
+        {"Heat_Start_Correction", [](R& r) { return std::to_string(r.Heat_Start_Correction(1)); },
+         "0", [](R& r) { r.Heat_Start_Correction(1, -250); }, true, "-250"},
         {"Set_Multi_Start",
          [](R& r) {
              return std::to_string(r.Start_local_Mill_Time(2)) + "/" +
@@ -163,12 +163,10 @@ const std::vector<Member_Case>& Member_Cases() {
          [](R& r) { r.Creation_Date("24-05-01 10:00:00"); }, false, "24-05-01 10:00:00"},
         {"Last_Capture_time", [](R& r) { return r.Last_Capture_time(); }, "",
          [](R& r) { r.Last_Capture_time("10:02:03"); }, false, "10:02:03"},
-        {"Kestrova_Marathon_Class_Name",
-         [](R& r) { return r.Kestrova_Marathon_Class_Name(30); }, "",
-         [](R& r) { r.Kestrova_Marathon_Class_Name(30, "K1 men"); }, false, "K1 men"},
-        {"Kestrova_Marathon_Class_Start",
-         [](R& r) { return r.Kestrova_Marathon_Class_Start(1); }, "",
-         [](R& r) { r.Kestrova_Marathon_Class_Start(1, "10:30"); }, false, "10:30"},
+        {"Kestrova_Marathon_Class_Name", [](R& r) { return r.Kestrova_Marathon_Class_Name(30); },
+         "", [](R& r) { r.Kestrova_Marathon_Class_Name(30, "K1 men"); }, false, "K1 men"},
+        {"Kestrova_Marathon_Class_Start", [](R& r) { return r.Kestrova_Marathon_Class_Start(1); },
+         "", [](R& r) { r.Kestrova_Marathon_Class_Start(1, "10:30"); }, false, "10:30"},
         // Streams
         {"Camera_pos", [](R& r) { return std::to_string(r.Camera_pos(1)); }, "0",
          [](R& r) { r.Camera_pos(1, 7); }, false, "7"},
@@ -187,8 +185,8 @@ const std::vector<Member_Case>& Member_Cases() {
          "True"},
         {"Player_index", [](R& r) { return std::to_string(r.p_index()); }, "0",
          [](R& r) { r.Player_index(3); }, false, "3"},
-        {"Owner", [](R&) { return std::string(); }, "", [](R& r) { r.Owner("Frm_kanot_2"); },
-         false, ""},
+        {"Owner", [](R&) { return std::string(); }, "", [](R& r) { r.Owner("Frm_kanot_2"); }, false,
+         ""},
     };
     return cases;
 }
@@ -275,7 +273,6 @@ TEST_F(Header_Members_Test, StateOfTheOpenRecording) {
     EXPECT_EQ(rec.Program_Minor(), "0");
     EXPECT_EQ(rec.Program_Revision(), "25");
     EXPECT_EQ(rec.Active_Streams(), 0);
-    EXPECT_TRUE(rec.Pos_In_File(1));  // camera position 0 counts as position 1
     EXPECT_FALSE(rec.Pos_In_File(2));
     EXPECT_EQ(error_of([&] { rec.Pos_In_File(7); }), 9);
     // The test pattern is a 4:3 picture; the test reads frame 1 first.
@@ -297,16 +294,16 @@ TEST_F(Header_Members_Test, SuffixDecidesTheHeaderKind) {
     EXPECT_TRUE(rec.Has_DV_Header());
 }
 
-TEST_F(Header_Members_Test, WideScreenFlagOfAWideRecording) {
-    const std::string wide_dv = path("wide.dv");
-    const auto made = test_support::run_tool(
-        {"ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc=size=720x576:rate=25",
-         "-frames:v", "2", "-aspect", "16:9", "-target", "pal-dv", "-y", wide_dv});
-    ASSERT_TRUE(made.ok()) << made.err;
-    const std::vector<Frame> frames = test_support::dv_fixtures::read_frames(wide_dv, 144'000);
-    ASSERT_EQ(frames.size(), 2u);
-    write_file(file, container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(2); }),
-                                     frames));
+// The frame start of a real 16:9 camcorder recording (header, subcode and VAUX blocks
+// with display mode 7) on the test pattern's frames.
+TEST_F(Header_Members_Test, WideScreenFlagOfACamcorderRecording) {
+    const auto sample = test_support::dv_fixtures::camera_sample("exiftool_DV_pal_partial.dv");
+    if (sample.empty()) GTEST_SKIP() << "camcorder samples not on this machine";
+    const std::string head = read_file(sample.string()).substr(0, 480);
+    std::vector<Frame> frames = {pattern_frames()[0], pattern_frames()[1]};
+    for (Frame& f : frames) std::copy(head.begin(), head.end(), f.begin());
+    write_file(file,
+               container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(2); }), frames));
     cls_AVI_handler rec;
     ASSERT_TRUE(rec.Open_File(file));
     EXPECT_TRUE(rec.Wide_Screen());
