@@ -55,6 +55,7 @@ struct Member_Case {
     std::function<void(cls_AVI_handler&)> set;
     bool writes_file;
     std::string value_after;
+    bool in_header = true;  // False for the object's own values, which no file keeps
 };
 
 std::string goal_line(cls_AVI_handler& r) {
@@ -180,13 +181,13 @@ const std::vector<Member_Case>& Member_Cases() {
          "False", [](R& r) { r.Set_stream_active(4, true); }, false, "False"},
         // The object's own switches
         {"Read_only", [](R& r) { return B(r.Read_only()); }, "False",
-         [](R& r) { r.Read_only(true); }, false, "True"},
+         [](R& r) { r.Read_only(true); }, false, "True", false},
         {"flip", [](R& r) { return B(r.flip()); }, "False", [](R& r) { r.flip(true); }, false,
-         "True"},
+         "True", false},
         {"Player_index", [](R& r) { return std::to_string(r.p_index()); }, "0",
-         [](R& r) { r.Player_index(3); }, false, "3"},
+         [](R& r) { r.Player_index(3); }, false, "3", false},
         {"Owner", [](R&) { return std::string(); }, "", [](R& r) { r.Owner("Frm_kanot_2"); }, false,
-         ""},
+         "", false},
     };
     return cases;
 }
@@ -211,10 +212,7 @@ TEST_F(Header_Members_Test, EverySetReadsBackAndOnlyTheFileSettersWriteAtOnce) {
         // What the file holds now: the change for a setter that wrote, the default
         // header for one that did not.
         rec.Close_File();
-        if (c.name == std::string("Owner") || c.name == std::string("Read_only") ||
-            c.name == std::string("flip") || c.name == std::string("Player_index")) {
-            continue;
-        }
+        if (!c.in_header) continue;
         cls_AVI_handler reopened;
         ASSERT_TRUE(reopened.Open_File(file));
         if (c.writes_file) {
