@@ -45,7 +45,7 @@ void cls_AVI_handler::Read_First_Frame() {
 }
 
 int16_t cls_AVI_handler::xField_To_Show() const {
-    return vb::To_Int16(st_.rec.read.m_Field_To_Show);
+    return vb::To_Int16(st_.times.m_Field_To_Show);
 }
 
 bool cls_AVI_handler::Pos_In_File(int16_t pos) const {
