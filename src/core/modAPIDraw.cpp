@@ -160,9 +160,13 @@ int32_t DrawLine(Device_Context* hDC, Point first, Point second, int32_t pen_sty
     return 1;
 }
 
-int32_t DrawEllipse(Device_Context* hDC, Point first, Point second, int32_t brush_colour,
-                    int32_t brush_hatch, int32_t brush_style, int32_t pen_style, int32_t pen_width,
-                    int32_t pen_colour) {
+namespace {
+
+// Draws one filled and outlined shape in the box of two corner points; 1 when drawn.
+template <class Paint_Shape>
+int32_t Draw_Shape(Device_Context* hDC, Point first, Point second, int32_t brush_colour,
+                   int32_t brush_hatch, int32_t brush_style, int32_t pen_style, int32_t pen_width,
+                   int32_t pen_colour, Paint_Shape paint_shape) {
     const QBrush brush = Make_Brush(brush_style, brush_colour, brush_hatch);
     const QPen pen = To_QPen(Make_Pen(pen_style, pen_width, pen_colour));
     const QRectF box = Shape_Box(first, second);
@@ -170,24 +174,27 @@ int32_t DrawEllipse(Device_Context* hDC, Point first, Point second, int32_t brus
         if (box.width() < 0 || box.height() < 0) return;
         painter.setBrush(brush);
         painter.setPen(pen);
-        painter.drawEllipse(box);
+        paint_shape(painter, box);
     });
     return drawn ? 1 : 0;
+}
+
+}  // namespace
+
+int32_t DrawEllipse(Device_Context* hDC, Point first, Point second, int32_t brush_colour,
+                    int32_t brush_hatch, int32_t brush_style, int32_t pen_style, int32_t pen_width,
+                    int32_t pen_colour) {
+    return Draw_Shape(hDC, first, second, brush_colour, brush_hatch, brush_style, pen_style,
+                      pen_width, pen_colour,
+                      [](QPainter& painter, const QRectF& box) { painter.drawEllipse(box); });
 }
 
 int32_t DrawRectangle(Device_Context* hDC, Point first, Point second, int32_t brush_colour,
                       int32_t brush_hatch, int32_t brush_style, int32_t pen_style,
                       int32_t pen_width, int32_t pen_colour) {
-    const QBrush brush = Make_Brush(brush_style, brush_colour, brush_hatch);
-    const QPen pen = To_QPen(Make_Pen(pen_style, pen_width, pen_colour));
-    const QRectF box = Shape_Box(first, second);
-    const bool drawn = Draw(hDC, first, second, pen_width, [&](QPainter& painter) {
-        if (box.width() < 0 || box.height() < 0) return;
-        painter.setBrush(brush);
-        painter.setPen(pen);
-        painter.drawRect(box);
-    });
-    return drawn ? 1 : 0;
+    return Draw_Shape(hDC, first, second, brush_colour, brush_hatch, brush_style, pen_style,
+                      pen_width, pen_colour,
+                      [](QPainter& painter, const QRectF& box) { painter.drawRect(box); });
 }
 
 }  // namespace modAPIDraw
