@@ -19,7 +19,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_computer.h"
 #include "core/Picture_Resources.h"
-#include "core/Viewer_Specials.h"
+#include "core/Viewer_Menu_Hooks.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/registry_store.h"
@@ -297,7 +297,7 @@ void frmAbout::Label_userapp_Click() {
 
 void frmAbout::Picture_company_Click() {
     trapped("Picture_company_Click", [&] {
-        if (ctrl_down()) Viewer_Specials::Show_Specials_Menu();
+        if (ctrl_down()) Viewer_Menu_Hooks::Show_Specials_Menu();
     });
 }
 

@@ -15,7 +15,7 @@
 #include "core/Module_canoe_Show_About.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
-#include "core/Viewer_Specials.h"
+#include "core/Viewer_Menu_Hooks.h"
 #include "core/Window_Registry.h"
 #include "platform/clock.h"
 #include "platform/control_box_simulated.h"
@@ -60,11 +60,11 @@ class frmAbout_Test : public test_support::Temp_Home_Test {
         g_Computer_Name = "FINISH-PC";
         g_DV_FourCC = "CDVC";
         g_AppData_Folder = Module_AppUserData::Get_AppData_Folder();
-        previous_hook_ = Viewer_Specials::Set_Show_Specials_Hook([this] { ++specials_shown; });
+        previous_hook_ = Viewer_Menu_Hooks::Set_Show_Specials_Hook([this] { ++specials_shown; });
         Set_Error_Reporter([this](const Error_Report_Call& call) { reports.push_back(call); });
     }
     void TearDown() override {
-        Viewer_Specials::Set_Show_Specials_Hook(previous_hook_);
+        Viewer_Menu_Hooks::Set_Show_Specials_Hook(previous_hook_);
         Temp_Home_Test::TearDown();
     }
 
@@ -74,7 +74,7 @@ class frmAbout_Test : public test_support::Temp_Home_Test {
     std::vector<Error_Report_Call> reports;
 
   private:
-    Viewer_Specials::Hook previous_hook_;
+    Viewer_Menu_Hooks::Hook previous_hook_;
 };
 
 TEST_F(frmAbout_Test, ShowAboutFillsEveryLine) {
@@ -238,7 +238,7 @@ TEST_F(frmAbout_Test, CtrlClickOnTheCompanyPictureRevealsTheViewersSpecials) {
     EXPECT_EQ(specials_shown, 1);
 
     // Before any viewer is connected the click does no harm.
-    Viewer_Specials::Set_Show_Specials_Hook({});
+    Viewer_Menu_Hooks::Set_Show_Specials_Hook({});
     QTest::mouseClick(about().Picture_company, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_TRUE(reports.empty());
     QTest::mouseClick(about().Picture_company, Qt::LeftButton);  // Ctrl let go

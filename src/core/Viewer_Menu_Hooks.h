@@ -6,7 +6,7 @@
 // the viewer is shown.
 #include <functional>
 
-namespace Viewer_Specials {
+namespace Viewer_Menu_Hooks {
 
 using Hook = std::function<void()>;
 
@@ -17,4 +17,4 @@ Hook Set_Show_Specials_Hook(Hook hook);
 // Makes the viewer's "Specials" menu visible; only traces while no viewer is connected.
 void Show_Specials_Menu();
 
-}  // namespace Viewer_Specials
+}  // namespace Viewer_Menu_Hooks

@@ -1,10 +1,10 @@
-#include "core/Viewer_Specials.h"
+#include "core/Viewer_Menu_Hooks.h"
 
 #include <utility>
 
 #include "core/mTrace.h"
 
-namespace Viewer_Specials {
+namespace Viewer_Menu_Hooks {
 namespace {
 
 Hook& current() {
@@ -27,4 +27,4 @@ void Show_Specials_Menu() {
     }
 }
 
-}  // namespace Viewer_Specials
+}  // namespace Viewer_Menu_Hooks
