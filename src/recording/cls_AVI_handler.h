@@ -10,12 +10,17 @@
 //   cls_AVI_handler_ve2_write.cpp     creating the own container and rewriting its header
 //   cls_AVI_handler_append.cpp        frame appends and writes
 //   cls_AVI_handler_convert.cpp       the converted copy of a recording
-//   cls_AVI_handler_kinds_pending.cpp the container kinds not read yet
 //   cls_AVI_handler_read.cpp          Read_Frame and its dispatch by kind, the frame buffers
 //   cls_AVI_handler_capture_record.cpp the capture record of a frame, its comment
 //   cls_AVI_handler_times.cpp         frame and field times, synchronisation, time texts
 //   cls_AVI_handler_header.cpp        the hand-written header members
 //   cls_AVI_handler_properties.cpp    the getters of the open recording's state
+//   cls_AVI_handler_avi_open.cpp      opening an AVI recording
+//   cls_AVI_handler_avi_chunks.cpp    the AVI chunk walk and the own chunks in an AVI file
+//   cls_AVI_handler_avi_index.cpp     the idx1 and OpenDML indexes, the header records
+//   cls_AVI_handler_avi_append.cpp    appending own chunks to an AVI file, header rewrite
+//   cls_AVI_handler_dv_files.cpp      old single-file recordings and raw DV files
+//   cls_AVI_handler_kind_frames.cpp   frame positions and reads of AVI, raw DV and .sdv
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -258,6 +263,55 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     platform::clock::Date_Time DV_date() const { return {}; }
     // The DV metadata of the current frame, each item after a CR LF.
     std::string Timecode_string() const;
+    // ---- AVI recordings ----
+    // Walks the top-level chunks of the open AVI file, noting the own chunks, and reads
+    // the header text of a "VEXM" chunk. A failure ends the walk quietly.
+    void Parse_Chunks();
+    void read_AVI_XML_string();
+    // Reads the idx1 index; False (and a message, unless the index is of no usable size)
+    // when it holds no video entry.
+    bool Get_AVI_indexes(const std::string& path);
+    void Read_Headers();
+    bool Read_OpenDML_Index();
+    std::span<const uint8_t> get_AVI_strh() const { return st_.rec.avi.m_AVI_Headers.strh_data; }
+    std::span<const uint8_t> get_AVI_strf() const { return st_.rec.avi.m_AVI_Headers.strf_data; }
+    std::span<const uint8_t> AVI_Chunk_addr() const { return st_.rec.avi.m_AVI_Headers.avih_chunk; }
+    std::span<const uint8_t> AVIINFO_addr() const { return st_.rec.avi.m_AVI_Headers.main_header; }
+    bool Has_Text_Stream() const { return st_.rec.avi.m_Index_Stream2_Count > 0; }
+    std::string Data_Channel_Name(int16_t channel);
+    void Write_channel_name(int16_t channel, std::string_view name);
+    void Close_AVIFunctions() {}
+    // Append a header text chunk or an old single-file header chunk to the AVI file.
+    void Append_XML_header();
+    void Append_DV_header();
+    void Rewrite_AVI_Header();
+    int32_t Index_Count() const { return st_.rec.avi.m_Index_Count; }
+    bool Index_Found() const { return st_.rec.avi.m_Index_Found; }
+    bool Index_Relative() const { return st_.rec.avi.m_Index_Relative; }
+    bool Index_Movi4() const { return st_.rec.avi.m_Index_Movi4; }
+    // dwFlags of a video index entry (from 1).
+    int32_t Index_flag(int32_t frame) const;
+    int32_t impact_pos() const { return st_.rec.avi.impact_pos; }
+
+    // ---- Old single-file recordings and raw DV files ----
+    // Writes the old single-file header record back at byte 0.
+    void Rewrite_DV_header();
+    const Sdv_Header_Record& sdv_Header() const { return st_.rec.dv.m_sdv_Header; }
+    Sdv_Header_Record& sdv_Header() { return st_.rec.dv.m_sdv_Header; }
+    bool Has_Model() const { return st_.rec.dv.Has_Model; }
+
+    // ---- Frames of AVI recordings, raw DV files and old single-file recordings ----
+    // Reads frame `frame` (from 1; a number past the end reads the last) of an AVI, raw
+    // DV or old single-file recording; False when the recording is of another kind or
+    // nothing was read. The frame reader of the recording object calls this for those
+    // kinds. Failures raise (the caller traps).
+    bool Read_Container_Frame(int32_t frame, int16_t stream);
+    // The codec data of the frame read last (for raw DV before the first read: the first
+    // bytes of the file, read at opening).
+    std::span<const uint8_t> Frame_Data() const;
+    int32_t Current_Frame() const { return st_.rec.read.m_Current_Frame; }
+    int32_t Chunk_Length() const { return st_.rec.read.m_Chunk_Length; }
+    std::span<const uint8_t> Text_Data() const { return st_.rec.read.m_Text_Buffer; }
 
   private:
     friend class cls_AVI_handler_Header_Fields<cls_AVI_handler>;
@@ -297,12 +351,21 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Read_Frame by kind; each raises its failures to Read_Frame.
     void Read_Frame_Of_Kind(int32_t frame, int16_t stream);
     void Read_Frame_Own_Container(int32_t frame, int16_t stream);
-    void Read_Frame_AVI(int32_t frame);
-    void Read_Frame_Raw_DV(int32_t frame);
-    void Read_Frame_Single_File(int32_t frame);
     // False, after a message, when `size` bytes from `position` lie beyond the end of what
     // holds the recording (the file or its image in memory).
     bool Frame_Within_File(int32_t frame, int64_t position, int64_t size) const;
+
+    // AVI, raw DV and old single-file steps that raise their failures to the caller.
+    void Read_AVI_Chunk_Text();
+    int64_t Read_Index_Position();
+    void Settle_Index_Base();
+    bool Holds_Chunk_At(int64_t position);
+    bool Holds_Frame_Id(int64_t position_from_0);
+    int64_t VOA3_Name_Position(int16_t channel);
+    void Read_AVI_Frame(int32_t frame);
+    void Read_Raw_DV_Frame(int32_t frame);
+    void Read_Single_File_Frame(int32_t frame);
+    void Append_Own_Chunk(int64_t position, std::string_view id, std::span<const uint8_t> data);
 
     Recording_State st_;
 };

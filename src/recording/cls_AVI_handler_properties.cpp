@@ -1,4 +1,6 @@
 // The getters of the open recording's state that need more than a field of it.
+#include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "core/Non_dependant_files.h"
@@ -13,10 +15,15 @@ int64_t cls_AVI_handler::File_size() const {
 
 bool cls_AVI_handler::is_DV() const {
     const std::string& suffix = st_.rec.m_file_suffix;
-    if (suffix == "ve1" || suffix == "ve2" || suffix == "sdv") return true;
+    if (st_.rec.m_Own_Container || suffix == "ve1" || suffix == "ve2" || suffix == "sdv") {
+        return true;
+    }
     if (suffix != "avi") return false;
-    const std::string& codec = st_.rec.video_codec;
-    return codec == "msdv" || codec == "dvsd" || codec == "CDVC";
+    // The DV codes count in any letter case, as the installed DV codec reads them all.
+    std::string codec = st_.rec.video_codec;
+    std::transform(codec.begin(), codec.end(), codec.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return codec == "dvsd" || codec == "dv50" || codec == "cdvc" || codec == "msdv";
 }
 
 bool cls_AVI_handler::Has_DV_Header() const {

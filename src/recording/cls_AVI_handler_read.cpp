@@ -15,7 +15,7 @@ namespace err = platform::vb_err;
 using Module_vek_Globals::b_Compiled;
 
 constexpr std::size_t Chunk_Header_Size = 8;
-constexpr std::size_t DV_Probe_Size = 1001;
+constexpr int64_t DV_Probe_Size = 1001;
 
 // A frame read for showing that does not begin with the DIF header-block id is only
 // traced: the emergency stop belongs to a running capture, not to the viewer.
@@ -45,13 +45,13 @@ void cls_AVI_handler::Read_Frame_Of_Kind(int32_t frame, int16_t stream) {
             Read_Frame_Own_Container(frame, stream);
             break;
         case Recording_Kind::AVI:
-            Read_Frame_AVI(frame);
+            Read_AVI_Frame(frame);
             break;
         case Recording_Kind::Raw_DV:
-            Read_Frame_Raw_DV(frame);
+            Read_Raw_DV_Frame(frame);
             break;
         case Recording_Kind::Single_File:
-            Read_Frame_Single_File(frame);
+            Read_Single_File_Frame(frame);
             break;
         case Recording_Kind::Unknown:
             break;
@@ -109,21 +109,24 @@ void cls_AVI_handler::Get_Frame(int32_t Frameno, int32_t& Frame_Length,
 std::span<const uint8_t> cls_AVI_handler::Frame_address() const {
     const Open_Recording& rec = st_.rec;
     const Frame_Read_State& read = rec.read;
-    const std::span<const uint8_t> chunk(read.m_Chunk_Buffer);
     if (!read.m_Frame_Read) {
         // A raw DV file's first bytes, read at opening to parse its DV header.
-        return rec.m_Raw_DV ? chunk : std::span<const uint8_t>{};
+        return rec.m_Raw_DV ? std::span<const uint8_t>(read.m_Chunk_Buffer)
+                            : std::span<const uint8_t>{};
     }
-    if (rec.m_Own_Container || rec.m_Raw_DV) {
-        const std::span<const uint8_t> frames(read.m_Frame_Buffer);
-        return frames.first(std::min(
-            frames.size(), static_cast<std::size_t>(std::max(rec.m_Frame_Size, int32_t{0}))));
+    if (read.m_Frame_Data_Length > 0) {
+        // AVI, raw DV and old single-file frames note where their codec data lies.
+        const std::span<const uint8_t> buffer(read.m_Frame_In_Chunk ? read.m_Chunk_Buffer
+                                                                    : read.m_Frame_Buffer);
+        if (read.m_Frame_Data_Start >= buffer.size()) return {};
+        return buffer.subspan(read.m_Frame_Data_Start,
+                              std::min(read.m_Frame_Data_Length,
+                                       buffer.size() - read.m_Frame_Data_Start));
     }
-    if (chunk.size() < Chunk_Header_Size) return {};
-    const std::size_t data = chunk.size() - Chunk_Header_Size;
-    return chunk.subspan(
-        Chunk_Header_Size,
-        std::min(data, static_cast<std::size_t>(std::max(read.m_Chunk_Length, int32_t{0}))));
+    if (!rec.m_Own_Container) return {};
+    const std::span<const uint8_t> frames(read.m_Frame_Buffer);
+    return frames.first(std::min(
+        frames.size(), static_cast<std::size_t>(std::max(rec.m_Frame_Size, int32_t{0}))));
 }
 
 std::span<const uint8_t> cls_AVI_handler::Extra_Data_Addr() const {
@@ -149,7 +152,9 @@ int16_t cls_AVI_handler::find_DV_offset(const std::string& path) {
     Frame_Read_State& read = st_.rec.read;
     {
         Binary_File probe = Binary_File::open(path, Binary_File::Access::Read);
-        read.m_Chunk_Buffer.assign(DV_Probe_Size, 0);
+        // A file shorter than the probe is probed as far as it goes.
+        read.m_Chunk_Buffer.assign(
+            static_cast<std::size_t>(std::min<int64_t>(DV_Probe_Size, probe.length())), 0);
         probe.read_at(1, read.m_Chunk_Buffer);
     }
     const auto first = std::find_if(read.m_Chunk_Buffer.begin(), read.m_Chunk_Buffer.end(),

@@ -17,7 +17,10 @@
 #include "header/Cls_XML_header.h"
 #include "recording/Binary_File.h"
 #include "recording/DV_Extra_Data_Composite.h"
+#include "recording/Sdv_Header_Record.h"
 #include "recording/Vek_header_record.h"
+#include "recording/clsAVIInfo.h"
+#include "recording/cls_IDX.h"
 
 // One video stream of an own container as the header describes it.
 struct Stream_Record {
@@ -64,19 +67,61 @@ struct Ve2_Container_State {
     int32_t m_Last_TC_Frame = 0;       // timecode frame number of the previous append
 };
 
-// The AVI container's part of an open recording: positions (from 1) of its own chunks.
+// The header records at the start of an AVI file, as they were read at opening.
+struct AVI_Headers {
+    std::array<uint8_t, 12> riff{};         // "RIFF", size, "AVI "
+    std::array<uint8_t, 12> hdrl_list{};    // "LIST", size, "hdrl"
+    std::array<uint8_t, 8> avih_chunk{};    // "avih", size
+    std::array<uint8_t, 56> main_header{};  // the main AVI header
+    std::array<uint8_t, 12> strl_list{};    // "LIST", size, "strl"
+    std::array<uint8_t, 8> strh_chunk{};
+    std::vector<uint8_t> strh_data;
+    std::array<uint8_t, 8> strf_chunk{};
+    std::vector<uint8_t> strf_data;
+};
+
+// The AVI container's part of an open recording: positions (from 1) of its own chunks,
+// the header records and the frame index.
 struct Avi_Container_State {
     int64_t m_VEXM_Pos = 0;
     std::array<int64_t, 5> m_VOA_Pos{};
     int64_t m_VOHD_Pos = 0;
     int64_t m_idx1_Pos = 0;
     int64_t JUNK_pos = 0;
+    int32_t impact_pos = 0;  // position (from 1) of "IMP" in the first 1,000 bytes
+
+    AVI_Headers m_AVI_Headers;
+    std::vector<cls_IDX> m_Index_Video;    // "00db", "00dc", "00__"
+    std::vector<cls_IDX> m_Index_Stream2;  // "01db"
+    int32_t m_Index_Count = 0;
+    int32_t m_Index_Stream2_Count = 0;
+    bool m_Index_Found = false;
+    bool m_Index_Movi4 = false;
+    bool m_Index_Relative = false;
+    uint32_t m_First_Chunk_Offset = 0;
+    int64_t m_Chunk_Pos = 0;     // the last candidate tried for the first chunk (from 0)
+    int64_t m_Movie_Offset = 0;  // the "movi" list type (from 0), base of the offsets
+    bool m_iavs = false;         // a type-1 DV file
+    std::vector<OpenDML_Entry> m_OpenDML_Index;
+    int32_t m_OpenDML_Base = 0;
+};
+
+// The old single-file recording's and the raw DV file's part of an open recording.
+struct Dv_File_State {
+    Sdv_Header_Record m_sdv_Header;
+    bool Has_Model = false;
 };
 
 // The frame buffers and the read position of an open recording.
 struct Frame_Read_State {
     std::vector<uint8_t> m_Chunk_Buffer;
     std::vector<uint8_t> m_Frame_Buffer;  // one frame of every stream
+    std::size_t m_Frame_Data_Start = 0;   // first codec byte of the frame read last
+    std::size_t m_Frame_Data_Length = 0;  // and its length; 0 before the first read
+    bool m_Frame_In_Chunk = false;        // the frame read last is in m_Chunk_Buffer
+    std::vector<uint8_t> m_Text_Buffer;
+    int64_t m_Text_Pos = 0;
+    int32_t m_Text_Length = 0;
     int32_t m_Current_Frame = 0;
     int32_t m_Percent = 0;        // position of the AVI frame read last, in percent
     bool m_In_Memory = false;
@@ -151,6 +196,7 @@ struct Open_Recording {
 
     Ve2_Container_State ve2;
     Avi_Container_State avi;
+    Dv_File_State dv;
     Frame_Read_State read;
 };
 
@@ -162,6 +208,7 @@ struct Recording_State {
     bool m_Flip = false;  // horizontal flip of frame drawing
     std::string m_Owner;  // kept; nothing reads it
     std::unique_ptr<Cls_XML_header> m_XML_Header = std::make_unique<Cls_XML_header>();
+    std::unique_ptr<clsAVIInfo> m_AVI_Info;  // made at the first AVI opening
     Bitmap_Info m_bmi;
 
     Capture_Record_State capture;

@@ -1,0 +1,217 @@
+// The frame indexes of an AVI recording (idx1 and the OpenDML standard index) and the
+// header records at its start.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "core/Module_vek_Globals.h"
+#include "core/mTrace.h"
+#include "core/vb_conversions.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+#include "recording/cls_AVI_handler.h"
+
+namespace {
+
+namespace err = platform::vb_err;
+
+constexpr int64_t Max_Index_Entries = 150'000;
+constexpr int64_t Index_Entry_Size = static_cast<int64_t>(cls_IDX::Entry_Size);
+constexpr int64_t OpenDML_Header_Size = 32;
+constexpr int64_t OpenDML_Entry_Size = 8;
+constexpr int64_t OpenDML_Block = 10'000;
+constexpr int OpenDML_Blocks = 10;
+
+uint32_t le32(std::span<const uint8_t> b, std::size_t at) {
+    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+           uint32_t{b[at + 3]} << 24;
+}
+
+// Reads a fixed record at the position and moves past it.
+template <std::size_t N>
+void Read_Record(Binary_File& file, std::array<uint8_t, N>& record) {
+    file.read(record);
+}
+
+// Reads the data of the chunk whose header was read last, its size checked against what
+// the file still holds.
+std::vector<uint8_t> Read_Chunk_Data(Binary_File& file, std::span<const uint8_t> header) {
+    const int64_t size = le32(header, 4);
+    if (size > file.length() - file.position() + 1) {
+        platform::raise_error(err::Input_past_end_of_file,
+                              "Corrupt file, (AVI header chunk runs past the end of the file)");
+    }
+    std::vector<uint8_t> data(static_cast<std::size_t>(size));
+    file.read(data);
+    return data;
+}
+
+}  // namespace
+
+bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
+    mTrace::Trace("*Get_AVI_indexes");
+    Avi_Container_State& avi = st_.rec.avi;
+    avi.m_Index_Video.clear();
+    avi.m_Index_Stream2.clear();
+    avi.m_Index_Count = 0;
+    avi.m_Index_Stream2_Count = 0;
+    if (st_.rec.m_File_Length == 0) {
+        platform::prompts::message_box("GET_AVI_Indexes, empty file!");
+        return false;
+    }
+
+    // The whole index is read in one pass; a failing step is skipped.
+    std::vector<uint8_t> entries;
+    try {
+        Binary_File& file = st_.rec.file;
+        const int64_t length = file.length();
+        int64_t position = avi.m_idx1_Pos;
+        if (position == 0) position = (st_.m_AVI_Info ? st_.m_AVI_Info->IndexOffset() : 0) + 1;
+        std::array<uint8_t, 8> header{};
+        if (position >= 1 && position + 7 <= length) {
+            file.read_at(position, header);
+            // Only an idx1 chunk is an index: whatever else stands there gives no entry.
+            if (std::memcmp(header.data(), "idx1", 4) == 0) {
+                const uint32_t size = le32(header, 4);
+                const int64_t n = vb::CLng(size / static_cast<double>(Index_Entry_Size));
+                if (n < 1 || n > Max_Index_Entries) return false;
+                // The entries the chunk and the file really hold: a short index degrades.
+                const int64_t data_start = position + 8;
+                const int64_t in_file = (length - data_start + 1) / Index_Entry_Size;
+                const int64_t count =
+                    std::min({n, int64_t{size} / Index_Entry_Size, std::max<int64_t>(0, in_file)});
+                if (count < n) mTrace::Trace("*Get_AVI_indexes, index cut short", n, count);
+                entries.resize(static_cast<std::size_t>(count * Index_Entry_Size));
+                file.read_at(data_start, entries);
+            }
+        }
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, index not read");
+        entries.clear();
+    }
+
+    for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
+         at += cls_IDX::Entry_Size) {
+        cls_IDX entry = cls_IDX::from_bytes(std::span(entries).subspan(at));
+        if (entry.ckid == "00db" || entry.ckid == "00dc" || entry.ckid == "00__") {
+            avi.m_Index_Video.push_back(std::move(entry));
+        } else if (entry.ckid == "01db") {
+            avi.m_Index_Stream2.push_back(std::move(entry));
+        }
+    }
+    avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
+    avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
+    if (avi.m_Index_Count == 0) {
+        platform::prompts::message_box("File: " + path + Module_vek_Globals::g_Program_Name +
+                                       "  found no AVI index! ");
+        return false;
+    }
+    try {
+        Settle_Index_Base();
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, offset base not settled");
+    }
+    return true;
+}
+
+bool cls_AVI_handler::Holds_Frame_Id(int64_t position_from_0) {
+    Binary_File& file = st_.rec.file;
+    if (position_from_0 < 0 || position_from_0 + 4 > file.length()) return false;
+    std::array<char, 4> id{};
+    file.read_at(position_from_0 + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+    return std::string_view("00db00dc01db00__").find(std::string_view(id.data(), id.size())) !=
+           std::string_view::npos;
+}
+
+void cls_AVI_handler::Settle_Index_Base() {
+    Avi_Container_State& avi = st_.rec.avi;
+    const int64_t o = avi.m_Index_Video.front().dwChunkOffset;
+    const int64_t movi = avi.m_Movie_Offset;
+    avi.m_First_Chunk_Offset = avi.m_Index_Video.front().dwChunkOffset;
+    if (avi.m_iavs) {
+        avi.m_Chunk_Pos = movi + o + 4;
+        if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
+            avi.m_Index_Movi4 = true;
+            return;
+        }
+    }
+    avi.m_Chunk_Pos = movi + o;
+    if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
+        avi.m_Index_Relative = true;
+        avi.m_Index_Found = true;
+        return;
+    }
+    avi.m_Chunk_Pos = o;
+    if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
+        avi.m_Index_Relative = false;
+        avi.m_Index_Found = true;
+        return;
+    }
+    mTrace::Trace("*Get_AVI_indexes, end");
+}
+
+void cls_AVI_handler::Read_Headers() {
+    Binary_File& file = st_.rec.file;
+    if (st_.rec.m_file_suffix != "avi" || !file.is_open()) return;
+    mTrace::Trace("*Read_Headers");
+    AVI_Headers headers;
+    std::array<uint8_t, 88> first{};
+    file.read_at(1, first);
+    file.seek(1);
+    Read_Record(file, headers.riff);
+    Read_Record(file, headers.hdrl_list);
+    Read_Record(file, headers.avih_chunk);
+    Read_Record(file, headers.main_header);
+    Read_Record(file, headers.strl_list);
+    Read_Record(file, headers.strh_chunk);
+    headers.strh_data = Read_Chunk_Data(file, headers.strh_chunk);
+    Read_Record(file, headers.strf_chunk);
+    headers.strf_data = Read_Chunk_Data(file, headers.strf_chunk);
+    st_.rec.avi.m_AVI_Headers = std::move(headers);
+    mTrace::Trace("*Read_Headers, end");
+}
+
+bool cls_AVI_handler::Read_OpenDML_Index() {
+    try {
+        Binary_File& file = st_.rec.file;
+        const int64_t length = file.length();
+        int64_t position = file.position();
+        int64_t found = 0;
+        for (int block = 0; block < OpenDML_Blocks && found == 0 && position <= length; ++block) {
+            std::vector<uint8_t> bytes(
+                static_cast<std::size_t>(std::min(OpenDML_Block, length - position + 1)));
+            file.read_at(position, bytes);
+            const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            const std::size_t at = text.find("ix00");
+            if (at != std::string_view::npos) found = position + static_cast<int64_t>(at);
+            // Blocks overlap by three bytes, so that a code across their border is found.
+            position += std::max<int64_t>(1, static_cast<int64_t>(bytes.size()) - 3);
+        }
+        if (found == 0 || found + OpenDML_Header_Size - 1 > length) return false;
+        std::array<uint8_t, OpenDML_Header_Size> header{};
+        file.read_at(found, header);
+        const int64_t in_use = le32(header, 12);
+        // Only the entries the file holds are read.
+        const int64_t in_file = (length - (found + OpenDML_Header_Size) + 1) / OpenDML_Entry_Size;
+        const int64_t count = std::min(in_use, std::max<int64_t>(0, in_file));
+        std::vector<uint8_t> bytes(static_cast<std::size_t>(count * OpenDML_Entry_Size));
+        file.read_at(found + OpenDML_Header_Size, bytes);
+        std::vector<OpenDML_Entry> index;
+        index.reserve(static_cast<std::size_t>(count));
+        for (std::size_t at = 0; at < bytes.size(); at += OpenDML_Entry_Size) {
+            index.push_back({le32(bytes, at), le32(bytes, at + 4)});
+        }
+        st_.rec.avi.m_OpenDML_Index = std::move(index);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+int32_t cls_AVI_handler::Index_flag(int32_t frame) const {
+    const auto& index = st_.rec.avi.m_Index_Video;
+    if (frame < 1 || static_cast<std::size_t>(frame) > index.size()) {
+        platform::raise_error(err::Subscript_out_of_range);
+    }
+    return static_cast<int32_t>(index[static_cast<std::size_t>(frame - 1)].dwFlags);
+}

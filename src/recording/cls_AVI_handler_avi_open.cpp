@@ -1,0 +1,141 @@
+// Opening an AVI recording: facts from the AVI information reader, the codec, the own
+// chunks, the frame index and the header records.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "core/Module_Codecs.h"
+#include "core/Module_vek_Globals.h"
+#include "core/mTrace.h"
+#include "core/vb_conversions.h"
+#include "recording/Module_recording_globals.h"
+#include "recording/cls_AVI_handler.h"
+
+namespace {
+
+// Bytes of the file start searched for the golf marks.
+constexpr int64_t Start_Text_Size = 1000;
+
+uint32_t FourCC_of(std::string_view text) {
+    uint32_t code = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto c = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
+        code |= uint32_t{c} << (8 * i);
+    }
+    return code;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The codec text as the rest of the program compares it: the DV codes in any letter case
+// are the installed DV codec "CDVC".
+std::string Normalised_Codec(const std::string& codec) {
+    const std::string lower = Lower(codec);
+    if (lower == "dv50" || lower == "dvsd" || lower == "cdvc") return "CDVC";
+    if (lower == "vp61") return "VP61";
+    if (lower == "mp42") return "MP42";
+    return codec;
+}
+
+}  // namespace
+
+bool cls_AVI_handler::Open_AVI(const std::string& path) {
+    mTrace::Trace("*cls_AVI_handler, case avi");
+    Open_Recording& rec = st_.rec;
+    File_name(path);
+    if (!st_.m_AVI_Info) st_.m_AVI_Info = std::make_unique<clsAVIInfo>();
+    clsAVIInfo& info = *st_.m_AVI_Info;
+    info.ReadFile(path);
+    Module_Codecs::Get_Codec_dll(info.VideoCodec());
+
+    rec.m_Frame_Size = 0;
+    rec.avi.m_Chunk_Pos = 0;
+    rec.Width = vb::To_Int16(info.Width());
+    rec.Height = vb::To_Int16(info.Height());
+    rec.m_Play_Length = vb::To_Int16(info.PlayLength());
+    rec.num_frames = info.NumFrames();
+    rec.Frame_Rate = vb::To_Int16(info.FrameRate());
+    rec.video_codec = info.VideoCodec();
+    rec.m_RIFF_Size = info.RIFFsize();
+    rec.m_File_Length = info.FileSize();
+    rec.avi.m_Movie_Offset = info.MovieOffset();
+    rec.avi.m_iavs = info.iavs();
+    if (rec.Frame_Rate > 0) {
+        const double ms = 1000.0 / rec.Frame_Rate;
+        rec.m_ms_per_frame = vb::CLng(ms);
+        rec.m_ms_per_field = vb::CLng(rec.m_ms_per_frame / 2.0);
+    }
+
+    Bitmap_Info& bmi = st_.m_bmi;
+    bmi.bit_count = info.BitDepth() == 0 ? int16_t{24} : info.BitDepth();
+    bmi.colours_used = 0;
+    bmi.colours_important = 0;
+    bmi.height = rec.Height;
+    bmi.planes = 1;
+    bmi.size = 40;
+    bmi.image_size = rec.m_Frame_Size;
+    bmi.width = rec.Width;
+    bmi.x_pels_per_meter = 0;
+    bmi.y_pels_per_meter = 0;
+    if (const uint8_t* stored = info.bmi_address()) {
+        const auto at = [stored](int i) {
+            int32_t v = 0;
+            std::memcpy(&v, stored + i, 4);
+            return v;
+        };
+        const auto at16 = [stored](int i) {
+            int16_t v = 0;
+            std::memcpy(&v, stored + i, 2);
+            return v;
+        };
+        bmi.size = at(0);
+        bmi.width = at(4);
+        bmi.height = at(8);
+        bmi.planes = at16(12);
+        bmi.bit_count = at16(14);
+        bmi.compression = static_cast<uint32_t>(at(16));
+        bmi.image_size = at(20);
+        bmi.x_pels_per_meter = at(24);
+        bmi.y_pels_per_meter = at(28);
+        bmi.colours_used = at(32);
+        bmi.colours_important = at(36);
+    } else {
+        bmi.bit_count = 24;
+        bmi.image_size = 144'000;
+        bmi.compression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
+    }
+
+    const std::string codec = Normalised_Codec(rec.video_codec);
+    rec.m_Not_DV_Codec =
+        !(codec == Module_vek_Globals::g_DV_FourCC || codec == "CDVC" || Lower(codec) == "msdv");
+    rec.NTSC = codec == "CDVC" && rec.Width == 720 && rec.Height == 480;
+    rec.m_Display_Width = 720;
+    rec.m_Display_Height = rec.NTSC ? 480 : 576;
+    bmi.compression = FourCC_of(codec == "CRAM" ? "msvc" : codec);
+
+    rec.file = Binary_File::open(
+        path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
+    rec.m_File_Length = rec.file.length();
+    Module_recording::g_Open_File_Kind[static_cast<std::size_t>(st_.m_index)] =
+        Module_recording::Open_AVI;
+    std::string start(static_cast<std::size_t>(std::min(Start_Text_Size, rec.m_File_Length)), '\0');
+    rec.file.read_at(1, {reinterpret_cast<uint8_t*>(start.data()), start.size()});
+
+    Parse_Chunks();
+    const std::size_t imp = start.find("IMP");
+    rec.avi.impact_pos = imp == std::string::npos ? 0 : static_cast<int32_t>(imp + 1);
+
+    if (!Get_AVI_indexes(path)) {
+        mTrace::Trace("*OF5");
+        return false;
+    }
+    Read_Headers();
+    if (!rec.m_Not_DV_Codec) rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});
+    // An AVI frame counts as one field for the gross count.
+    rec.m_Num_Fields_Gross = rec.num_frames;
+    return true;
+}

@@ -1,0 +1,136 @@
+// Where the frames of AVI recordings, raw DV files and old single-file recordings lie,
+// and reading one of them into the object's buffers for Read_Frame. Every position and length is checked
+// against the file before anything is read or allocated.
+#include <algorithm>
+
+#include "core/Module_vek_Globals.h"
+#include "core/vb_conversions.h"
+#include "platform/vb_error.h"
+#include "recording/Module_dependant_frame_start.h"
+#include "recording/cls_AVI_handler.h"
+
+namespace {
+
+namespace err = platform::vb_err;
+
+constexpr int64_t Chunk_Header_Size = 8;
+constexpr int64_t PAL_Frame_Size = 144'000;
+
+void Require_Frame(int32_t frame) {
+    if (frame < 1) platform::raise_error(err::Subscript_out_of_range, "No frame to read");
+}
+
+void Require_In_File(const Binary_File& file, int64_t position, int64_t count) {
+    if (position < 1 || count < 0 || position - 1 + count > file.length()) {
+        platform::raise_error(err::Input_past_end_of_file,
+                              "The frame lies outside the recording file");
+    }
+}
+
+void Check_Frame_Start(std::span<const uint8_t> frame) {
+    if (!Module_vek_Globals::b_Compiled) Module_dependant::Check_DV_Frame_Start(frame);
+}
+
+}  // namespace
+
+void cls_AVI_handler::Read_Raw_DV_Frame(int32_t frame) {
+    Require_Frame(frame);
+    Open_Recording& rec = st_.rec;
+    const int64_t position = int64_t{frame - 1} * rec.m_Frame_Size + 1;
+    std::vector<uint8_t>& buffer = rec.read.m_Frame_Buffer;
+    buffer.resize(static_cast<std::size_t>(rec.m_Frame_Size));
+    Require_In_File(rec.file, position, rec.m_Frame_Size);
+    rec.read.m_Frame_Pos = position;
+    rec.read.m_Current_Frame = frame;
+    rec.file.read_at(position, buffer);
+    rec.read.m_Frame_In_Chunk = false;
+    rec.read.m_Frame_Data_Start = 0;
+    rec.read.m_Frame_Data_Length = buffer.size();
+    rec.read.m_Frame_Read = true;
+    Check_Frame_Start(buffer);
+}
+
+void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
+    Require_Frame(frame);
+    Open_Recording& rec = st_.rec;
+    // The first frame of the group is read whatever stream is asked.
+    const int64_t group = int64_t{rec.m_Num_Streams} * PAL_Frame_Size;
+    const int64_t position = group * (frame - 1) + rec.dv.m_sdv_Header.data_offset() + 1;
+    std::vector<uint8_t>& buffer = rec.read.m_Frame_Buffer;
+    Require_In_File(rec.file, position, static_cast<int64_t>(buffer.size()));
+    rec.read.m_Frame_Pos = position;
+    rec.file.read_at(position, buffer);
+
+    Bitmap_Info& bmi = st_.m_bmi;
+    if (bmi.bit_count == 0) bmi.bit_count = 24;
+    bmi.width = 720;
+    bmi.height = 576;
+    bmi.planes = 1;
+    bmi.size = 40;
+    bmi.image_size = static_cast<int32_t>(PAL_Frame_Size);
+    bmi.x_pels_per_meter = 0;
+    bmi.y_pels_per_meter = 0;
+    bmi.colours_used = 0;
+    bmi.colours_important = 0;
+
+    rec.read.m_Frame_In_Chunk = false;
+    rec.read.m_Frame_Data_Start = 0;
+    rec.read.m_Frame_Data_Length = static_cast<std::size_t>(PAL_Frame_Size);
+    rec.read.m_Frame_Read = true;
+    rec.read.m_Current_Frame = frame;
+}
+
+void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
+    Open_Recording& rec = st_.rec;
+    Avi_Container_State& avi = rec.avi;
+    const int64_t movi = avi.m_Movie_Offset;
+    int64_t chunk_position = 0;  // of the chunk header, from 0
+    if (avi.m_Index_Found || avi.m_Index_Movi4) {
+        frame = std::min(frame, avi.m_Index_Count);
+        Require_Frame(frame);
+        const cls_IDX& entry = avi.m_Index_Video[static_cast<std::size_t>(frame - 1)];
+        rec.read.m_Chunk_Length =
+            static_cast<int32_t>(std::min<uint32_t>(entry.dwChunkLength, INT32_MAX));
+        chunk_position = entry.dwChunkOffset;
+        if (avi.m_Index_Movi4) {
+            chunk_position += movi + 4;
+        } else if (avi.m_Index_Relative) {
+            chunk_position += movi;
+        }
+    } else {
+        Require_Frame(frame);
+        if (static_cast<std::size_t>(frame) > avi.m_OpenDML_Index.size()) {
+            platform::raise_error(err::Subscript_out_of_range, "No index entry for the frame");
+        }
+        const OpenDML_Entry& entry = avi.m_OpenDML_Index[static_cast<std::size_t>(frame - 1)];
+        chunk_position = int64_t{entry.offset} + avi.m_OpenDML_Base;
+        rec.read.m_Chunk_Length = static_cast<int32_t>(std::min<uint32_t>(entry.size, INT32_MAX));
+    }
+    const int32_t length = rec.read.m_Chunk_Length;
+    if (length == 0) return;
+
+    Require_In_File(rec.file, chunk_position + 1, Chunk_Header_Size + length);
+    std::vector<uint8_t>& buffer = rec.read.m_Chunk_Buffer;
+    buffer.resize(static_cast<std::size_t>(Chunk_Header_Size + length));
+    rec.file.read_at(chunk_position + 1, buffer);
+    rec.m_Frame_Size = length;
+    st_.m_bmi.image_size = length;
+    rec.read.m_Frame_In_Chunk = true;
+    rec.read.m_Frame_Data_Start = Chunk_Header_Size;
+    rec.read.m_Frame_Data_Length = static_cast<std::size_t>(length);
+    rec.read.m_Frame_Read = true;
+
+    if (Has_Text_Stream() && frame <= avi.m_Index_Stream2_Count) {
+        const cls_IDX& text = avi.m_Index_Stream2[static_cast<std::size_t>(frame - 1)];
+        rec.read.m_Text_Pos = movi + text.dwChunkOffset + 9;
+        rec.read.m_Text_Length =
+            static_cast<int32_t>(std::min<uint32_t>(text.dwChunkLength, INT32_MAX));
+        Require_In_File(rec.file, rec.read.m_Text_Pos, rec.read.m_Text_Length);
+        rec.read.m_Text_Buffer.resize(static_cast<std::size_t>(rec.read.m_Text_Length));
+        rec.file.read_at(rec.read.m_Text_Pos, rec.read.m_Text_Buffer);
+    }
+
+    rec.read.m_Current_Frame = frame;
+    if (rec.num_frames > 0) rec.read.m_Percent = vb::CLng(frame * 100.0 / rec.num_frames);
+    rec.read.m_Player_Time = static_cast<float>(frame - 1) * static_cast<float>(rec.m_ms_per_frame);
+}

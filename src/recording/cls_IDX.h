@@ -1,0 +1,26 @@
+#pragma once
+// One entry of an AVI file's idx1 index, as the file holds it (16 bytes, little-endian):
+// the chunk's four-character id, its flags, the offset of its chunk header and the
+// length of its data.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct cls_IDX {
+    static constexpr std::size_t Entry_Size = 16;
+
+    std::string ckid;  // 4 characters
+    uint32_t dwFlags = 0;
+    uint32_t dwChunkOffset = 0;
+    uint32_t dwChunkLength = 0;
+
+    // The entry at the start of `bytes` (at least Entry_Size of them).
+    static cls_IDX from_bytes(std::span<const uint8_t> bytes);
+};
+
+// One entry of an OpenDML standard index: the offset of the chunk data and its size.
+struct OpenDML_Entry {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+};
