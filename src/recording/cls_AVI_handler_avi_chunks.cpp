@@ -51,9 +51,11 @@ int64_t Data_In_File(const Binary_File& file, int64_t data_start, uint32_t size)
 bool cls_AVI_handler::Holds_Chunk_At(int64_t position) {
     Binary_File& file = st_.rec.file;
     if (position < 1 || position + Chunk_Header_Size - 1 > file.length()) return false;
+    // A chunk: an id of printable characters and data that the file holds.
     const Chunk_Header header = Read_Chunk_Header(file, position);
     return std::all_of(header.id.begin(), header.id.end(),
-                       [](char c) { return c >= 0x20 && c <= 0x7E; });
+                       [](char c) { return c >= 0x20 && c <= 0x7E; }) &&
+           position + Chunk_Header_Size - 1 + int64_t{header.size} <= file.length();
 }
 
 void cls_AVI_handler::Parse_Chunks() {

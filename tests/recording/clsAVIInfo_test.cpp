@@ -14,6 +14,7 @@
 #include "core/Module_vek_Globals.h"
 #include "platform/vb_error.h"
 #include "recording/riff_builder.h"
+#include "recording_test_support.h"
 #include "support/run_tool.h"
 #include "support/temp_home.h"
 
@@ -23,61 +24,7 @@ using namespace riff_builder;
 using test_support::read_file;
 using test_support::write_file;
 
-// A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream).
-fs::path make_dv_avi(const fs::path& folder, const std::string& system, int frames) {
-    const bool pal = system == "pal";
-    const fs::path file = folder / (system + "-" + std::to_string(frames) + ".avi");
-    const auto made = test_support::run_tool(
-        {"ffmpeg",
-         "-nostdin",
-         "-v",
-         "error",
-         "-y",
-         "-f",
-         "lavfi",
-         "-i",
-         pal ? "testsrc=size=720x576:rate=25" : "testsrc=size=720x480:rate=30000/1001",
-         "-f",
-         "lavfi",
-         "-i",
-         "sine=frequency=1000:sample_rate=48000",
-         "-frames:v",
-         std::to_string(frames),
-         "-shortest",
-         "-target",
-         pal ? "pal-dv" : "ntsc-dv",
-         "-c:v",
-         "dvvideo",
-         "-c:a",
-         "pcm_s16le",
-         "-f",
-         "avi",
-         file.string()});
-    if (!made.ok()) throw std::runtime_error("ffmpeg could not make " + file.string() + made.err);
-    return file;
-}
-
-// The DV AVIs of this test program, each made once, when first needed (every test runs
-// in a process of its own).
-struct Fixture_Folder {
-    Fixture_Folder()
-        : path(fs::temp_directory_path() / ("kestrova-dv-avi-" + std::to_string(getpid()))) {
-        fs::create_directories(path);
-    }
-    ~Fixture_Folder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
-
-const fs::path& dv_avi(const std::string& system, int frames) {
-    static const Fixture_Folder folder;
-    static std::map<std::string, fs::path> made;
-    const std::string key = system + std::to_string(frames);
-    if (!made.count(key)) made[key] = make_dv_avi(folder.path, system, frames);
-    return made[key];
-}
+using recording_test::dv_avi;
 
 // ffprobe's facts of each stream, by codec type.
 std::map<std::string, std::map<std::string, std::string>> ffprobe_streams(const fs::path& file) {

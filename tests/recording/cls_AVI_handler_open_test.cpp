@@ -187,15 +187,15 @@ TEST_F(Open_Test, MissingFileFailsWithoutAMessage) {
     EXPECT_TRUE(prompts->messages_shown().empty());
 }
 
-TEST_F(Open_Test, KindsNotReadYetSaySo) {
+TEST_F(Open_Test, EmptyFilesOfTheOtherKindsFailWithAMessage) {
     for (const char* name : {"clip.avi", "clip.DV", "old.sdv"}) {
         write_file(path(name), std::string(200'000, '\0'));
         prompts->answer_message(Answer::OK);
         cls_AVI_handler rec;
         EXPECT_FALSE(rec.Open_File(path(name)));
         EXPECT_FALSE(rec.File_open());
-        EXPECT_NE(prompts->messages_shown().back().find("is not supported yet! " + path(name)),
-                  std::string::npos);
+        EXPECT_EQ(prompts->messages_shown().size(), 1u) << name;
+        prompts = &test_support::Scripted_Prompts::install();
     }
 }
 

@@ -1,6 +1,10 @@
 #include "recording_test_support.h"
 
+#include <unistd.h>
+
+#include <map>
 #include <sstream>
+#include <stdexcept>
 
 #include "core/Module_vek_Globals.h"
 #include "recording/Module_recording_globals.h"
@@ -89,6 +93,68 @@ int32_t le32(const std::string& bytes, std::size_t offset) {
 
 std::string stored_header(const std::string& bytes) {
     return bytes.substr(20, static_cast<std::size_t>(le32(bytes, 12)));
+}
+
+namespace {
+
+// A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream).
+std::filesystem::path make_dv_avi(const std::filesystem::path& folder, const std::string& system,
+                                  int frames) {
+    const bool pal = system == "pal";
+    const std::filesystem::path file = folder / (system + "-" + std::to_string(frames) + ".avi");
+    const auto made = test_support::run_tool(
+        {"ffmpeg",
+         "-nostdin",
+         "-v",
+         "error",
+         "-y",
+         "-f",
+         "lavfi",
+         "-i",
+         pal ? "testsrc=size=720x576:rate=25" : "testsrc=size=720x480:rate=30000/1001",
+         "-f",
+         "lavfi",
+         "-i",
+         "sine=frequency=1000:sample_rate=48000",
+         "-frames:v",
+         std::to_string(frames),
+         "-shortest",
+         "-target",
+         pal ? "pal-dv" : "ntsc-dv",
+         "-c:v",
+         "dvvideo",
+         "-c:a",
+         "pcm_s16le",
+         "-f",
+         "avi",
+         file.string()});
+    if (!made.ok()) throw std::runtime_error("ffmpeg could not make " + file.string() + made.err);
+    return file;
+}
+
+// The DV AVIs of this test program, each made once, when first needed (every test runs
+// in a process of its own).
+struct Fixture_Folder {
+    Fixture_Folder()
+        : path(std::filesystem::temp_directory_path() /
+               ("kestrova-dv-avi-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~Fixture_Folder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+}  // namespace
+
+const std::filesystem::path& dv_avi(const std::string& system, int frames) {
+    static const Fixture_Folder folder;
+    static std::map<std::string, std::filesystem::path> made;
+    const std::string key = system + std::to_string(frames);
+    if (!made.count(key)) made[key] = make_dv_avi(folder.path, system, frames);
+    return made[key];
 }
 
 std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip) {

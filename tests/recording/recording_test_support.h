@@ -55,4 +55,8 @@ std::string stored_header(const std::string& bytes);
 // hashes only, one per frame).
 std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0);
 
+// A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream),
+// system "pal" or "ntsc", made once per process in a temporary folder.
+const std::filesystem::path& dv_avi(const std::string& system, int frames);
+
 }  // namespace recording_test
