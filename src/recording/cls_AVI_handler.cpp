@@ -1,4 +1,5 @@
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,15 +13,7 @@
 
 namespace {
 
-// The four-character code of a codec text, low byte first, blanks after a shorter text.
-uint32_t FourCC_of(std::string_view text) {
-    uint32_t code = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto c = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
-        code |= uint32_t{c} << (8 * i);
-    }
-    return code;
-}
+using namespace cls_AVI_handler_common;
 
 }  // namespace
 

@@ -7,8 +7,11 @@
 #include "platform/vb_error.h"
 #include "recording/Module_Validate_XML.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
+
+using namespace cls_AVI_handler_common;
 
 namespace err = platform::vb_err;
 

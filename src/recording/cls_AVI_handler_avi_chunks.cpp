@@ -8,21 +8,15 @@
 #include "core/mTrace.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
+using namespace cls_AVI_handler_common;
+
 namespace err = platform::vb_err;
 
-constexpr const char* Class_Kind = "Class Module";
-constexpr const char* Class_Name = "cls_AVI_handler";
-
-constexpr int64_t Chunk_Header_Size = 8;
 constexpr int64_t Channel_Name_Size = 40;
-
-uint32_t le32(std::span<const uint8_t> b, std::size_t at) {
-    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-           uint32_t{b[at + 3]} << 24;
-}
 
 std::string Id_of(std::span<const uint8_t> header) {
     return {reinterpret_cast<const char*>(header.data()), 4};
@@ -37,7 +31,7 @@ struct Chunk_Header {
 Chunk_Header Read_Chunk_Header(Binary_File& file, int64_t position) {
     std::array<uint8_t, Chunk_Header_Size> bytes{};
     file.read_at(position, bytes);
-    return {Id_of(bytes), le32(bytes, 4)};
+    return {Id_of(bytes), le32_at(bytes, 4)};
 }
 
 // The data bytes of a chunk that the file really holds: its size, cut at the file end.
@@ -65,7 +59,7 @@ void cls_AVI_handler::Parse_Chunks() {
         Avi_Container_State& avi = st_.rec.avi;
         std::array<uint8_t, 12> riff{};
         file.read_at(1, riff);
-        const int64_t riff_size = le32(riff, 4);
+        const int64_t riff_size = le32_at(riff, 4);
         const int64_t length = file.length();
         int64_t p = 13;
         // Every step moves on by at least a chunk header, and no header is read past the

@@ -10,8 +10,11 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
+
+using namespace cls_AVI_handler_common;
 
 namespace err = platform::vb_err;
 
@@ -22,11 +25,6 @@ constexpr int64_t OpenDML_Entry_Size = 8;
 constexpr int64_t OpenDML_Block = 10'000;
 constexpr int OpenDML_Blocks = 10;
 
-uint32_t le32(std::span<const uint8_t> b, std::size_t at) {
-    return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
-           uint32_t{b[at + 3]} << 24;
-}
-
 // Reads a fixed record at the position and moves past it.
 template <std::size_t N>
 void Read_Record(Binary_File& file, std::array<uint8_t, N>& record) {
@@ -36,7 +34,7 @@ void Read_Record(Binary_File& file, std::array<uint8_t, N>& record) {
 // Reads the data of the chunk whose header was read last, its size checked against what
 // the file still holds.
 std::vector<uint8_t> Read_Chunk_Data(Binary_File& file, std::span<const uint8_t> header) {
-    const int64_t size = le32(header, 4);
+    const int64_t size = le32_at(header, 4);
     if (size > file.length() - file.position() + 1) {
         platform::raise_error(err::Input_past_end_of_file,
                               "Corrupt file, (AVI header chunk runs past the end of the file)");
@@ -72,7 +70,7 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
             file.read_at(position, header);
             // Only an idx1 chunk is an index: whatever else stands there gives no entry.
             if (std::memcmp(header.data(), "idx1", 4) == 0) {
-                const uint32_t size = le32(header, 4);
+                const uint32_t size = le32_at(header, 4);
                 const int64_t n = vb::CLng(size / static_cast<double>(Index_Entry_Size));
                 if (n < 1 || n > Max_Index_Entries) return false;
                 // The entries the chunk and the file really hold: a short index degrades.
@@ -190,7 +188,7 @@ bool cls_AVI_handler::Read_OpenDML_Index() {
         if (found == 0 || found + OpenDML_Header_Size - 1 > length) return false;
         std::array<uint8_t, OpenDML_Header_Size> header{};
         file.read_at(found, header);
-        const int64_t in_use = le32(header, 12);
+        const int64_t in_use = le32_at(header, 12);
         // Only the entries the file holds are read.
         const int64_t in_file = (length - (found + OpenDML_Header_Size) + 1) / OpenDML_Entry_Size;
         const int64_t count = std::min(in_use, std::max<int64_t>(0, in_file));
@@ -199,7 +197,7 @@ bool cls_AVI_handler::Read_OpenDML_Index() {
         std::vector<OpenDML_Entry> index;
         index.reserve(static_cast<std::size_t>(count));
         for (std::size_t at = 0; at < bytes.size(); at += OpenDML_Entry_Size) {
-            index.push_back({le32(bytes, at), le32(bytes, at + 4)});
+            index.push_back({le32_at(bytes, at), le32_at(bytes, at + 4)});
         }
         st_.rec.avi.m_OpenDML_Index = std::move(index);
         return true;

@@ -10,20 +10,14 @@
 #include "core/vb_conversions.h"
 #include "recording/Module_recording_globals.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
+using namespace cls_AVI_handler_common;
+
 // Bytes of the file start searched for the golf marks.
 constexpr int64_t Start_Text_Size = 1000;
-
-uint32_t FourCC_of(std::string_view text) {
-    uint32_t code = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto c = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
-        code |= uint32_t{c} << (8 * i);
-    }
-    return code;
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

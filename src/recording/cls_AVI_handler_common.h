@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces every file of the recording class shares: the owner names of its error
-// reports and a byte view of a text.
+// reports, a byte view of a text, four-character codes and little-endian numbers.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -13,5 +13,24 @@ inline constexpr const char* Class_Name = "cls_AVI_handler";
 inline std::span<const uint8_t> Bytes_of(std::string_view text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
 }
+
+// The four-character code of a codec text, low byte first, blanks after a shorter text.
+inline uint32_t FourCC_of(std::string_view text) {
+    uint32_t code = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto c = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
+        code |= uint32_t{c} << (8 * i);
+    }
+    return code;
+}
+
+// The little-endian 32-bit number at a byte offset.
+inline uint32_t le32_at(std::span<const uint8_t> bytes, std::size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+}
+
+// A RIFF chunk header: a four-character id and a 32-bit size.
+inline constexpr int64_t Chunk_Header_Size = 8;
 
 }  // namespace cls_AVI_handler_common

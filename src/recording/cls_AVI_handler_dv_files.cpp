@@ -10,22 +10,16 @@
 #include "recording/DV_Timecode_module.h"
 #include "recording/Module_recording_globals.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
+using namespace cls_AVI_handler_common;
+
 namespace err = platform::vb_err;
 
-constexpr int32_t PAL_Frame_Size = 144'000;
-constexpr int32_t NTSC_Frame_Size = 120'000;
-
-uint32_t FourCC_of(std::string_view text) {
-    uint32_t code = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto c = static_cast<uint8_t>(i < text.size() ? text[i] : ' ');
-        code |= uint32_t{c} << (8 * i);
-    }
-    return code;
-}
+constexpr int32_t PAL_DV_Frame_Bytes = 144'000;
+constexpr int32_t NTSC_DV_Frame_Bytes = 120'000;
 
 bool Refuse(const std::string& problem) {
     platform::prompts::message_box("Corrupt file, (" + problem + ")");
@@ -45,7 +39,7 @@ bool cls_AVI_handler::Open_Raw_DV(const std::string& path) {
 
     const bool ntsc = DV_Timecode_module::Field_Rate() == 60;
     rec.NTSC = ntsc;
-    rec.m_Frame_Size = ntsc ? NTSC_Frame_Size : PAL_Frame_Size;
+    rec.m_Frame_Size = ntsc ? NTSC_DV_Frame_Bytes : PAL_DV_Frame_Bytes;
     rec.Width = 720;
     rec.Height = ntsc ? 480 : 576;
     rec.m_Display_Width = 720;
@@ -100,7 +94,7 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
         return Refuse("Invalid file length");
     Sdv_Header_Record& record = rec.dv.m_sdv_Header;
     rec.file.read_at(1, record.bytes());
-    rec.read.m_Chunk_Buffer.assign(PAL_Frame_Size, 0);
+    rec.read.m_Chunk_Buffer.assign(PAL_DV_Frame_Bytes, 0);
     rec.dv.Has_Model = record.model();
 
     // The record's counts are bounded by the file: a stream count beyond 16 bits is an
@@ -109,7 +103,7 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
     const int64_t data_offset = record.data_offset();
     if (streams < 1) return Refuse("Invalid number of streams");
     if (data_offset < 0 || data_offset > length) return Refuse("Invalid data offset");
-    const int64_t group = int64_t{streams} * PAL_Frame_Size;
+    const int64_t group = int64_t{streams} * PAL_DV_Frame_Bytes;
     if (group > length - data_offset) return Refuse("Invalid number of streams");
     const int64_t whole_frames = (length - data_offset) / group;
     const int32_t counted = record.frames();
@@ -122,7 +116,7 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
     rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});
     rec.m_Num_Streams = streams;
     rec.read.m_Frame_Buffer.assign(static_cast<std::size_t>(group), 0);
-    rec.m_Frame_Size = PAL_Frame_Size;
+    rec.m_Frame_Size = PAL_DV_Frame_Bytes;
     rec.m_ms_per_frame = 40;
     rec.m_ms_per_field = 20;
     rec.Frame_Rate = 25;

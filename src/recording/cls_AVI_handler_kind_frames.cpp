@@ -8,13 +8,15 @@
 #include "platform/vb_error.h"
 #include "recording/Module_dependant_frame_start.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
+using namespace cls_AVI_handler_common;
+
 namespace err = platform::vb_err;
 
-constexpr int64_t Chunk_Header_Size = 8;
-constexpr int64_t PAL_Frame_Size = 144'000;
+constexpr int64_t Sdv_Frame_Bytes = 144'000;
 
 void Require_Frame(int32_t frame) {
     if (frame < 1) platform::raise_error(err::Subscript_out_of_range, "No frame to read");
@@ -54,7 +56,7 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
     Require_Frame(frame);
     Open_Recording& rec = st_.rec;
     // The first frame of the group is read whatever stream is asked.
-    const int64_t group = int64_t{rec.m_Num_Streams} * PAL_Frame_Size;
+    const int64_t group = int64_t{rec.m_Num_Streams} * Sdv_Frame_Bytes;
     const int64_t position = group * (frame - 1) + rec.dv.m_sdv_Header.data_offset() + 1;
     std::vector<uint8_t>& buffer = rec.read.m_Frame_Buffer;
     Require_In_File(rec.file, position, static_cast<int64_t>(buffer.size()));
@@ -67,7 +69,7 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
     bmi.height = 576;
     bmi.planes = 1;
     bmi.size = 40;
-    bmi.image_size = static_cast<int32_t>(PAL_Frame_Size);
+    bmi.image_size = static_cast<int32_t>(Sdv_Frame_Bytes);
     bmi.x_pels_per_meter = 0;
     bmi.y_pels_per_meter = 0;
     bmi.colours_used = 0;
@@ -75,7 +77,7 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
 
     rec.read.m_Frame_In_Chunk = false;
     rec.read.m_Frame_Data_Start = 0;
-    rec.read.m_Frame_Data_Length = static_cast<std::size_t>(PAL_Frame_Size);
+    rec.read.m_Frame_Data_Length = static_cast<std::size_t>(Sdv_Frame_Bytes);
     rec.read.m_Frame_Read = true;
     rec.read.m_Current_Frame = frame;
 }

@@ -22,7 +22,6 @@ using namespace cls_AVI_handler_common;
 namespace err = platform::vb_err;
 using Module_vek_Globals::b_Compiled;
 
-
 // Files shorter than this are no recording of any kind.
 constexpr int64_t Min_File_Length = 100;
 

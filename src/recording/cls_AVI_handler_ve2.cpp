@@ -17,7 +17,6 @@ using namespace cls_AVI_handler_common;
 namespace err = platform::vb_err;
 using namespace ve2_layout;
 
-
 [[noreturn]] void Raise_Corrupt(const std::string& problem) {
     platform::raise_error(err::Path_file_access_error, "Corrupt file, (" + problem + ")");
 }

@@ -17,7 +17,6 @@ using namespace cls_AVI_handler_common;
 namespace err = platform::vb_err;
 using namespace ve2_layout;
 
-
 }  // namespace
 
 void cls_AVI_handler::Create_File() {

@@ -1,15 +1,9 @@
 #include "recording/cls_IDX.h"
 
-namespace {
-
-uint32_t le32_at(std::span<const uint8_t> bytes, std::size_t at) {
-    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-           uint32_t{bytes[at + 3]} << 24;
-}
-
-}  // namespace
+#include "recording/cls_AVI_handler_common.h"
 
 cls_IDX cls_IDX::from_bytes(std::span<const uint8_t> bytes) {
+    using cls_AVI_handler_common::le32_at;
     cls_IDX entry;
     entry.ckid.assign(reinterpret_cast<const char*>(bytes.data()), 4);
     entry.dwFlags = le32_at(bytes, 4);
