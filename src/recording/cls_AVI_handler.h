@@ -300,17 +300,7 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     Sdv_Header_Record& sdv_Header() { return st_.rec.dv.m_sdv_Header; }
     bool Has_Model() const { return st_.rec.dv.Has_Model; }
 
-    // ---- Frames of AVI recordings, raw DV files and old single-file recordings ----
-    // Reads frame `frame` (from 1; a number past the end reads the last) of an AVI, raw
-    // DV or old single-file recording; False when the recording is of another kind or
-    // nothing was read. The frame reader of the recording object calls this for those
-    // kinds. Failures raise (the caller traps).
-    bool Read_Container_Frame(int32_t frame, int16_t stream);
-    // The codec data of the frame read last (for raw DV before the first read: the first
-    // bytes of the file, read at opening).
-    std::span<const uint8_t> Frame_Data() const;
-    int32_t Current_Frame() const { return st_.rec.read.m_Current_Frame; }
-    int32_t Chunk_Length() const { return st_.rec.read.m_Chunk_Length; }
+    // The text-stream chunk of the AVI frame read last.
     std::span<const uint8_t> Text_Data() const { return st_.rec.read.m_Text_Buffer; }
 
   private:

@@ -1,6 +1,6 @@
 // Where the frames of AVI recordings, raw DV files and old single-file recordings lie,
-// and reading one of them into the object's buffers for Read_Frame. Every position and length is checked
-// against the file before anything is read or allocated.
+// and reading one of them into the object's buffers for Read_Frame. Every position and length is
+// checked against the file before anything is read or allocated.
 #include <algorithm>
 
 #include "core/Module_vek_Globals.h"

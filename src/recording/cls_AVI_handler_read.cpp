@@ -8,13 +8,14 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
+using namespace cls_AVI_handler_common;
 namespace err = platform::vb_err;
 using Module_vek_Globals::b_Compiled;
 
-constexpr std::size_t Chunk_Header_Size = 8;
 constexpr int64_t DV_Probe_Size = 1001;
 
 // A frame read for showing that does not begin with the DIF header-block id is only
@@ -102,8 +103,8 @@ void cls_AVI_handler::Get_Frame(int32_t Frameno, int32_t& Frame_Length,
     const Frame_Read_State& read = st_.rec.read;
     Frame_Length = read.m_Chunk_Length;
     const std::span<const uint8_t> chunk(read.m_Chunk_Buffer);
-    frame_Adress = chunk.size() >= Chunk_Header_Size ? chunk.subspan(Chunk_Header_Size)
-                                                     : std::span<const uint8_t>{};
+    constexpr auto header = static_cast<std::size_t>(Chunk_Header_Size);
+    frame_Adress = chunk.size() >= header ? chunk.subspan(header) : std::span<const uint8_t>{};
 }
 
 std::span<const uint8_t> cls_AVI_handler::Frame_address() const {
@@ -119,14 +120,14 @@ std::span<const uint8_t> cls_AVI_handler::Frame_address() const {
         const std::span<const uint8_t> buffer(read.m_Frame_In_Chunk ? read.m_Chunk_Buffer
                                                                     : read.m_Frame_Buffer);
         if (read.m_Frame_Data_Start >= buffer.size()) return {};
-        return buffer.subspan(read.m_Frame_Data_Start,
-                              std::min(read.m_Frame_Data_Length,
-                                       buffer.size() - read.m_Frame_Data_Start));
+        return buffer.subspan(
+            read.m_Frame_Data_Start,
+            std::min(read.m_Frame_Data_Length, buffer.size() - read.m_Frame_Data_Start));
     }
     if (!rec.m_Own_Container) return {};
     const std::span<const uint8_t> frames(read.m_Frame_Buffer);
-    return frames.first(std::min(
-        frames.size(), static_cast<std::size_t>(std::max(rec.m_Frame_Size, int32_t{0}))));
+    return frames.first(
+        std::min(frames.size(), static_cast<std::size_t>(std::max(rec.m_Frame_Size, int32_t{0}))));
 }
 
 std::span<const uint8_t> cls_AVI_handler::Extra_Data_Addr() const {

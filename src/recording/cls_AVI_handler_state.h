@@ -123,13 +123,13 @@ struct Frame_Read_State {
     int64_t m_Text_Pos = 0;
     int32_t m_Text_Length = 0;
     int32_t m_Current_Frame = 0;
-    int32_t m_Percent = 0;        // position of the AVI frame read last, in percent
+    int32_t m_Percent = 0;  // position of the AVI frame read last, in percent
     bool m_In_Memory = false;
     std::vector<uint8_t> m_File_Image;  // the whole file when m_In_Memory
     bool m_Frame_Read = false;          // a frame of this recording is in a buffer
     int64_t m_Frame_Pos = 0;            // file position (from 1) of the frame read last
     int16_t m_Current_Stream = 0;
-    int32_t m_Chunk_Length = 0;  // data length of the AVI chunk read last
+    int32_t m_Chunk_Length = 0;     // data length of the AVI chunk read last
     float m_Player_Time = 0;        // ms of the AVI frame read last
     int16_t m_DV_Start_Offset = 0;  // zero bytes before a raw DV file's first frame
 };

@@ -94,11 +94,11 @@ TEST_F(Avi_Test, OffsetBaseOfTheIndexIsSettledAndFramesReadThroughIt) {
         EXPECT_EQ(Module_recording::g_Open_File_Kind[0], Module_recording::Open_AVI);
         // Scrambled order; a number past the end reads the last frame.
         for (const int frame : {2, 3, 1, 7}) {
-            ASSERT_TRUE(rec.Read_Container_Frame(frame, 1));
+            rec.Read_Frame(frame, 1);
             const int expected = std::min(frame, 3);
-            EXPECT_EQ(text_of(rec.Frame_Data()), shape.frames[expected - 1]);
-            EXPECT_EQ(rec.Current_Frame(), expected);
-            EXPECT_EQ(rec.Chunk_Length(), static_cast<int32_t>(shape.frames[expected - 1].size()));
+            EXPECT_EQ(text_of(rec.Frame_address()), shape.frames[expected - 1]);
+            EXPECT_EQ(rec.Frame_in_store(), expected);
+            EXPECT_EQ(rec.Frame_Length(), static_cast<int32_t>(shape.frames[expected - 1].size()));
         }
         rec.Close_File();
         EXPECT_EQ(Module_recording::g_Open_File_Kind[0], Module_recording::Open_Nothing);
@@ -114,8 +114,8 @@ TEST_F(Avi_Test, AudioEntriesAreDroppedAndTextEntriesMakeATextStream) {
     ASSERT_TRUE(rec.Open_File(path("text.avi")));
     EXPECT_EQ(rec.Index_Count(), 3);
     EXPECT_TRUE(rec.Has_Text_Stream());
-    ASSERT_TRUE(rec.Read_Container_Frame(2, 1));
-    EXPECT_EQ(text_of(rec.Frame_Data()), "frame two dat");
+    rec.Read_Frame(2, 1);
+    EXPECT_EQ(text_of(rec.Frame_address()), "frame two dat");
     EXPECT_EQ(text_of(rec.Text_Data()), "text 2");
 
     write_file(path("plain.avi"), small_avi(Small_Avi{}));
@@ -211,9 +211,9 @@ TEST_F(Avi_Test, DvAviMadeByFfmpegOpensAndEveryFrameDecodesLikeFfmpeg) {
     ASSERT_EQ(ffmpeg.out.size(), 4 * picture);
     platform::dv_codec::DV_Decoder decoder;
     for (const int frame : {3, 1, 4, 2}) {
-        ASSERT_TRUE(rec.Read_Container_Frame(frame, 1));
-        ASSERT_EQ(rec.Frame_Data().size(), 144'000u);
-        const QImage image = decoder.decode(rec.Frame_Data());
+        rec.Read_Frame(frame, 1);
+        ASSERT_EQ(rec.Frame_address().size(), 144'000u);
+        const QImage image = decoder.decode(rec.Frame_address());
         ASSERT_FALSE(image.isNull());
         std::string rgb;
         for (int y = 0; y < image.height(); ++y) {
@@ -232,8 +232,8 @@ TEST_F(Avi_Test, NtscDvAviOpensAsNtsc) {
     // The AVI information reader gives 29 whole frames a second for 30000/1001.
     EXPECT_EQ(rec.Frame_Rate(), 29);
     EXPECT_EQ(rec.Clip_length(), 3 * 34);
-    ASSERT_TRUE(rec.Read_Container_Frame(2, 1));
-    EXPECT_EQ(rec.Frame_Data().size(), 120'000u);
+    rec.Read_Frame(2, 1);
+    EXPECT_EQ(rec.Frame_address().size(), 120'000u);
 }
 
 // ffmpeg's framemd5 hashes of the video of an AVI file.
@@ -336,9 +336,8 @@ void open_and_read_all(const std::string& file) {
     }
     for (int frame = 1; frame <= std::min(rec.num_frames(), 10) + 1; ++frame) {
         try {
-            if (rec.Read_Container_Frame(frame, 1)) {
-                EXPECT_LE(rec.Frame_Data().size(), 200'000u);
-            }
+            rec.Read_Frame(frame, 1);
+            EXPECT_LE(rec.Frame_address().size(), 200'000u);
         } catch (const platform::VbError&) {
         }
     }

@@ -46,9 +46,9 @@ TEST_F(Dv_Files_Test, RawPalAndNtscFilesOpenWithTheirGeometryAndTimes) {
         EXPECT_EQ(rec.num_frames(), static_cast<int32_t>(frames.size()));
         EXPECT_EQ(rec.Clip_length(), c.ms * static_cast<int32_t>(frames.size()));
         for (const int frame : {10, 1, 5, 11}) {
-            ASSERT_TRUE(rec.Read_Container_Frame(frame, 1));
+            rec.Read_Frame(frame, 1);
             const int expected = std::min(frame, 10);
-            EXPECT_TRUE(bytes_of(rec.Frame_Data()) ==
+            EXPECT_TRUE(bytes_of(rec.Frame_address()) ==
                         frames[static_cast<std::size_t>(expected - 1)])
                 << frame;
         }
@@ -62,8 +62,8 @@ TEST_F(Dv_Files_Test, RawFrameCountTakesWholeFramesOnly) {
         cls_AVI_handler rec;
         ASSERT_TRUE(rec.Open_File(path("part.dv")));
         EXPECT_EQ(rec.num_frames(), expected);
-        ASSERT_TRUE(rec.Read_Container_Frame(99, 1));
-        EXPECT_EQ(rec.Current_Frame(), expected);
+        rec.Read_Frame(99, 1);
+        EXPECT_EQ(rec.Frame_in_store(), expected);
     }
     // Less than one frame is no recording.
     write_file(path("short.dv"), whole.substr(0, 100'000));
@@ -103,8 +103,8 @@ TEST_F(Dv_Files_Test, SingleFileRecordingOpensAndReadsTheFirstStreamOfAGroup) {
     EXPECT_TRUE(rec.Has_Model());
     EXPECT_TRUE(rec.is_DV());
     for (const int16_t stream : {int16_t{1}, int16_t{2}}) {
-        ASSERT_TRUE(rec.Read_Container_Frame(2, stream));
-        EXPECT_TRUE(bytes_of(rec.Frame_Data()) == f[2]);
+        rec.Read_Frame(2, stream);
+        EXPECT_TRUE(bytes_of(rec.Frame_address()) == f[2]);
     }
 }
 
