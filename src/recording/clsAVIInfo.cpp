@@ -31,7 +31,7 @@ bool same_ignoring_case(std::string_view a, std::string_view b) {
     });
 }
 
-std::string two_digits(int64_t value) {
+std::string duration_two_digits(int64_t value) {
     return (value < 10 ? "0" : "") + std::to_string(value);
 }
 
@@ -153,10 +153,10 @@ std::string clsAVIInfo::FormatTime(int32_t seconds) const {
         if (days > 0) text += std::to_string(days) + ":";
         if (with_hours) {
             const int64_t hours = rest / 3600;
-            text += (days > 0 ? two_digits(hours) : std::to_string(hours)) + ":";
+            text += (days > 0 ? duration_two_digits(hours) : std::to_string(hours)) + ":";
         }
         rest %= 3600;
-        return text + two_digits(rest / 60) + ":" + two_digits(rest % 60);
+        return text + duration_two_digits(rest / 60) + ":" + duration_two_digits(rest % 60);
     });
 }
 
