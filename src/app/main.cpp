@@ -3,7 +3,12 @@
 #include <cstring>
 #include <iostream>
 
+#include "core/Command_Line.h"
+#include "core/Form_Kestrova_Full_Startup.h"
+#include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
+#include "core/Previous_Instance.h"
+#include "core/Program_Modes.h"
 #include "core/Program_Version.h"
 #include "core/Vek_error_form.h"
 #include "core/Window_Registry.h"
@@ -24,5 +29,16 @@ int main(int argc, char** argv) {
     platform::key_state::install();
     Vek_error_form::Install_As_Error_Reporter();
     Module_vek_Globals::b_Compiled = true;
-    return 0;
+    // The recording to open, kept for the viewer (Module_canoe::Recording_Path).
+    Module_canoe::g_Command_Line = Module_canoe::Command_Line_Text(argc, argv);
+
+    if (Module_canoe::Previous_Instance_Refused()) return 0;
+
+    // The windows of the two modes are handed in here as they are built; until then Go
+    // says that the mode is not available in this build.
+    Program_Modes::Install({});
+
+    Window_Registry::Show<Form_Kestrova_Full_Startup>();
+    if (Window_Registry::Count() == 0) return 0;
+    return QApplication::exec();
 }

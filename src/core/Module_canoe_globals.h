@@ -22,5 +22,6 @@ inline bool b_Capturing = false;
 inline std::shared_ptr<Capture_Object> obj_Capture;
 inline std::shared_ptr<Cls_audio_play> obj_Midi;
 inline std::string g_Video_Sources_Text;  // the sources found when they were last listed
+inline std::string g_Command_Line;  // the program's arguments as one text (Command_Line.h)
 
 }  // namespace Module_canoe

@@ -33,6 +33,7 @@ void Reset_Globals() {
     Module_canoe::obj_Midi.reset();
     Module_canoe::Reset_Initialization();
     Module_canoe::g_Video_Sources_Text.clear();
+    Module_canoe::g_Command_Line.clear();
 }
 
 }  // namespace Module_vek_Globals
