@@ -89,6 +89,12 @@ class Startup_Test : public test_support::Temp_Home_Test {
         });
     }
 
+    // Clicks the option on its caption (a click beyond the caption's end misses it).
+    static void choose(Form& form, int index) {
+        QRadioButton* option = form.Option_capture_type[index];
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(30, option->height() / 2));
+    }
+
     bool checked(const Form& form, int index) {
         return form.Option_capture_type[index]->isChecked();
     }
@@ -147,6 +153,7 @@ TEST_F(Startup_Test, LoadRunsTheInitialisationAndTheCodecCheckAndTracesTwice) {
 // The capture type stored decides the preselection; anything but exactly "single"
 // preselects "Capture files", which writes "multiple" back at once.
 struct Stored_Type {
+    const char* name;
     const char* settings;
     bool capture_preselected;
     const char* stored_after_load;
@@ -167,28 +174,19 @@ TEST_P(Startup_Capture_Type, PreselectsAndWritesBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stored, Startup_Capture_Type,
-    ::testing::Values(Stored_Type{"[Canoe]\nevent_name=Regatta\n", false, "<none>"},
-                      Stored_Type{"[Canoe]\ncapture_type=single\n", false, "single"},
-                      Stored_Type{"[Canoe]\ncapture_type=Single\n", true, "multiple"},
-                      Stored_Type{"[Canoe]\ncapture_type=multiple\n", true, "multiple"},
-                      Stored_Type{"[Canoe]\ncapture_type=video\n", true, "multiple"}));
-
-TEST_F(Startup_Test, EitherVisibleOptionWritesMultiple) {
-    for (int index : {Form::Option_View, Form::Option_Capture}) {
-        settings("[Canoe]\ncapture_type=single\n");
-        Form& form = start();
-        QTest::mouseClick(form.Option_capture_type[index], Qt::LeftButton);
-        EXPECT_TRUE(checked(form, index));
-        EXPECT_EQ(capture_type(), "multiple") << index;
-        Window_Registry::Discard_All();
-    }
-}
+    ::testing::Values(Stored_Type{"Missing", "[Canoe]\nevent_name=Regatta\n", false, "<none>"},
+                      Stored_Type{"Single", "[Canoe]\ncapture_type=single\n", false, "single"},
+                      Stored_Type{"CapitalSingle", "[Canoe]\ncapture_type=Single\n", true,
+                                  "multiple"},
+                      Stored_Type{"Multiple", "[Canoe]\ncapture_type=multiple\n", true, "multiple"},
+                      Stored_Type{"Other", "[Canoe]\ncapture_type=video\n", true, "multiple"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Startup_Test, GoWithViewRecordingsShowsOnlyTheViewerAndCloses) {
     settings("[Canoe]\n");
     install_both_modes();
     Form& form = start();
-    QTest::mouseClick(form.Option_capture_type[Form::Option_View], Qt::LeftButton);
+    choose(form, Form::Option_View);
     QTest::mouseClick(form.Command_go, Qt::LeftButton);
 
     EXPECT_EQ(load_order(), std::vector<std::string>{"show viewer"});
@@ -217,28 +215,37 @@ TEST_F(Startup_Test, GoWithCaptureFilesLoadsResultsAndViewerHiddenAndShowsCaptur
     EXPECT_FALSE(Window_Registry::Is_Loaded_Exact(Form::Form_Name));
 }
 
-TEST_F(Startup_Test, GoForAModeNotInThisBuildSaysSoAndStays) {
-    struct Case {
-        const char* settings;
-        int option;
-        const char* message;
-    };
-    for (const Case& c :
-         {Case{"[Canoe]\n", Form::Option_View, "View recordings is not available in this build."},
-          Case{"[Canoe]\n", Form::Option_Capture,
-               "Capture files is not available in this build."}}) {
-        settings(c.settings);
-        Form& form = start();
-        QTest::mouseClick(form.Option_capture_type[c.option], Qt::LeftButton);
-        prompts->answer_message(Answer::OK);
-        QTest::mouseClick(form.Command_go, Qt::LeftButton);
+// Each visible option, chosen by the operator.
+class Startup_Visible_Option : public Startup_Test, public ::testing::WithParamInterface<int> {};
 
-        EXPECT_EQ(prompts->messages_shown().back(), c.message);
-        EXPECT_TRUE(Window_Registry::Is_Loaded_Exact(Form::Form_Name));
-        EXPECT_EQ(Window_Registry::Count(), 1);
-        Window_Registry::Discard_All();
-    }
+TEST_P(Startup_Visible_Option, ChoosingItWritesMultiple) {
+    settings("[Canoe]\ncapture_type=single\n");
+    Form& form = start();
+    choose(form, GetParam());
+
+    EXPECT_TRUE(checked(form, GetParam()));
+    EXPECT_EQ(capture_type(), "multiple");
 }
+
+TEST_P(Startup_Visible_Option, GoForAModeNotInThisBuildSaysSoAndStays) {
+    settings("[Canoe]\n");
+    Form& form = start();
+    choose(form, GetParam());
+    prompts->answer_message(Answer::OK);
+    QTest::mouseClick(form.Command_go, Qt::LeftButton);
+
+    const std::string mode = GetParam() == Form::Option_View ? "View recordings" : "Capture files";
+    EXPECT_EQ(prompts->messages_shown(),
+              std::vector<std::string>{mode + " is not available in this build."});
+    EXPECT_TRUE(Window_Registry::Is_Loaded_Exact(Form::Form_Name));
+    EXPECT_EQ(Window_Registry::Count(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, Startup_Visible_Option,
+                         ::testing::Values(Form::Option_Capture, Form::Option_View),
+                         [](const auto& info) {
+                             return info.param == Form::Option_View ? "View" : "Capture";
+                         });
 
 TEST_F(Startup_Test, GoWithNoVisibleOptionChosenAsksForOneAndStays) {
     settings("[Canoe]\ncapture_type=single\n");
