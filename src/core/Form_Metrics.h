@@ -6,7 +6,7 @@
 #include <QFont>
 #include <QRect>
 
-inline constexpr int Twips_Per_Pixel = 15;
+#include "core/Twips.h"
 
 inline QRect twips(int left, int top, int width, int height) {
     return QRect(left / Twips_Per_Pixel, top / Twips_Per_Pixel, width / Twips_Per_Pixel,

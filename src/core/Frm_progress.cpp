@@ -9,7 +9,7 @@
 
 namespace {
 
-QFont sans_serif(double points, bool bold) {
+QFont progress_font(double points, bool bold) {
     QFont font("MS Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
@@ -28,11 +28,11 @@ Frm_progress::Frm_progress()
     colours.setColor(QPalette::Window, QColor(255, 255, 192));
     setPalette(colours);
     setAutoFillBackground(true);
-    setFont(sans_serif(8.25, false));
+    setFont(progress_font(8.25, false));
     resize(Twips_To_Pixels(4035), Twips_To_Pixels(1530));
 
     Text_caption->setGeometry(Twips_Rect(360, 240, 3255, 495));
-    Text_caption->setFont(sans_serif(13.5, true));
+    Text_caption->setFont(progress_font(13.5, true));
 
     ProgressBar1->setGeometry(Twips_Rect(480, 960, 2895, 255));
     ProgressBar1->setRange(0, 100);
