@@ -39,6 +39,8 @@
 #include "recording/cls_AVI_handler_header.h"
 #include "recording/cls_AVI_handler_state.h"
 
+class Device_Context;
+
 class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
   public:
     cls_AVI_handler();
@@ -300,6 +302,25 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     Sdv_Header_Record& sdv_Header() { return st_.rec.dv.m_sdv_Header; }
     bool Has_Model() const { return st_.rec.dv.Has_Model; }
 
+    // ---- Frame and field drawing (cls_AVI_handler_draw.cpp) ----
+    // Draws field FieldNo of a stream (1 to 3) line-doubled over the whole box, or turned
+    // a quarter turn when rotate is set (a two-stream recording: stream 1 in the left
+    // half, stream 2 in the right). A frame is decoded once for both its fields; the same
+    // field again repaints only. Reversed is not used.
+    void Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool Reversed, int16_t Stream_Number,
+                      bool rotate);
+    // Repaints the last picture without reading: the rotated field, the field of stream
+    // 1, or (not DV) the current frame decoded at the box's size.
+    void Refresh_field(Device_Context* p_box, bool rotate);
+    // Decodes the current frame at its own size and paints it stretched into hDC at
+    // 0, 0, Width x Height. A frame the decoder refuses leaves hDC as it was.
+    void Blit_Frame(Device_Context* hDC, int32_t Width, int32_t Height);
+    void Show_Single_Stream(int16_t value) { st_.drawing.m_Single_Stream = value != 0; }
+    // The decoder every drawing uses; an empty one selects the DV codec.
+    void Frame_decoder(Frame_Decoder decoder) { st_.drawing.decoder = std::move(decoder); }
+    // "w,h w,h": the decoded frame and the field of stream 1.
+    std::string DIB_sizes() const;
+
     // The text-stream chunk of the AVI frame read last.
     std::span<const uint8_t> Text_Data() const { return st_.rec.read.m_Text_Buffer; }
 
@@ -308,6 +329,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     friend class cls_AVI_handler_Header<cls_AVI_handler>;
 
     Cls_XML_header& XML_Header() const { return *st_.m_XML_Header; }
+
+    // Decodes the current frame into a picture; the decoder's status.
+    platform::dv_codec::Decode_Status Decode_Current_Frame(QImage& picture);
 
     // The text after the last "." of a path, in lower case.
     static std::string Suffix_of(std::string_view path);

@@ -20,6 +20,7 @@
 #include "recording/Sdv_Header_Record.h"
 #include "recording/Vek_header_record.h"
 #include "recording/clsAVIInfo.h"
+#include "recording/cls_AVI_handler_draw_state.h"
 #include "recording/cls_IDX.h"
 
 // One video stream of an own container as the header describes it.
@@ -213,5 +214,6 @@ struct Recording_State {
 
     Capture_Record_State capture;
     Time_State times;
+    Drawing_State drawing;  // lives as long as the object
     Open_Recording rec;
 };

@@ -1,0 +1,42 @@
+#pragma once
+// The drawing state of one recording object: the pictures a field is built in, the decode
+// cache that lets a frame's second field reuse the first field's decode, and the decoder.
+// The pictures live as long as the object; the cache is keyed by the recording's opening
+// (its generation), so a frame of an earlier recording is never shown for this one.
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "platform/dv_codec.h"
+#include "platform/picture_view.h"
+
+// Decodes one frame into a picture of its own size; the default is the DV codec.
+using Frame_Decoder = std::function<platform::dv_codec::Decode_Status(
+    std::span<const uint8_t> frame, const platform::Picture_View& target)>;
+
+struct Drawing_State {
+    static constexpr int Streams = 3;
+
+    // The frame a stream's decode source holds, and of which opening.
+    struct Cache_Entry {
+        uint64_t generation = 0;
+        int32_t frame = 0;  // 0: none
+    };
+
+    std::array<QImage, Streams> m_Deint_Source;  // decoded frame of each stream
+    std::array<QImage, Streams> m_Deint_Target;  // line-doubled field last built
+    QImage m_Rotate_Target;                      // the field turned a quarter turn
+    std::array<Cache_Entry, Streams> m_Decode_Cache{};
+
+    uint64_t m_Generation = 1;  // counts openings and closings
+    uint64_t m_Drawn_Generation = 0;
+    int32_t m_Drawn_Field = 0;  // 0: none
+    int16_t m_Drawn_Stream = 0;
+    bool m_Single_Stream = false;  // a rotated second stream drawn at the left as well
+
+    Frame_Decoder decoder;  // empty: the object's own DV decoder
+    std::unique_ptr<platform::dv_codec::DV_Decoder> own_decoder;
+};
