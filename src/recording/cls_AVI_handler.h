@@ -315,6 +315,13 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Decodes the current frame at its own size and paints it stretched into hDC at
     // 0, 0, Width x Height. A frame the decoder refuses leaves hDC as it was.
     void Blit_Frame(Device_Context* hDC, int32_t Width, int32_t Height);
+    // Reads frame Frameno (0 is taken as 1 and written back) of a stream and draws it:
+    // into To_DC at the recording's own size when it is given, else stretched over the
+    // box; turned, mirrored (mirror or flip) or blended by the overlay mode.
+    void Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool mirror, int16_t Stream_Number,
+                    Device_Context* To_DC, bool rotate);
+    void Overlay(int16_t mode) { st_.drawing.m_Overlay_Mode = mode; }
+    void Blend_faktor(int16_t factor) { st_.drawing.m_Blend_Factor = factor; }
     void Show_Single_Stream(int16_t value) { st_.drawing.m_Single_Stream = value != 0; }
     // The decoder every drawing uses; an empty one selects the DV codec.
     void Frame_decoder(Frame_Decoder decoder) { st_.drawing.decoder = std::move(decoder); }
@@ -332,6 +339,11 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
 
     // Decodes the current frame into a picture; the decoder's status.
     platform::dv_codec::Decode_Status Decode_Current_Frame(QImage& picture);
+    // The current frame decoded at its own size into the frame picture; null when the
+    // decoder refused it.
+    const QImage* Decoded_Frame();
+    // Frame 1 into the overlay first frame, at that picture's size.
+    void Read_ff();
 
     // The text after the last "." of a path, in lower case.
     static std::string Suffix_of(std::string_view path);

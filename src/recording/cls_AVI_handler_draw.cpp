@@ -9,6 +9,7 @@
 
 #include "core/Device_Context.h"
 #include "core/Error_Trap.h"
+#include "core/mTrace.h"
 #include "platform/image_routines.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
@@ -166,4 +167,121 @@ std::string cls_AVI_handler::DIB_sizes() const {
     const QImage& target = st_.drawing.m_Deint_Target[0];
     return std::to_string(source.width()) + "," + std::to_string(source.height()) + " " +
            std::to_string(target.width()) + "," + std::to_string(target.height());
+}
+
+const QImage* cls_AVI_handler::Decoded_Frame() {
+    QImage& picture = st_.drawing.m_Frame_Picture;
+    const int height =
+        st_.rec.NTSC ? platform::dv_codec::NTSC_height : platform::dv_codec::PAL_height;
+    Size_Picture(picture, platform::dv_codec::Picture_width, height);
+    return Decode_Current_Frame(picture) == Decode_Status::Decoded ? &picture : nullptr;
+}
+
+void cls_AVI_handler::Read_ff() {
+    Drawing_State& d = st_.drawing;
+    if (d.m_OL_First_Frame.isNull()) return;
+    Read_Frame(1, 1);
+    if (const QImage* frame = Decoded_Frame()) {
+        d.m_OL_First_Frame = frame->scaled(d.m_OL_First_Frame.size(), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+    }
+}
+
+void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool mirror,
+                                 int16_t Stream_Number, Device_Context* To_DC, bool rotate) {
+    Error_Trap trap("Draw_frame", cls_AVI_handler_common::Class_Kind,
+                    cls_AVI_handler_common::Class_Name);
+    trap.run([&] {
+        trap.line = 10;
+        mTrace::Trace("*Draw_frame1, Frameno = ", Frameno);
+        if (!File_open()) return;
+        Drawing_State& d = st_.drawing;
+        const QSize box = p_box != nullptr ? p_box->surface_size() : QSize();
+
+        // The overlay pictures take the size of the first box drawn into after opening.
+        trap.line = 20;
+        if (d.m_OL_Generation != d.m_Generation && !box.isEmpty()) {
+            for (QImage* picture : {&d.m_OL_Source, &d.m_OL_Target, &d.m_OL_First_Frame}) {
+                *picture = QImage();
+                Size_Picture(*picture, box.width(), box.height());
+            }
+            d.m_OL_Generation = d.m_Generation;
+        }
+
+        trap.line = 30;
+        if (Frameno == 0) Frameno = 1;
+        st_.times.m_Last_Frame = Frameno;
+        Read_Frame(Frameno, Stream_Number);
+        st_.m_bmi.image_size = st_.rec.m_Frame_Size;
+
+        trap.line = 40;
+        if (rotate) {
+            const QImage* frame = Decoded_Frame();
+            if (frame == nullptr || p_box == nullptr) return;
+            Size_Picture(d.m_Rotate_Target, frame->height(), frame->width());
+            platform::image_routines::Rotate90(platform::picture_view(*frame),
+                                               platform::picture_view(d.m_Rotate_Target));
+            Paint_Whole_Box(*p_box, d.m_Rotate_Target);
+            return;
+        }
+
+        trap.line = 50;
+        if (st_.m_Flip || mirror) {
+            const QImage* frame = Decoded_Frame();
+            if (frame == nullptr || p_box == nullptr || d.m_OL_Target.isNull()) return;
+            d.m_OL_Target = frame->scaled(d.m_OL_Target.size(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+            platform::image_routines::FlipImageRGB24(platform::picture_view(d.m_OL_Target));
+            Paint_Whole_Box(*p_box, d.m_OL_Target);
+            return;
+        }
+
+        trap.line = 60;
+        if (d.m_Overlay_Mode == 0) {
+            const QImage* frame = Decoded_Frame();
+            if (frame == nullptr) return;
+            if (To_DC != nullptr) {
+                Paint_Stretched(*To_DC, *frame, QRect(0, 0, st_.rec.Width, st_.rec.Height));
+            } else if (p_box != nullptr) {
+                Paint_Whole_Box(*p_box, *frame);
+            }
+        } else if (d.m_Overlay_Mode > 0 && p_box != nullptr && !d.m_OL_Target.isNull()) {
+            trap.line = 70;
+            const QImage* frame = Decoded_Frame();
+            if (frame == nullptr) return;
+            const QImage scaled = frame->scaled(d.m_OL_Target.size(), Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation);
+            if (Frameno == 1) {
+                d.m_OL_Target = scaled;
+                Read_ff();
+            } else {
+                d.m_OL_Source = scaled;
+                namespace ir = platform::image_routines;
+                const auto source = platform::picture_view(std::as_const(d.m_OL_Source));
+                const auto target = platform::picture_view(d.m_OL_Target);
+                switch (d.m_Overlay_Mode) {
+                    case 2:
+                        ir::LBlend(source, target, ir::LBlend_lighten);
+                        break;
+                    case 3:
+                        ir::LBlend(source, target, ir::LBlend_darken);
+                        break;
+                    case 4:
+                        ir::ABlend(source, target,
+                                   platform::picture_view(std::as_const(d.m_OL_First_Frame)),
+                                   d.m_Blend_Factor);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            Paint_Whole_Box(*p_box, d.m_OL_Target);
+        } else {
+            return;
+        }
+
+        trap.line = 80;
+        st_.times.m_Effective_Time =
+            static_cast<float>(int64_t{st_.rec.read.m_Current_Frame - 1} * st_.rec.m_ms_per_frame);
+    });
 }

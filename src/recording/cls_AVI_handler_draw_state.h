@@ -37,6 +37,17 @@ struct Drawing_State {
     int16_t m_Drawn_Stream = 0;
     bool m_Single_Stream = false;  // a rotated second stream drawn at the left as well
 
+    // Whole-frame drawing: the frame at its own size, and the overlay pictures, sized
+    // once per opening to the box of the first frame drawn.
+    QImage m_Frame_Picture;
+    QImage m_Rotate_Source;
+    QImage m_OL_Source;
+    QImage m_OL_Target;
+    QImage m_OL_First_Frame;
+    uint64_t m_OL_Generation = 0;  // the opening the overlay pictures were sized for
+    int16_t m_Overlay_Mode = 0;    // 0 none; 2, 3 lighten, darken; 4 blend with frame 1
+    int16_t m_Blend_Factor = 0;
+
     Frame_Decoder decoder;  // empty: the object's own DV decoder
     std::unique_ptr<platform::dv_codec::DV_Decoder> own_decoder;
 };

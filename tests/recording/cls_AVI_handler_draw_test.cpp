@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -158,6 +159,74 @@ TEST_F(Draw_Test, BlitFramePaintsTheWholeFrameAtTheGivenSize) {
     const std::string all = dv::ffmpeg_rgb24(dv::pal_test_pattern());
     const QImage expected(reinterpret_cast<const uchar*>(all.data()) + Row * H, W, H,
                           static_cast<qsizetype>(Row), QImage::Format_RGB888);
+    EXPECT_EQ(picture, expected);
+}
+
+// FFmpeg's decode of frame k (from 1) of the PAL test pattern.
+QImage ffmpeg_frame(int frame) {
+    static const std::string all = dv::ffmpeg_rgb24(dv::pal_test_pattern());
+    return QImage(reinterpret_cast<const uchar*>(all.data()) +
+                      static_cast<std::size_t>(frame - 1) * Row * H,
+                  W, H, static_cast<qsizetype>(Row), QImage::Format_RGB888)
+        .copy();
+}
+
+TEST_F(Draw_Test, FrameZeroDrawsFrameOneAndWritesItBack) {
+    open(dv::pal_test_pattern());
+    QImage picture(W, H, QImage::Format_RGB888);
+    Image_Device_Context box(picture);
+    int32_t frame = 0;
+    rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
+    EXPECT_EQ(frame, 1);
+    EXPECT_EQ(picture, ffmpeg_frame(1));
+    frame = 4;
+    rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
+    EXPECT_EQ(picture, ffmpeg_frame(4));
+    EXPECT_FLOAT_EQ(rec.Player_Effective_Time(), 3 * 40.0F);
+}
+
+TEST_F(Draw_Test, FrameIntoATargetContextTakesTheRecordingsSizeAndLeavesTheBox) {
+    open(dv::pal_test_pattern());
+    QImage picture(360, 288, QImage::Format_RGB888);
+    picture.fill(Qt::green);
+    const QImage before = picture;
+    Image_Device_Context box(picture);
+    QImage bitmap(W, H, QImage::Format_RGB888);
+    Image_Device_Context target(bitmap);
+    int32_t frame = 2;
+    rec.Draw_Frame(frame, &box, false, 1, &target, false);
+    EXPECT_EQ(bitmap, ffmpeg_frame(2));
+    EXPECT_EQ(picture, before);
+}
+
+TEST_F(Draw_Test, MirroredAndRotatedFrames) {
+    open(dv::pal_test_pattern());
+    QImage picture(W, H, QImage::Format_RGB888);
+    Image_Device_Context box(picture);
+    int32_t frame = 3;
+    rec.Draw_Frame(frame, &box, true, 1, nullptr, false);
+    EXPECT_EQ(picture, ffmpeg_frame(3).mirrored(true, false));
+
+    QImage upright(H, W, QImage::Format_RGB888);
+    Image_Device_Context upright_box(upright);
+    rec.Draw_Frame(frame, &upright_box, false, 1, nullptr, true);
+    EXPECT_EQ(upright, turned(ffmpeg_frame(3)));
+}
+
+TEST_F(Draw_Test, LightenOverlayAccumulatesTheFramesSinceFrameOne) {
+    open(dv::pal_test_pattern());
+    rec.Overlay(2);
+    QImage picture(W, H, QImage::Format_RGB888);
+    Image_Device_Context box(picture);
+    for (int32_t frame : {1, 2, 3}) rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
+    const QImage f1 = ffmpeg_frame(1), f2 = ffmpeg_frame(2), f3 = ffmpeg_frame(3);
+    QImage expected(W, H, QImage::Format_RGB888);
+    for (int y = 0; y < H; ++y) {
+        for (std::size_t i = 0; i < Row; ++i) {
+            expected.scanLine(y)[i] =
+                std::max({f1.constScanLine(y)[i], f2.constScanLine(y)[i], f3.constScanLine(y)[i]});
+        }
+    }
     EXPECT_EQ(picture, expected);
 }
 
