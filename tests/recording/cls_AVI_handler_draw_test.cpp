@@ -113,6 +113,29 @@ TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
     EXPECT_EQ(decodes, 1);
 }
 
+TEST_F(Draw_Test, RotatedTwoStreamFieldsShareTheBoxSideBySide) {
+    open(dv::pal_test_pattern());
+    rec.Force_num_Streams(2);  // a raw DV file reads the same frame for either stream
+    QImage picture(2 * H, W, QImage::Format_RGB888);
+    picture.fill(Qt::green);
+    Image_Device_Context box(picture);
+    const QImage field = turned(ffmpeg_field(1, 1));
+
+    rec.Draw_field_3(1, &box, false, 1, true);
+    EXPECT_EQ(picture.copy(0, 0, H, W), field);
+    EXPECT_EQ(picture.pixelColor(H, 0), QColor(Qt::green)) << "the right half is stream 2's";
+    rec.Draw_field_3(1, &box, false, 2, true);
+    EXPECT_EQ(picture.copy(H, 0, H, W), field);
+    EXPECT_EQ(decodes, 2) << "each stream keeps its own decode";
+
+    // A single stream shown: stream 2 fills the box from the left.
+    rec.Show_Single_Stream(-1);
+    QImage single(H, W, QImage::Format_RGB888);
+    Image_Device_Context single_box(single);
+    rec.Draw_field_3(1, &single_box, false, 2, true);
+    EXPECT_EQ(single, field);
+}
+
 TEST_F(Draw_Test, AnotherOpeningDecodesAgainEvenForTheSameFrame) {
     open(dv::pal_test_pattern(), "first.dv");
     QImage picture(W, H, QImage::Format_RGB888);
