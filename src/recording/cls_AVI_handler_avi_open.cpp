@@ -66,15 +66,7 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
 
     Bitmap_Info& bmi = st_.m_bmi;
     bmi.bit_count = info.BitDepth() == 0 ? int16_t{24} : info.BitDepth();
-    bmi.colours_used = 0;
-    bmi.colours_important = 0;
-    bmi.height = rec.Height;
-    bmi.planes = 1;
-    bmi.size = 40;
-    bmi.image_size = rec.m_Frame_Size;
-    bmi.width = rec.Width;
-    bmi.x_pels_per_meter = 0;
-    bmi.y_pels_per_meter = 0;
+    bmi.Describe_Frame(rec.Width, rec.Height, rec.m_Frame_Size);
     if (const uint8_t* stored = info.bmi_address()) {
         const auto at = [stored](int i) {
             int32_t v = 0;

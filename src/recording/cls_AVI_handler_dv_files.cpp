@@ -61,16 +61,8 @@ bool cls_AVI_handler::Open_Raw_DV(const std::string& path) {
 
     Bitmap_Info& bmi = st_.m_bmi;
     bmi.bit_count = 24;
-    bmi.colours_used = 0;
-    bmi.colours_important = 0;
-    bmi.planes = 1;
-    bmi.size = 40;
-    bmi.image_size = rec.m_Frame_Size;
-    bmi.x_pels_per_meter = 0;
-    bmi.y_pels_per_meter = 0;
     bmi.compression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
-    bmi.width = rec.Width;
-    bmi.height = rec.Height;
+    bmi.Describe_Frame(rec.Width, rec.Height, rec.m_Frame_Size);
     rec.m_Not_DV_Codec = false;
     rec.file = Binary_File::open(
         path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
@@ -127,15 +119,7 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
     Bitmap_Info& bmi = st_.m_bmi;
     bmi.compression = FourCC_of("CDVC");
     bmi.bit_count = 24;
-    bmi.colours_used = 0;
-    bmi.colours_important = 0;
-    bmi.planes = 1;
-    bmi.size = 40;
-    bmi.image_size = rec.m_Frame_Size;
-    bmi.x_pels_per_meter = 0;
-    bmi.y_pels_per_meter = 0;
-    bmi.width = 720;
-    bmi.height = 576;
+    bmi.Describe_Frame(720, 576, rec.m_Frame_Size);
     rec.NTSC = false;
     rec.m_Display_Width = 720;
     rec.m_Display_Height = 576;

@@ -65,15 +65,7 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
 
     Bitmap_Info& bmi = st_.m_bmi;
     if (bmi.bit_count == 0) bmi.bit_count = 24;
-    bmi.width = 720;
-    bmi.height = 576;
-    bmi.planes = 1;
-    bmi.size = 40;
-    bmi.image_size = static_cast<int32_t>(Sdv_Frame_Bytes);
-    bmi.x_pels_per_meter = 0;
-    bmi.y_pels_per_meter = 0;
-    bmi.colours_used = 0;
-    bmi.colours_important = 0;
+    bmi.Describe_Frame(720, 576, static_cast<int32_t>(Sdv_Frame_Bytes));
 
     rec.read.m_Frame_In_Chunk = false;
     rec.read.m_Frame_Data_Start = 0;

@@ -49,6 +49,19 @@ struct Bitmap_Info {
     int32_t y_pels_per_meter = 0;
     int32_t colours_used = 0;
     int32_t colours_important = 0;
+
+    // Describes a frame of the given size and byte count; keeps the codec and bit depth.
+    void Describe_Frame(int32_t frame_width, int32_t frame_height, int32_t bytes) {
+        size = 40;
+        width = frame_width;
+        height = frame_height;
+        planes = 1;
+        image_size = bytes;
+        x_pels_per_meter = 0;
+        y_pels_per_meter = 0;
+        colours_used = 0;
+        colours_important = 0;
+    }
 };
 
 // The own container's part of an open recording.

@@ -113,15 +113,7 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
 
     Bitmap_Info& bmi = st_.m_bmi;
     if (bmi.bit_count == 0) bmi.bit_count = 24;
-    bmi.colours_used = 0;
-    bmi.colours_important = 0;
-    bmi.height = 576;
-    bmi.planes = 1;
-    bmi.size = 40;
-    bmi.image_size = static_cast<int32_t>(Frame_Size);
-    bmi.width = 720;
-    bmi.x_pels_per_meter = 0;
-    bmi.y_pels_per_meter = 0;
+    bmi.Describe_Frame(720, 576, static_cast<int32_t>(Frame_Size));
     return true;
 }
 
