@@ -23,9 +23,9 @@ cls_AVI_handler::cls_AVI_handler() {
         mTrace::Trace("* cls_AVI_handler Initialize***, M_index = ", st_.m_index);
         // FFmpeg decodes the frames; the codec's code only names it in the bitmap header.
         if (Module_vek_Globals::g_DV_FourCC.empty()) Module_Codecs::Eval_Codecs();
-        st_.m_bmi = Bitmap_Info{};
-        st_.m_bmi.image_size = st_.rec.m_Frame_Size;
-        st_.m_bmi.compression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
+        st_.m_bmi = Bitmap_Info{.biWidth = 720, .biHeight = 576};
+        st_.m_bmi.biSizeImage = st_.rec.m_Frame_Size;
+        st_.m_bmi.biCompression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
     } catch (...) {
     }
 }

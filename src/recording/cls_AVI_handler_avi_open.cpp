@@ -65,34 +65,15 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     }
 
     Bitmap_Info& bmi = st_.m_bmi;
-    bmi.bit_count = info.BitDepth() == 0 ? int16_t{24} : info.BitDepth();
+    bmi.biBitCount = info.BitDepth() == 0 ? int16_t{24} : info.BitDepth();
     bmi.Describe_Frame(rec.Width, rec.Height, rec.m_Frame_Size);
     if (const uint8_t* stored = info.bmi_address()) {
-        const auto at = [stored](int i) {
-            int32_t v = 0;
-            std::memcpy(&v, stored + i, 4);
-            return v;
-        };
-        const auto at16 = [stored](int i) {
-            int16_t v = 0;
-            std::memcpy(&v, stored + i, 2);
-            return v;
-        };
-        bmi.size = at(0);
-        bmi.width = at(4);
-        bmi.height = at(8);
-        bmi.planes = at16(12);
-        bmi.bit_count = at16(14);
-        bmi.compression = static_cast<uint32_t>(at(16));
-        bmi.image_size = at(20);
-        bmi.x_pels_per_meter = at(24);
-        bmi.y_pels_per_meter = at(28);
-        bmi.colours_used = at(32);
-        bmi.colours_important = at(36);
+        // The stream format's 40-byte header, as the file stores it.
+        std::memcpy(static_cast<void*>(&bmi), stored, 40);
     } else {
-        bmi.bit_count = 24;
-        bmi.image_size = 144'000;
-        bmi.compression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
+        bmi.biBitCount = 24;
+        bmi.biSizeImage = 144'000;
+        bmi.biCompression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
     }
 
     const std::string codec = Normalised_Codec(rec.video_codec);
@@ -101,7 +82,7 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     rec.NTSC = codec == "CDVC" && rec.Width == 720 && rec.Height == 480;
     rec.m_Display_Width = 720;
     rec.m_Display_Height = rec.NTSC ? 480 : 576;
-    bmi.compression = FourCC_of(codec == "CRAM" ? "msvc" : codec);
+    bmi.biCompression = FourCC_of(codec == "CRAM" ? "msvc" : codec);
 
     rec.file = Binary_File::open(
         path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);

@@ -212,7 +212,7 @@ void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool m
         if (Frameno == 0) Frameno = 1;
         st_.times.m_Last_Frame = Frameno;
         Read_Frame(Frameno, Stream_Number);
-        st_.m_bmi.image_size = st_.rec.m_Frame_Size;
+        st_.m_bmi.biSizeImage = st_.rec.m_Frame_Size;
 
         trap.line = 40;
         if (rotate) {

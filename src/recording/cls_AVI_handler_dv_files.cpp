@@ -60,8 +60,8 @@ bool cls_AVI_handler::Open_Raw_DV(const std::string& path) {
     rec.m_File_Length = length;
 
     Bitmap_Info& bmi = st_.m_bmi;
-    bmi.bit_count = 24;
-    bmi.compression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
+    bmi.biBitCount = 24;
+    bmi.biCompression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
     bmi.Describe_Frame(rec.Width, rec.Height, rec.m_Frame_Size);
     rec.m_Not_DV_Codec = false;
     rec.file = Binary_File::open(
@@ -117,8 +117,8 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
     rec.Width = 720;
     rec.Height = 576;
     Bitmap_Info& bmi = st_.m_bmi;
-    bmi.compression = FourCC_of("CDVC");
-    bmi.bit_count = 24;
+    bmi.biCompression = FourCC_of("CDVC");
+    bmi.biBitCount = 24;
     bmi.Describe_Frame(720, 576, rec.m_Frame_Size);
     rec.NTSC = false;
     rec.m_Display_Width = 720;

@@ -64,7 +64,7 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
     rec.file.read_at(position, buffer);
 
     Bitmap_Info& bmi = st_.m_bmi;
-    if (bmi.bit_count == 0) bmi.bit_count = 24;
+    if (bmi.biBitCount == 0) bmi.biBitCount = 24;
     bmi.Describe_Frame(720, 576, static_cast<int32_t>(Sdv_Frame_Bytes));
 
     rec.read.m_Frame_In_Chunk = false;
@@ -108,7 +108,7 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     buffer.resize(static_cast<std::size_t>(Chunk_Header_Size + length));
     rec.file.read_at(chunk_position + 1, buffer);
     rec.m_Frame_Size = length;
-    st_.m_bmi.image_size = length;
+    st_.m_bmi.biSizeImage = length;
     rec.read.m_Frame_In_Chunk = true;
     rec.read.m_Frame_Data_Start = Chunk_Header_Size;
     rec.read.m_Frame_Data_Length = static_cast<std::size_t>(length);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Bitmap_Info.h"
 #include "header/Cls_XML_header.h"
 #include "recording/Binary_File.h"
 #include "recording/DV_Extra_Data_Composite.h"
@@ -34,34 +35,6 @@ struct Stream_Record {
     int32_t Sel_Bottom = 0;
     int16_t Sel_Width = 0;   // right - left
     int16_t Sel_Height = 0;  // bottom - top
-};
-
-// The bitmap header handed to the decoder with every frame.
-struct Bitmap_Info {
-    int32_t size = 40;
-    int32_t width = 720;
-    int32_t height = 576;
-    int16_t planes = 1;
-    int16_t bit_count = 24;
-    uint32_t compression = 0;  // FourCC of the codec
-    int32_t image_size = 0;
-    int32_t x_pels_per_meter = 0;
-    int32_t y_pels_per_meter = 0;
-    int32_t colours_used = 0;
-    int32_t colours_important = 0;
-
-    // Describes a frame of the given size and byte count; keeps the codec and bit depth.
-    void Describe_Frame(int32_t frame_width, int32_t frame_height, int32_t bytes) {
-        size = 40;
-        width = frame_width;
-        height = frame_height;
-        planes = 1;
-        image_size = bytes;
-        x_pels_per_meter = 0;
-        y_pels_per_meter = 0;
-        colours_used = 0;
-        colours_important = 0;
-    }
 };
 
 // The own container's part of an open recording.
@@ -223,7 +196,8 @@ struct Recording_State {
     std::string m_Owner;  // kept; nothing reads it
     std::unique_ptr<Cls_XML_header> m_XML_Header = std::make_unique<Cls_XML_header>();
     std::unique_ptr<clsAVIInfo> m_AVI_Info;  // made at the first AVI opening
-    Bitmap_Info m_bmi;
+    // The bitmap header handed to the decoder with every frame.
+    Bitmap_Info m_bmi{.biWidth = 720, .biHeight = 576};
 
     Capture_Record_State capture;
     Time_State times;

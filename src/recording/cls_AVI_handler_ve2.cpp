@@ -112,7 +112,7 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
     rec.m_File_Length = length;
 
     Bitmap_Info& bmi = st_.m_bmi;
-    if (bmi.bit_count == 0) bmi.bit_count = 24;
+    if (bmi.biBitCount == 0) bmi.biBitCount = 24;
     bmi.Describe_Frame(720, 576, static_cast<int32_t>(Frame_Size));
     return true;
 }
