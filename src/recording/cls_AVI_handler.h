@@ -302,7 +302,7 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     Sdv_Header_Record& sdv_Header() { return st_.rec.dv.m_sdv_Header; }
     bool Has_Model() const { return st_.rec.dv.Has_Model; }
 
-    // ---- Frame and field drawing (cls_AVI_handler_draw.cpp) ----
+    // ---- Frame and field drawing (cls_AVI_handler_draw*.cpp) ----
     // Draws field FieldNo of a stream (1 to 3) line-doubled over the whole box, or turned
     // a quarter turn when rotate is set (a two-stream recording: stream 1 in the left
     // half, stream 2 in the right). A frame is decoded once for both its fields; the same
@@ -312,14 +312,53 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Repaints the last picture without reading: the rotated field, the field of stream
     // 1, or (not DV) the current frame decoded at the box's size.
     void Refresh_field(Device_Context* p_box, bool rotate);
-    // Decodes the current frame at its own size and paints it stretched into hDC at
-    // 0, 0, Width x Height. A frame the decoder refuses leaves hDC as it was.
+    // The overlay picture when an overlay mode is set, else the current frame, stretched
+    // over the box. The frame number is not used.
+    void Refresh_frame(int32_t Frameno, Device_Context* p_box);
+    // Decodes the current frame and paints it stretched into hDC at 0, 0, Width x Height.
+    // A frame the decoder refuses leaves hDC as it was.
     void Blit_Frame(Device_Context* hDC, int32_t Width, int32_t Height);
     // Reads frame Frameno (0 is taken as 1 and written back) of a stream and draws it:
     // into To_DC at the recording's own size when it is given, else stretched over the
-    // box; turned, mirrored (mirror or flip) or blended by the overlay mode.
+    // box; turned, mirrored (mirror or flip), cut to the selection or blended by the
+    // overlay mode. Once the frames are read in, paints the frame's own bitmap instead.
     void Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool mirror, int16_t Stream_Number,
                     Device_Context* To_DC, bool rotate);
+    // Frame Frameno of stream 1, a box-sized part of it from (PanX, PanY) at its own scale.
+    void Draw_Panned_frame(int32_t Frameno, Device_Context* p_box, int32_t PanX, int32_t PanY);
+    // The field drawing that copies the field's lines itself; failures end it silently.
+    void Draw_Field(int32_t FieldNo, Device_Context* p_box, bool Reversed, int16_t Stream_Number);
+    void Draw_field_multi2(int32_t /*FieldNo*/, Device_Context* /*p_box*/) {}
+    void Draw_field_multi3(int32_t /*FieldNo*/, Device_Context* /*p_box*/) {}
+    // Frame Frameno of stream 1 into the overlay target at the recording's size.
+    void Restore_target(int32_t Frameno);
+    // Frame Frameno (0 taken as 1) of stream 1 into the overlay "source" or "target".
+    void Store_frame(int32_t Frameno, std::string_view bitmap);
+    // Starts the overlay again from the current frame and paints it onto the box.
+    void Reset_Overlay(Device_Context* p_box);
+    // The current field (DV) or frame as the overlay's first frame.
+    void Store_OL_Source();
+    // Blends the current field or frame with the first frame into the overlay target and
+    // paints it onto the box.
+    void A_Blend(Device_Context* p_box);
+    // pic_target becomes pic_source with the lines of the field to show doubled; the two
+    // must be of one size.
+    void Deinterlace_DIBS(cDIBSection& pic_target, const cDIBSection& pic_source);
+    // Decodes every frame into a bitmap of its own; whole-frame drawing then paints from
+    // them until the recording is closed.
+    void Read_In_Bitmaps();
+    void Clear_Preloaded_Frames();
+    bool Bitmaps_Read_In() const { return st_.drawing.m_Bitmaps_Read_In; }
+    // Parses the DV metadata of the current frame (DV_Timecode_module).
+    void Parse_DV_header();
+    void set_Screen_HDC(Device_Context* hDC) { st_.drawing.m_Screen_DC = hDC; }
+    // Fills the whole box with black.
+    void Fill_PBox(Device_Context* p_box);
+    // The luminance of each of the two stored sets of colour values.
+    void calculate_luminance();
+    // Clears the decode cache: the next field drawn is decoded from the file again.
+    void Force_Reread_Frame();
+    bool has_selrect() const { return st_.drawing.m_Selection.has_selrect; }
     void Overlay(int16_t mode) { st_.drawing.m_Overlay_Mode = mode; }
     void Blend_faktor(int16_t factor) { st_.drawing.m_Blend_Factor = factor; }
     void Show_Single_Stream(int16_t value) { st_.drawing.m_Single_Stream = value != 0; }
@@ -344,6 +383,18 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     const QImage* Decoded_Frame();
     // Frame 1 into the overlay first frame, at that picture's size.
     void Read_ff();
+    // The part of the decoded frame the frame header names (all of it when it names none).
+    QRect Header_Source_Rect(const QImage& frame) const;
+    // Decodes the current frame and paints its `source` part (by default the part the
+    // frame header names) stretched onto `where` of dc; false, dc untouched, when the
+    // decoder refused the frame.
+    bool Decode_Onto(Device_Context& dc, const QRect& where,
+                     const std::optional<QRect>& source = std::nullopt);
+    bool Decode_Onto(QImage& picture, const QRect& where);
+    // Sizes the overlay pictures once per opening.
+    void Size_Overlay(int width, int height);
+    // Forgets every picture drawn from the recording before (closing and opening).
+    void Forget_Drawn_Pictures();
 
     // The text after the last "." of a path, in lower case.
     static std::string Suffix_of(std::string_view path);
@@ -372,7 +423,6 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Reconcile_Frame_Count();
     void Write_Frame_At_Position(std::span<const uint8_t> frame);
     void Check_Appended_Frame(std::span<const uint8_t> frame);
-    void Read_First_Frame();
 
     // Read_Frame by kind; each raises its failures to Read_Frame.
     void Read_Frame_Of_Kind(int32_t frame, int16_t stream);

@@ -10,39 +10,18 @@
 #include "core/Device_Context.h"
 #include "core/Error_Trap.h"
 #include "core/mTrace.h"
+#include "core/vb_conversions.h"
 #include "platform/image_routines.h"
 #include "platform/vb_error.h"
+#include "recording/DV_Timecode_module.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
+#include "recording/cls_AVI_handler_draw_common.h"
 
 namespace {
 
 using platform::dv_codec::Decode_Status;
-
-// Paints a picture stretched onto the rectangle of a box.
-void Paint_Stretched(Device_Context& box, const QImage& picture, const QRect& where) {
-    if (picture.isNull() || where.isEmpty()) return;
-    box.paint(where, [&](QPainter& painter) {
-        if (where.size() != picture.size()) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        }
-        painter.drawImage(where, picture);
-    });
-}
-
-void Paint_Whole_Box(Device_Context& box, const QImage& picture) {
-    Paint_Stretched(box, picture, box.surface_rect());
-}
-
-// Makes `picture` an RGB picture of the size unless it already is one.
-void Size_Picture(QImage& picture, int width, int height) {
-    if (picture.width() == width && picture.height() == height &&
-        picture.format() == QImage::Format_RGB888) {
-        return;
-    }
-    picture = QImage(width, height, QImage::Format_RGB888);
-    picture.fill(Qt::black);
-}
+using namespace cls_AVI_handler_draw;
 
 std::size_t Stream_Slot(int16_t stream) {
     if (stream < 1 || stream > Drawing_State::Streams) {
@@ -153,13 +132,19 @@ void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {
     }
 }
 
-void cls_AVI_handler::Blit_Frame(Device_Context* hDC, int32_t Width, int32_t Height) {
-    if (hDC == nullptr || !st_.rec.read.m_Frame_Read) return;
-    const int height =
-        st_.rec.NTSC ? platform::dv_codec::NTSC_height : platform::dv_codec::PAL_height;
-    QImage picture(platform::dv_codec::Picture_width, height, QImage::Format_RGB888);
-    if (Decode_Current_Frame(picture) != Decode_Status::Decoded) return;
-    Paint_Stretched(*hDC, picture, QRect(0, 0, Width, Height));
+void cls_AVI_handler::Force_Reread_Frame() {
+    Drawing_State& d = st_.drawing;
+    d.m_Decode_Cache = {};
+    d.m_Drawn_Field = 0;
+}
+
+void cls_AVI_handler::Forget_Drawn_Pictures() {
+    // A new generation invalidates the decode cache, the field drawn last and the
+    // overlay's sizing at once.
+    Drawing_State& d = st_.drawing;
+    ++d.m_Generation;
+    Clear_Preloaded_Frames();
+    d.m_Bitmaps_Read_In = false;
 }
 
 std::string cls_AVI_handler::DIB_sizes() const {
@@ -177,111 +162,45 @@ const QImage* cls_AVI_handler::Decoded_Frame() {
     return Decode_Current_Frame(picture) == Decode_Status::Decoded ? &picture : nullptr;
 }
 
-void cls_AVI_handler::Read_ff() {
-    Drawing_State& d = st_.drawing;
-    if (d.m_OL_First_Frame.isNull()) return;
-    Read_Frame(1, 1);
-    if (const QImage* frame = Decoded_Frame()) {
-        d.m_OL_First_Frame = frame->scaled(d.m_OL_First_Frame.size(), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
-    }
+QRect cls_AVI_handler::Header_Source_Rect(const QImage& frame) const {
+    const QRect named(0, 0, st_.m_bmi.biWidth, st_.m_bmi.biHeight);
+    const QRect part = named.intersected(frame.rect());
+    return part.isEmpty() ? frame.rect() : part;
 }
 
-void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool mirror,
-                                 int16_t Stream_Number, Device_Context* To_DC, bool rotate) {
-    Error_Trap trap("Draw_frame", cls_AVI_handler_common::Class_Kind,
-                    cls_AVI_handler_common::Class_Name);
-    trap.run([&] {
-        trap.line = 10;
-        mTrace::Trace("*Draw_frame1, Frameno = ", Frameno);
-        if (!File_open()) return;
-        Drawing_State& d = st_.drawing;
-        const QSize box = p_box != nullptr ? p_box->surface_size() : QSize();
+bool cls_AVI_handler::Decode_Onto(Device_Context& dc, const QRect& where,
+                                  const std::optional<QRect>& source) {
+    const QImage* frame = Decoded_Frame();
+    if (frame == nullptr) return false;
+    Paint_Part(dc, *frame, where, source.value_or(Header_Source_Rect(*frame)));
+    return true;
+}
 
-        // The overlay pictures take the size of the first box drawn into after opening.
-        trap.line = 20;
-        if (d.m_OL_Generation != d.m_Generation && !box.isEmpty()) {
-            for (QImage* picture : {&d.m_OL_Source, &d.m_OL_Target, &d.m_OL_First_Frame}) {
-                *picture = QImage();
-                Size_Picture(*picture, box.width(), box.height());
-            }
-            d.m_OL_Generation = d.m_Generation;
-        }
+bool cls_AVI_handler::Decode_Onto(QImage& picture, const QRect& where) {
+    if (picture.isNull()) return false;
+    Image_Device_Context dc(picture);
+    return Decode_Onto(dc, where);
+}
 
-        trap.line = 30;
-        if (Frameno == 0) Frameno = 1;
-        st_.times.m_Last_Frame = Frameno;
-        Read_Frame(Frameno, Stream_Number);
-        st_.m_bmi.biSizeImage = st_.rec.m_Frame_Size;
+void cls_AVI_handler::Blit_Frame(Device_Context* hDC, int32_t Width, int32_t Height) {
+    if (hDC == nullptr || !st_.rec.read.m_Frame_Read) return;
+    Decode_Onto(*hDC, QRect(0, 0, Width, Height));
+}
 
-        trap.line = 40;
-        if (rotate) {
-            const QImage* frame = Decoded_Frame();
-            if (frame == nullptr || p_box == nullptr) return;
-            Size_Picture(d.m_Rotate_Target, frame->height(), frame->width());
-            platform::image_routines::Rotate90(platform::picture_view(*frame),
-                                               platform::picture_view(d.m_Rotate_Target));
-            Paint_Whole_Box(*p_box, d.m_Rotate_Target);
-            return;
-        }
+void cls_AVI_handler::Parse_DV_header() {
+    DV_Timecode_module::DV_Header_Parse(Frame_address());
+}
 
-        trap.line = 50;
-        if (st_.m_Flip || mirror) {
-            const QImage* frame = Decoded_Frame();
-            if (frame == nullptr || p_box == nullptr || d.m_OL_Target.isNull()) return;
-            d.m_OL_Target = frame->scaled(d.m_OL_Target.size(), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
-            platform::image_routines::FlipImageRGB24(platform::picture_view(d.m_OL_Target));
-            Paint_Whole_Box(*p_box, d.m_OL_Target);
-            return;
-        }
+void cls_AVI_handler::Fill_PBox(Device_Context* p_box) {
+    if (p_box == nullptr) return;
+    p_box->paint(p_box->surface_rect(),
+                 [&](QPainter& painter) { painter.fillRect(p_box->surface_rect(), Qt::black); });
+}
 
-        trap.line = 60;
-        if (d.m_Overlay_Mode == 0) {
-            const QImage* frame = Decoded_Frame();
-            if (frame == nullptr) return;
-            if (To_DC != nullptr) {
-                Paint_Stretched(*To_DC, *frame, QRect(0, 0, st_.rec.Width, st_.rec.Height));
-            } else if (p_box != nullptr) {
-                Paint_Whole_Box(*p_box, *frame);
-            }
-        } else if (d.m_Overlay_Mode > 0 && p_box != nullptr && !d.m_OL_Target.isNull()) {
-            trap.line = 70;
-            const QImage* frame = Decoded_Frame();
-            if (frame == nullptr) return;
-            const QImage scaled = frame->scaled(d.m_OL_Target.size(), Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation);
-            if (Frameno == 1) {
-                d.m_OL_Target = scaled;
-                Read_ff();
-            } else {
-                d.m_OL_Source = scaled;
-                namespace ir = platform::image_routines;
-                const auto source = platform::picture_view(std::as_const(d.m_OL_Source));
-                const auto target = platform::picture_view(d.m_OL_Target);
-                switch (d.m_Overlay_Mode) {
-                    case 2:
-                        ir::LBlend(source, target, ir::LBlend_lighten);
-                        break;
-                    case 3:
-                        ir::LBlend(source, target, ir::LBlend_darken);
-                        break;
-                    case 4:
-                        ir::ABlend(source, target,
-                                   platform::picture_view(std::as_const(d.m_OL_First_Frame)),
-                                   d.m_Blend_Factor);
-                        break;
-                    default:
-                        break;
-                }
-            }
-            Paint_Whole_Box(*p_box, d.m_OL_Target);
-        } else {
-            return;
-        }
-
-        trap.line = 80;
-        st_.times.m_Effective_Time =
-            static_cast<float>(int64_t{st_.rec.read.m_Current_Frame - 1} * st_.rec.m_ms_per_frame);
-    });
+void cls_AVI_handler::calculate_luminance() {
+    Drawing_State& d = st_.drawing;
+    for (std::size_t i = 0; i < d.m_Luminance.size(); ++i) {
+        const auto& [a, b, c] = d.m_Luminance_Colours[i];
+        d.m_Luminance[i] = vb::CInt((81.0 * a + 18.0 * b + c) / 100.0 + 1.0);
+    }
 }

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
+#include "core/cDIBSection.h"
 #include "platform/dv_codec.h"
 #include "platform/picture_view.h"
 
@@ -47,6 +49,28 @@ struct Drawing_State {
     uint64_t m_OL_Generation = 0;  // the opening the overlay pictures were sized for
     int16_t m_Overlay_Mode = 0;    // 0 none; 2, 3 lighten, darken; 4 blend with frame 1
     int16_t m_Blend_Factor = 0;
+
+    // A part of the frame drawn instead of the whole frame; nothing sets it yet.
+    struct Selection_Rect {
+        bool has_selrect = false;
+        int32_t left = 0, top = 0, right = 0, bottom = 0, width = 0, height = 0;
+    };
+    Selection_Rect m_Selection{};
+
+    // Every frame decoded ahead into a bitmap of its own (frame n at index n - 1), and
+    // whether whole-frame drawing paints from them.
+    std::vector<std::unique_ptr<cDIBSection>> m_Frame_Bitmaps;
+    bool m_Bitmaps_Read_In = false;
+
+    // The whole-frame picture and the line-doubled field of the copying field drawing,
+    // both at the recording's size.
+    QImage m_Memory_Picture;
+    QImage m_Field_Picture;
+    Device_Context* m_Screen_DC = nullptr;  // kept for the owner; nothing draws on it
+
+    // Two sets of three colour values and the luminance of each.
+    std::array<std::array<int32_t, 3>, 2> m_Luminance_Colours{};
+    std::array<int16_t, 2> m_Luminance{};
 
     Frame_Decoder decoder;  // empty: the object's own DV decoder
     std::unique_ptr<platform::dv_codec::DV_Decoder> own_decoder;

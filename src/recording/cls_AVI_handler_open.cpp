@@ -50,7 +50,7 @@ void cls_AVI_handler::Reset_For_Open() {
     st_.capture = Capture_Record_State{};
     st_.rec = Open_Recording{};
     // A picture decoded or drawn from the recording before is not one of this recording.
-    ++st_.drawing.m_Generation;
+    Forget_Drawn_Pictures();
 }
 
 bool cls_AVI_handler::Open_File(const std::string& path, bool /*unused*/) {
@@ -176,7 +176,7 @@ void cls_AVI_handler::Reset_After_Close() {
         Module_recording::Open_Nothing;
     st_.rec = Open_Recording{};
     st_.times.m_Base_Time = 0;
-    ++st_.drawing.m_Generation;
+    Forget_Drawn_Pictures();
 }
 
 bool cls_AVI_handler::rename_file(const std::string& new_name) {

@@ -34,21 +34,9 @@ bool cls_AVI_handler::Has_DV_Header() const {
 
 bool cls_AVI_handler::Wide_Screen() {
     if (!is_DV()) return false;
-    if (st_.rec.read.m_Current_Frame == 0) Read_First_Frame();
-    DV_Timecode_module::DV_Header_Parse(st_.rec.read.m_Frame_Buffer);
+    if (st_.rec.read.m_Current_Frame == 0) Read_Frame(1, 1);
+    Parse_DV_header();
     return DV_Timecode_module::Wide_16_9();
-}
-
-void cls_AVI_handler::Read_First_Frame() {
-    // Frame 1 of stream 1 into the frame buffer, as the frame read last.
-    Frame_Read_State& read = st_.rec.read;
-    if (read.m_Frame_Buffer.size() < static_cast<std::size_t>(ve2_layout::Frame_Size)) {
-        platform::raise_error(platform::vb_err::Invalid_procedure_call);
-    }
-    Read_Own_Container_Frame(
-        1, 1,
-        std::span(read.m_Frame_Buffer).first(static_cast<std::size_t>(ve2_layout::Frame_Size)));
-    read.m_Current_Frame = 1;
 }
 
 int16_t cls_AVI_handler::xField_To_Show() const {

@@ -5,67 +5,12 @@
 
 #include <QImage>
 #include <algorithm>
-#include <cstring>
-#include <filesystem>
-#include <string>
 
-#include "core/Image_Device_Context.h"
-#include "platform/dv_codec.h"
-#include "recording/cls_AVI_handler.h"
-#include "recording_test_support.h"
+#include "draw_test_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-namespace dv = test_support::dv_fixtures;
-namespace codec = platform::dv_codec;
-using namespace recording_test;
-
-constexpr int W = 720;
-constexpr int H = 576;
-constexpr std::size_t Row = W * 3;
-
-class Draw_Test : public Recording_Test {
-  protected:
-    // Opens a copy of a DV file with a decoder that counts its calls.
-    void open(const fs::path& file, const std::string& name = "clip.dv") {
-        fs::copy_file(file, path(name), fs::copy_options::overwrite_existing);
-        ASSERT_TRUE(rec.Open_File(path(name)));
-        rec.Frame_decoder([this](std::span<const uint8_t> frame, const platform::Picture_View& to) {
-            ++decodes;
-            return decoder.decode(frame, to);
-        });
-    }
-
-    // Rows of FFmpeg's decode of frame k (from 1) of the PAL test pattern, the field's
-    // lines doubled: field 1 (first in time) is the odd rows.
-    static QImage ffmpeg_field(int frame, int field) {
-        static const std::string all = dv::ffmpeg_rgb24(dv::pal_test_pattern());
-        const char* base = all.data() + static_cast<std::size_t>(frame - 1) * Row * H;
-        QImage out(W, H, QImage::Format_RGB888);
-        for (int y = 0; y < H; ++y) {
-            const int from = (y & ~1) + (field == 1 ? 1 : 0);
-            std::memcpy(out.scanLine(y), base + static_cast<std::size_t>(from) * Row, Row);
-        }
-        return out;
-    }
-
-    // Turned a quarter turn clockwise: the top row becomes the right column.
-    static QImage turned(const QImage& in) {
-        QImage out(in.height(), in.width(), QImage::Format_RGB888);
-        for (int y = 0; y < in.height(); ++y) {
-            for (int x = 0; x < in.width(); ++x) {
-                std::memcpy(out.scanLine(x) + (in.height() - 1 - y) * 3,
-                            in.constScanLine(y) + x * 3, 3);
-            }
-        }
-        return out;
-    }
-
-    codec::DV_Decoder decoder;
-    cls_AVI_handler rec;
-    int decodes = 0;
-};
+using namespace draw_test;
 
 TEST_F(Draw_Test, BothFieldsOfAFrameCostOneDecodeAndRepaintsCostNone) {
     open(dv::pal_test_pattern());
@@ -185,72 +130,17 @@ TEST_F(Draw_Test, BlitFramePaintsTheWholeFrameAtTheGivenSize) {
     EXPECT_EQ(picture, expected);
 }
 
-// FFmpeg's decode of frame k (from 1) of the PAL test pattern.
-QImage ffmpeg_frame(int frame) {
-    static const std::string all = dv::ffmpeg_rgb24(dv::pal_test_pattern());
-    return QImage(reinterpret_cast<const uchar*>(all.data()) +
-                      static_cast<std::size_t>(frame - 1) * Row * H,
-                  W, H, static_cast<qsizetype>(Row), QImage::Format_RGB888)
-        .copy();
-}
-
-TEST_F(Draw_Test, FrameZeroDrawsFrameOneAndWritesItBack) {
+TEST_F(Draw_Test, ForcedRereadDecodesTheFieldAgain) {
     open(dv::pal_test_pattern());
     QImage picture(W, H, QImage::Format_RGB888);
     Image_Device_Context box(picture);
-    int32_t frame = 0;
-    rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
-    EXPECT_EQ(frame, 1);
-    EXPECT_EQ(picture, ffmpeg_frame(1));
-    frame = 4;
-    rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
-    EXPECT_EQ(picture, ffmpeg_frame(4));
-    EXPECT_FLOAT_EQ(rec.Player_Effective_Time(), 3 * 40.0F);
-}
-
-TEST_F(Draw_Test, FrameIntoATargetContextTakesTheRecordingsSizeAndLeavesTheBox) {
-    open(dv::pal_test_pattern());
-    QImage picture(360, 288, QImage::Format_RGB888);
-    picture.fill(Qt::green);
-    const QImage before = picture;
-    Image_Device_Context box(picture);
-    QImage bitmap(W, H, QImage::Format_RGB888);
-    Image_Device_Context target(bitmap);
-    int32_t frame = 2;
-    rec.Draw_Frame(frame, &box, false, 1, &target, false);
-    EXPECT_EQ(bitmap, ffmpeg_frame(2));
-    EXPECT_EQ(picture, before);
-}
-
-TEST_F(Draw_Test, MirroredAndRotatedFrames) {
-    open(dv::pal_test_pattern());
-    QImage picture(W, H, QImage::Format_RGB888);
-    Image_Device_Context box(picture);
-    int32_t frame = 3;
-    rec.Draw_Frame(frame, &box, true, 1, nullptr, false);
-    EXPECT_EQ(picture, ffmpeg_frame(3).mirrored(true, false));
-
-    QImage upright(H, W, QImage::Format_RGB888);
-    Image_Device_Context upright_box(upright);
-    rec.Draw_Frame(frame, &upright_box, false, 1, nullptr, true);
-    EXPECT_EQ(upright, turned(ffmpeg_frame(3)));
-}
-
-TEST_F(Draw_Test, LightenOverlayAccumulatesTheFramesSinceFrameOne) {
-    open(dv::pal_test_pattern());
-    rec.Overlay(2);
-    QImage picture(W, H, QImage::Format_RGB888);
-    Image_Device_Context box(picture);
-    for (int32_t frame : {1, 2, 3}) rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
-    const QImage f1 = ffmpeg_frame(1), f2 = ffmpeg_frame(2), f3 = ffmpeg_frame(3);
-    QImage expected(W, H, QImage::Format_RGB888);
-    for (int y = 0; y < H; ++y) {
-        for (std::size_t i = 0; i < Row; ++i) {
-            expected.scanLine(y)[i] =
-                std::max({f1.constScanLine(y)[i], f2.constScanLine(y)[i], f3.constScanLine(y)[i]});
-        }
-    }
-    EXPECT_EQ(picture, expected);
+    rec.Draw_field_3(5, &box, false, 1, false);
+    rec.Force_Reread_Frame();
+    rec.Draw_field_3(5, &box, false, 1, false);
+    EXPECT_EQ(decodes, 2) << "the same field is read and decoded, not repainted";
+    rec.Draw_field_3(6, &box, false, 1, false);
+    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(picture, ffmpeg_field(3, 2));
 }
 
 }  // namespace
