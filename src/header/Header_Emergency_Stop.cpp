@@ -1,15 +1,15 @@
 #include "header/Header_Emergency_Stop.h"
 
-#include "core/Module_canoe_globals.h"
+#include "core/Module_canoe_stop.h"
 #include "core/Module_vek_Globals.h"
 
 namespace header_emergency_stop {
 namespace {
 
+// The program's emergency stop: every capture stopped, the flag set for the rest of the
+// run, the pending frame events drained.
 void built_in_stop() {
-    Module_canoe::b_Capturing = false;
-    if (Module_canoe::obj_Capture) Module_canoe::obj_Capture->Stop_Capture();
-    Module_vek_Globals::b_Emergency_Stop = true;
+    Module_canoe::Emergency_Stop();
 }
 
 std::function<void()>& handler() {

@@ -1,8 +1,7 @@
 #pragma once
 // The emergency stop that the dog-racing camera setters of the header document run when
-// they cannot write (Pelu_goal_finish, Pelu_goal_split). The program installs its full
-// emergency stop here once that exists; until then the built-in one stops a running
-// capture and sets the emergency flag for the rest of the run.
+// they cannot write (Pelu_goal_finish, Pelu_goal_split): by default the program's
+// emergency stop (Module_canoe::Emergency_Stop); tests may install another.
 #include <functional>
 
 namespace header_emergency_stop {
