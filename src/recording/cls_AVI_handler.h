@@ -21,6 +21,8 @@
 //   cls_AVI_handler_avi_append.cpp    appending own chunks to an AVI file, header rewrite
 //   cls_AVI_handler_dv_files.cpp      old single-file recordings and raw DV files
 //   cls_AVI_handler_kind_frames.cpp   frame positions and reads of AVI, raw DV and .sdv
+//   cls_AVI_handler_text_stream.cpp   the text stream of an AVI recording
+//   cls_AVI_handler_whole_file.cpp    reading the whole file: into memory, or ahead
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -30,6 +32,7 @@
 // its own messages instead.
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -179,13 +182,46 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The 192 bytes at g_DV_Extra_Offset of the frame buffer, where capture writes the
     // record; empty when they do not fit.
     std::span<const uint8_t> Extra_Data_Addr() const;
-    // Reads the whole file into memory; later own-container frames come from there.
+    // Reads the whole file into memory under the hourglass pointer, raising StartPreread
+    // before and EndPreread after; later own-container frames come from there.
     void Read_File_to_Memory();
     // Counts the zero bytes before the first non-zero byte among the file's first 1001
     // bytes (kept in the chunk buffer) and keeps the count as the DV start offset. A file
     // whose 1001 bytes are all zero fails.
     int16_t find_DV_offset(const std::string& path);
     int16_t DV_Start_Offset() const { return st_.rec.read.m_DV_Start_Offset; }
+
+    // ---- Whole-file reading, the AVI text stream, the drive, the chunk dump ----
+    // Events of the whole-file reading; the owner sets those it handles. Prereadpct gets
+    // the part of the file read so far in percent after every block, and -1 at the end.
+    std::function<void(int16_t& percent)> Prereadpct;
+    std::function<void()> StartPreread;  // Read_File_to_Memory begins to read
+    std::function<void()> EndPreread;    // and has read the file
+    // Reads the open file through once, from its start in 1 MiB blocks, to warm the file
+    // cache. Nothing without an open file; failures end it quietly.
+    void Preread_File();
+    // Data length of the first chunk of an AVI recording's text stream (its second stream);
+    // 0 without a text stream. A length beyond 16 bits is an overflow.
+    int16_t Text_Length() const;
+    // The text buffer: the text chunk of the AVI frame read last, or the text that
+    // Get_Text_buffer or Put_Text_buffer handled last.
+    std::span<const uint8_t> text_adress() const { return st_.rec.read.m_Text_Buffer; }
+    // Reads the data of text-stream entry `entry` (from 1) into the text buffer and gives
+    // its length and the buffer; without a text stream the length is 0.
+    void Get_Text_buffer(int32_t entry, int32_t& length, std::span<const uint8_t>& address);
+    // Takes the bytes as the text buffer and writes them into the text chunk of the current
+    // frame, behind the 4 bytes that open its data. Bytes that leave fewer than 12 of the
+    // chunk's data bytes over are refused with "Text buffer overflow at rewrite!". Nothing
+    // without a text stream or bytes.
+    void Put_Text_buffer(std::span<const uint8_t> buffer);
+    // Writes the text buffer over the data of text-stream entry `entry`. Refused with a
+    // message on a CD-ROM, for a read-only file and when the buffer is longer than the
+    // chunk's data; any other failure ends it quietly.
+    void Rewrite_Text_Buffer(int32_t entry);
+    // Drive type of the recording's drive found at opening (5 = CD-ROM); 0 when closed.
+    int32_t DriveType() const { return st_.rec.DriveType; }
+    // Debugging dump: the chunk buffer, whole, into "dv_frame.dv" in the temporary folder.
+    void xWrite_DV_frame();
 
     // ---- The capture record of the frame read last ----
     // Fills the record copy from the current own-container frame: the first call after an
@@ -441,6 +477,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Read_AVI_Frame(int32_t frame);
     void Read_Raw_DV_Frame(int32_t frame);
     void Read_Single_File_Frame(int32_t frame);
+    // Position (from 0) of the chunk header an idx1 entry points at, on the index's
+    // settled offset base (the movi list when none was settled).
+    int64_t Index_Chunk_Position(const cls_IDX& entry) const;
+    // Entry `entry` (from 1) of the text-stream index; a missing one fails.
+    const cls_IDX& Text_Entry(int32_t entry) const;
+    // Position (from 1) of the data of a text chunk; fails when the data would run past
+    // the end of the file.
+    int64_t Text_Data_Position(const cls_IDX& entry) const;
     void Append_Own_Chunk(int64_t position, std::string_view id, std::span<const uint8_t> data);
 
     Recording_State st_;

@@ -74,10 +74,18 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
     rec.read.m_Current_Frame = frame;
 }
 
+int64_t cls_AVI_handler::Index_Chunk_Position(const cls_IDX& entry) const {
+    const Avi_Container_State& avi = st_.rec.avi;
+    const int64_t offset = entry.dwChunkOffset;
+    if (avi.m_Index_Movi4) return offset + avi.m_Movie_Offset + 4;
+    // Absolute offsets only when opening found the first chunk there.
+    if (avi.m_Index_Found && !avi.m_Index_Relative) return offset;
+    return offset + avi.m_Movie_Offset;
+}
+
 void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     Open_Recording& rec = st_.rec;
     Avi_Container_State& avi = rec.avi;
-    const int64_t movi = avi.m_Movie_Offset;
     int64_t chunk_position = 0;  // of the chunk header, from 0
     if (avi.m_Index_Found || avi.m_Index_Movi4) {
         frame = std::min(frame, avi.m_Index_Count);
@@ -85,12 +93,7 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
         const cls_IDX& entry = avi.m_Index_Video[static_cast<std::size_t>(frame - 1)];
         rec.read.m_Chunk_Length =
             static_cast<int32_t>(std::min<uint32_t>(entry.dwChunkLength, INT32_MAX));
-        chunk_position = entry.dwChunkOffset;
-        if (avi.m_Index_Movi4) {
-            chunk_position += movi + 4;
-        } else if (avi.m_Index_Relative) {
-            chunk_position += movi;
-        }
+        chunk_position = Index_Chunk_Position(entry);
     } else {
         Require_Frame(frame);
         if (static_cast<std::size_t>(frame) > avi.m_OpenDML_Index.size()) {
@@ -115,11 +118,10 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     rec.read.m_Frame_Read = true;
 
     if (Has_Text_Stream() && frame <= avi.m_Index_Stream2_Count) {
-        const cls_IDX& text = avi.m_Index_Stream2[static_cast<std::size_t>(frame - 1)];
-        rec.read.m_Text_Pos = movi + text.dwChunkOffset + 9;
+        const cls_IDX& text = Text_Entry(frame);
+        rec.read.m_Text_Pos = Text_Data_Position(text);
         rec.read.m_Text_Length =
             static_cast<int32_t>(std::min<uint32_t>(text.dwChunkLength, INT32_MAX));
-        Require_In_File(rec.file, rec.read.m_Text_Pos, rec.read.m_Text_Length);
         rec.read.m_Text_Buffer.resize(static_cast<std::size_t>(rec.read.m_Text_Length));
         rec.file.read_at(rec.read.m_Text_Pos, rec.read.m_Text_Buffer);
     }

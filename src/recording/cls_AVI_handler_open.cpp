@@ -8,6 +8,7 @@
 #include "core/Non_dependant_files.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
+#include "platform/drive_type.h"
 #include "platform/file_rename.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -119,6 +120,10 @@ bool cls_AVI_handler::Open_Recording_File(const std::string& path) {
     // Common end of every kind.
     st_.rec.Clip_length =
         vb::To_Int32(int64_t{st_.rec.m_ms_per_frame} * int64_t{st_.rec.num_frames});
+    if (Module_recording::g_Preread) Preread_File();
+    if (st_.m_Read_to_Memory) Read_File_to_Memory();
+    // Writers of the recording refuse a CD-ROM.
+    st_.rec.DriveType = platform::drive_type::of_path(path);
     return true;
 }
 

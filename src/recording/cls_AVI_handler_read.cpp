@@ -1,10 +1,12 @@
-// Read_Frame and its dispatch by recording kind, the frame buffers, reading the whole
-// file into memory and the raw DV start offset.
+// Read_Frame and its dispatch by recording kind, the frame buffers, the raw DV start
+// offset and the dump of the chunk buffer.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
+#include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
@@ -140,13 +142,12 @@ std::span<const uint8_t> cls_AVI_handler::Extra_Data_Addr() const {
                  DV_Extra_Data_Composite::Size);
 }
 
-void cls_AVI_handler::Read_File_to_Memory() {
-    Frame_Read_State& read = st_.rec.read;
-    Binary_File& file = st_.rec.file;
-    std::vector<uint8_t> image(static_cast<std::size_t>(file.length()));
-    file.read_at(1, image);
-    read.m_File_Image = std::move(image);
-    read.m_In_Memory = true;
+void cls_AVI_handler::xWrite_DV_frame() {
+    const std::filesystem::path dump = platform::paths::temp_folder() / "dv_frame.dv";
+    Binary_File out = Binary_File::open(dump.string(), Binary_File::Access::Read_Write,
+                                        Binary_File::Create::Create_Or_Truncate);
+    out.write(st_.rec.read.m_Chunk_Buffer);
+    out.close();
 }
 
 int16_t cls_AVI_handler::find_DV_offset(const std::string& path) {

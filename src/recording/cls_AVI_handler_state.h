@@ -180,6 +180,7 @@ struct Open_Recording {
     int32_t DV_frames_appended = 0;
     int64_t m_File_Length = 0;
     int32_t m_RIFF_Size = 0;
+    int32_t DriveType = 0;  // drive type of the file's drive (platform/drive_type.h)
 
     Ve2_Container_State ve2;
     Avi_Container_State avi;

@@ -10,6 +10,7 @@
 #include "core/Window_Registry.h"
 #include "platform/clock.h"
 #include "platform/control_box_simulated.h"
+#include "platform/drive_type.h"
 #include "platform/printer.h"
 #include "platform/shell_open.h"
 #include "platform/sound_output.h"
@@ -31,6 +32,7 @@ void Temp_Home_Test::SetUp() {
     Module_vek_Globals::Reset_Globals();
     platform::trace_channel::reset();
     platform::clock::use_real();
+    platform::drive_type::use_real();
     platform::control_box::simulated::reset();
     prompts = &Scripted_Prompts::install();
     // Nothing a test does may end the test program, print on a real printer or start a
@@ -55,6 +57,7 @@ void Temp_Home_Test::TearDown() {
     Module_vek_Globals::Reset_Globals();
     platform::trace_channel::reset();
     platform::clock::use_real();
+    platform::drive_type::use_real();
     platform::control_box::simulated::reset();
     Set_End_Program_Hook({});
     platform::shell_open::set_opener({});
