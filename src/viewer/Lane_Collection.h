@@ -1,8 +1,9 @@
 #pragma once
 // The ordered container of lane marks (col_Lanes): positions count from 1, a position
 // that holds no mark is a "Subscript out of range" failure (9). Marks stay at the same
-// place in memory while others are added behind them, so a reference to a mark held by a
-// caller stays good until that mark is removed.
+// place in memory while others are added behind them or the first one is removed, so a
+// caller's reference to a mark stays good through those; removing a mark from the middle
+// moves the marks behind it.
 #include <cstdint>
 #include <deque>
 

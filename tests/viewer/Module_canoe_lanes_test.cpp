@@ -147,6 +147,24 @@ TEST_F(Lanes_Module_Test, In_a_development_run_a_bad_group_reaches_the_caller) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Lanes_Module_Test, Lanes_and_goal_line_load_together_and_None_keeps_the_goal_line) {
+    g_Goal_X1 = 100;  // as the viewer's load sets it before loading
+    g_Goal_Y1 = 100;
+    g_Goal_X2 = 505;
+    g_Goal_Y2 = 100;
+    set_canoe("Lanes", "300400");
+    Load_Lanes_and_Goalline();
+    EXPECT_EQ(Marks().front(), (Mark_Place{0, 300, 400}));
+    EXPECT_EQ((std::vector<int32_t>{g_Goal_X1, g_Goal_Y1, g_Goal_X2, g_Goal_Y2}),
+              (std::vector<int32_t>{100, 100, 505, 100}));
+
+    set_canoe("Goalline", "040,500,680,510");
+    Load_Lanes_and_Goalline();
+    EXPECT_EQ((std::vector<int32_t>{g_Goal_X1, g_Goal_Y1, g_Goal_X2, g_Goal_Y2}),
+              (std::vector<int32_t>{40, 500, 680, 510}));
+    EXPECT_TRUE(reports.empty());
+}
+
 // ---- Load_options ----
 
 TEST_F(Lanes_Module_Test, Options_take_their_defaults_when_missing_and_are_true_only_for_True) {
