@@ -5,11 +5,13 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "core/cDIBSection.h"
+#include "platform/paths.h"
 #include "platform/vb_error.h"
 
 namespace {
@@ -68,7 +70,9 @@ bool cDIBSection::SavePicture(const std::string& file_name) const {
     const std::vector<uint8_t> rows = File_Rows();
     const int fd = ::open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
-        platform::raise_error(Cannot_Create_File, std::system_category().message(errno));
+        const std::string reason = std::system_category().message(errno);
+        throw platform::VbError(Cannot_Create_File, reason,
+                                platform::paths::program_name() + ".cDIBSection");
     }
     const bool complete = write_all(fd, file_header.data(), file_header.size()) &&
                           write_all(fd, &m_Info, sizeof(Bitmap_Info)) &&

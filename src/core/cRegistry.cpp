@@ -19,14 +19,6 @@ namespace reg_error = platform::registry_store::reg_error;
 
 namespace {
 
-std::string program_name() {
-    try {
-        return platform::paths::program_file().stem().string();
-    } catch (...) {
-        return program_invocation_short_name;
-    }
-}
-
 [[noreturn]] void raise_registry(int32_t number, std::string description = {}) {
     throw cRegistry_Error(number, std::move(description));
 }
@@ -100,7 +92,8 @@ std::string Registry_Variant_Text(const Registry_Variant& value) {
 }
 
 cRegistry_Error::cRegistry_Error(int32_t number, std::string description)
-    : platform::VbError(number, std::move(description)), source_(program_name() + ".cRegistry") {}
+    : platform::VbError(number, std::move(description),
+                        platform::paths::program_name() + ".cRegistry") {}
 
 void cRegistry::Machine(std::string_view name) {
     if (character_count(name) < 3) {

@@ -31,11 +31,8 @@ std::string Registry_Variant_Text(const Registry_Variant& value);
 
 class cRegistry_Error : public platform::VbError {
   public:
+    // Raised with the source "<program name>.cRegistry".
     cRegistry_Error(int32_t number, std::string description);
-    const std::string& source() const noexcept { return source_; }
-
-  private:
-    std::string source_;
 };
 
 class cRegistry {

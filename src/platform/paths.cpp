@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -73,6 +74,14 @@ fs::path program_file() {
         raise_error(vb_err::File_not_found, "The program file cannot be found");
     }
     return program;
+}
+
+std::string program_name() {
+    try {
+        return program_file().stem().string();
+    } catch (...) {
+        return program_invocation_short_name;
+    }
 }
 
 }  // namespace platform::paths

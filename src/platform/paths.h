@@ -7,6 +7,7 @@
 // a temporary home. The application-data and data folders are created on first use; a
 // folder that cannot be found or made raises VbError 76 with a message naming it.
 #include <filesystem>
+#include <string>
 
 namespace platform::paths {
 
@@ -19,5 +20,8 @@ std::filesystem::path temp_folder();
 std::filesystem::path runtime_folder();
 // The running program file (the executable /proc/self/exe points at).
 std::filesystem::path program_file();
+// The running program's name: its file name without extension (the name it was started
+// by when the program file cannot be found). Never fails.
+std::string program_name();
 
 }  // namespace platform::paths

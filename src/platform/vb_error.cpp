@@ -52,6 +52,11 @@ VbError::VbError(int32_t number, std::string description)
       number_(number),
       description_(description.empty() ? vb_error_description(number) : std::move(description)) {}
 
+VbError::VbError(int32_t number, std::string description, std::string source)
+    : VbError(number, std::move(description)) {
+    source_ = std::move(source);
+}
+
 VbError::VbError(int32_t number) : VbError(number, std::string{}) {}
 
 void raise_error(int32_t number, std::string description) {

@@ -40,14 +40,18 @@ std::string vb_error_description(int32_t number);
 class VbError : public std::runtime_error {
   public:
     VbError(int32_t number, std::string description);
+    // With the source that raised it ("<program name>.<class>"); empty when not given.
+    VbError(int32_t number, std::string description, std::string source);
     explicit VbError(int32_t number);
 
     int32_t number() const noexcept { return number_; }
     const std::string& description() const noexcept { return description_; }
+    const std::string& source() const noexcept { return source_; }
 
   private:
     int32_t number_;
     std::string description_;
+    std::string source_;
 };
 
 // Throws VbError with the number and, when empty, the standard description.

@@ -7,6 +7,7 @@
 
 #include "core/cDIBSection.h"
 #include "core/dib_test_helpers.h"
+#include "platform/paths.h"
 #include "support/temp_home.h"
 
 namespace {
@@ -119,6 +120,7 @@ TEST_F(cDIBSection_File, FileThatCannotBeCreatedRaisesError17) {
     } catch (const platform::VbError& e) {
         EXPECT_EQ(e.number(), 17);
         EXPECT_EQ(e.description(), "No such file or directory");
+        EXPECT_EQ(e.source(), platform::paths::program_file().stem().string() + ".cDIBSection");
     }
     EXPECT_FALSE(fs::exists(file.parent_path()));
 }
