@@ -47,6 +47,9 @@ class Cls_XML_header {
     void Golfing(bool value) { b_Golfing = value; }
     void Kestrova(bool value) { b_Kestrova = value; }
     void Pelumbra(bool value) { b_Pelumbra = value; }
+    bool Golfing() const { return b_Golfing; }
+    bool Kestrova() const { return b_Kestrova; }
+    bool Pelumbra() const { return b_Pelumbra; }
 
     // get: serialises the document and returns the text (bytes). VbError 91 when the
     // document holds no root element (never built, failed to build or to parse).

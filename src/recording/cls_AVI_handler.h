@@ -159,6 +159,11 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Seek_end() {}
     void xFix_starttime() {}
 
+    // Events of appending, for the owner to handle: a percentage done, and the end.
+    // Nothing in the program raises them.
+    std::function<void(int16_t& percent)> Appendpct;
+    std::function<void()> AppendFinished;
+
     // Writes a copy of the open recording as an own container beside it.
     void Convert_TO_VE2();
 
@@ -450,7 +455,6 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The own container's steps that raise their failures to the caller.
     Vek_header_record Read_Vek_Record(Binary_File& file) const;
     void Read_Vek_Header_Text();
-    void Read_Own_Container_Frame(int32_t frame, int16_t stream, std::span<uint8_t> out);
     void Write_Header_Text(int32_t& line);
     void Rewrite_Own_Header(std::span<const uint8_t> text);
     void Write_AVI_Header_Text(std::span<const uint8_t> text);

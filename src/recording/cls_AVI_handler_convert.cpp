@@ -1,6 +1,8 @@
 // The converted copy of a recording: an own container beside it, with a new default
-// header and the frames of stream 1.
+// header and the frames of stream 1, read from a recording of any kind.
 #include <filesystem>
+#include <span>
+#include <string>
 
 #include "core/mTrace.h"
 #include "platform/vb_error.h"
@@ -13,14 +15,22 @@ using namespace cls_AVI_handler_common;
 
 using namespace ve2_layout;
 
+[[noreturn]] void Refuse_Frame(int32_t frame) {
+    platform::raise_error(platform::vb_err::Invalid_procedure_call,
+                          "Frame " + std::to_string(frame) + " of the recording is not a whole " +
+                              std::to_string(Frame_Size) + "-byte PAL DV frame; no copy was made");
+}
+
 }  // namespace
 
 void cls_AVI_handler::Convert_TO_VE2() {
     const Open_Recording& rec = st_.rec;
-    if (!rec.file.is_open() || st_.File_name.size() < 3) {
+    const std::filesystem::path source(st_.File_name);
+    if (!rec.file.is_open() || !source.has_extension()) {
         platform::raise_error(platform::vb_err::Bad_file_name_or_number);
     }
-    const std::string target = st_.File_name.substr(0, st_.File_name.size() - 3) + "ve2";
+    // The recording's suffix, of whatever length ("dv" as well as "avi"), becomes "ve2".
+    const std::string target = std::filesystem::path(source).replace_extension("ve2").string();
     mTrace::Trace("*Convert_TO_VE2", target);
 
     // The copy has its own header document; the recording's own header stays as it is.
@@ -47,10 +57,14 @@ void cls_AVI_handler::Convert_TO_VE2() {
              Plan_Header_Rewrite(record, Bytes_of(text), Hdrend_Offset)) {
             out.write_at(step.offset + 1, step.bytes);
         }
-        std::vector<uint8_t> frame(static_cast<std::size_t>(Frame_Size));
         out.seek(Data_Offset + 1);
         for (int32_t f = 1; f <= rec.num_frames; ++f) {
-            Read_Own_Container_Frame(f, 1, frame);
+            // Every kind is read as the viewer reads it; a read that fails leaves no frame
+            // number behind, so it can never pass for the frame read before.
+            st_.rec.read.m_Current_Frame = 0;
+            Read_Frame(f, 1);
+            const std::span<const uint8_t> frame = Frame_address();
+            if (Frame_in_store() != f || std::ssize(frame) != Frame_Size) Refuse_Frame(f);
             out.write(frame);
         }
         out.close();

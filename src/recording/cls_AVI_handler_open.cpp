@@ -1,5 +1,6 @@
 // Opening a recording by its kind, closing it, renaming it.
 #include <exception>
+#include <memory>
 #include <utility>
 
 #include "core/Error_Trap.h"
@@ -46,8 +47,13 @@ cls_AVI_handler::Recording_Kind cls_AVI_handler::Kind_of_Suffix(std::string_view
 void cls_AVI_handler::Reset_For_Open() {
     // Nothing of the recording before may show in this one: not its header (nor the test
     // whether it names this product), not the capture record or the frame time of the
-    // last frame read from it.
-    st_.m_XML_Header = std::make_unique<Cls_XML_header>();
+    // last frame read from it. The header's section switches belong to the object and
+    // keep their values.
+    auto header = std::make_unique<Cls_XML_header>();
+    header->Golfing(XML_Header().Golfing());
+    header->Kestrova(XML_Header().Kestrova());
+    header->Pelumbra(XML_Header().Pelumbra());
+    st_.m_XML_Header = std::move(header);
     st_.capture = Capture_Record_State{};
     st_.rec = Open_Recording{};
     // A picture decoded or drawn from the recording before is not one of this recording.
@@ -121,6 +127,7 @@ bool cls_AVI_handler::Open_Recording_File(const std::string& path) {
     st_.rec.Clip_length =
         vb::To_Int32(int64_t{st_.rec.m_ms_per_frame} * int64_t{st_.rec.num_frames});
     if (Module_recording::g_Preread) Preread_File();
+    // Own-container frames then come from memory, whatever happens to the file later.
     if (st_.m_Read_to_Memory) Read_File_to_Memory();
     // Writers of the recording refuse a CD-ROM.
     st_.rec.DriveType = platform::drive_type::of_path(path);

@@ -84,6 +84,8 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
     if (!XML_Header().Parsed()) return refuse("Invalid XML header");
 
     const int32_t streams = XML_Header().Streams_no();
+    // A header that names no stream at all is no recording to show: closed, no message.
+    if (streams == 0) return false;
     if (streams < 1 || streams > Max_Streams) return refuse("Invalid number of streams");
     rec.m_Num_Streams = static_cast<int16_t>(streams);
     Read_Stream_Info();
@@ -195,16 +197,4 @@ void cls_AVI_handler::Set_Multi_Stream_Size() {
         if (rec.Width == 0) rec.Width = 720;
         if (rec.Height == 0) rec.Height = 576;
     });
-}
-
-void cls_AVI_handler::Read_Own_Container_Frame(int32_t frame, int16_t stream,
-                                               std::span<uint8_t> out) {
-    const Open_Recording& rec = st_.rec;
-    if (!rec.m_Own_Container || frame < 1 || frame > rec.num_frames || stream < 1 ||
-        stream > rec.m_Num_Streams || out.size() != static_cast<std::size_t>(Frame_Size)) {
-        platform::raise_error(err::Invalid_procedure_call);
-    }
-    const int64_t offset =
-        Frame_Offset(rec.ve2.m_Vek_Header.data_offset, frame, stream, rec.m_Num_Streams);
-    st_.rec.file.read_at(offset + 1, out);
 }

@@ -73,21 +73,6 @@ TEST_F(Dv_Files_Test, RawFrameCountTakesWholeFramesOnly) {
     EXPECT_EQ(prompts->messages_shown().back(), "Corrupt file, (Invalid file length)");
 }
 
-// An old single-file recording: the header record, then the frames of every stream.
-std::string sdv_bytes(int32_t streams, int32_t header_frames, const std::vector<Frame>& frames,
-                      bool model = false) {
-    Sdv_Header_Record record;
-    record.set_magic("VODV");
-    record.data_offset(static_cast<int32_t>(Sdv_Header_Record::Size));
-    std::string bytes(reinterpret_cast<const char*>(record.bytes().data()),
-                      Sdv_Header_Record::Size);
-    bytes.replace(28, 4, std::string(reinterpret_cast<const char*>(&streams), 4));
-    bytes.replace(32, 4, std::string(reinterpret_cast<const char*>(&header_frames), 4));
-    if (model) bytes.replace(79, 2, "\xff\xff");
-    for (const Frame& f : frames) bytes.append(reinterpret_cast<const char*>(f.data()), f.size());
-    return bytes;
-}
-
 TEST_F(Dv_Files_Test, SingleFileRecordingOpensAndReadsTheFirstStreamOfAGroup) {
     const std::vector<Frame>& f = pattern_frames();
     // Two streams, three frame groups: (f1, f2), (f3, f4), (f5, f6).

@@ -144,8 +144,8 @@ const Bad_File bad_files[] = {
          return b;
      },
      "Corrupt file, (Invalid XML header)"},
-    {"nostreams.ve2",
-     [] { return container_bytes(header_text([](Cls_XML_header& h) { h.Streams_no(0); }), {}); },
+    {"negstreams.ve2",
+     [] { return container_bytes(header_text([](Cls_XML_header& h) { h.Streams_no(-1); }), {}); },
      "Corrupt file, (Invalid number of streams)"},
     {"manystreams.ve2",
      [] { return container_bytes(header_text([](Cls_XML_header& h) { h.Streams_no(1000); }), {}); },
@@ -187,6 +187,23 @@ TEST_F(Open_Test, MissingFileFailsWithoutAMessage) {
     EXPECT_TRUE(prompts->messages_shown().empty());
 }
 
+TEST_F(Open_Test, OwnContainerWithoutStreamsFailsWithoutAMessage) {
+    write_file(path("nostreams.ve2"), container_bytes(header_text([](Cls_XML_header& h) {
+                                                          h.Streams_no(0);
+                                                          h.Frames_no(3);
+                                                      }),
+                                                      three_frames()));
+    write_file(path("heat.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("heat.ve2")));
+    EXPECT_FALSE(rec.Open_File(path("nostreams.ve2")));
+    EXPECT_FALSE(rec.File_open());
+    EXPECT_EQ(rec.num_frames(), 0);
+    EXPECT_EQ(rec.Num_Video_streams(), 0);
+    EXPECT_TRUE(prompts->messages_shown().empty());
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Open_Test, EmptyFilesOfTheOtherKindsFailWithAMessage) {
     for (const char* name : {"clip.avi", "clip.DV", "old.sdv"}) {
         write_file(path(name), std::string(200'000, '\0'));
@@ -223,6 +240,51 @@ TEST_F(Open_Test, DevelopmentRunLetsOpenFailuresThroughAndStaysClosed) {
     cls_AVI_handler rec;
     EXPECT_THROW(rec.Open_File(path("nocount.ve2")), platform::VbError);
     EXPECT_FALSE(rec.File_open());
+}
+
+TEST_F(Open_Test, ReadToMemoryTakesTheFramesOfTheOpening) {
+    const std::vector<Frame>& all = pattern_frames();
+    const auto frame_read = [](cls_AVI_handler& rec, int32_t frame) {
+        rec.Read_Frame(frame, 1);
+        const auto data = rec.Frame_address();
+        return Frame(data.begin(), data.end());
+    };
+    write_file(path("heat.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    cls_AVI_handler in_memory;
+    in_memory.Read_to_Memory(true);
+    ASSERT_TRUE(in_memory.Open_File(path("heat.ve2")));
+    cls_AVI_handler from_file;
+    ASSERT_TRUE(from_file.Open_File(path("heat.ve2")));
+
+    // The file is rewritten in place after the openings.
+    write_file(path("heat.ve2"), container_bytes(three_frames_header(3), {all[5], all[6], all[7]}));
+    EXPECT_EQ(frame_read(in_memory, 2), all[1]);
+    EXPECT_EQ(frame_read(from_file, 2), all[6]);
+    // The switch stays set; every opening reads the file anew.
+    ASSERT_TRUE(in_memory.Open_File(path("heat.ve2")));
+    EXPECT_EQ(frame_read(in_memory, 3), all[7]);
+}
+
+TEST_F(Open_Test, HeaderSwitchesOutliveTheOpenings) {
+    write_file(path("a.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    write_file(path("b.ve2"), container_bytes(three_frames_header(3), three_frames()));
+    cls_AVI_handler plain;
+    ASSERT_TRUE(plain.Open_File(path("a.ve2")));
+    plain.ReCreate_XML_header();
+    EXPECT_EQ(plain.Get_DOM_string().find("<golf>"), std::string::npos);
+
+    cls_AVI_handler golfing;
+    golfing.Golfing(true);
+    ASSERT_TRUE(golfing.Open_File(path("a.ve2")));
+    ASSERT_TRUE(golfing.Open_File(path("b.ve2")));
+    // A new header now carries the golf section. It is longer than the length field
+    // counts, so its write is refused and the file keeps its header.
+    const std::string before = test_support::read_file(path("b.ve2"));
+    golfing.ReCreate_XML_header();
+    EXPECT_NE(golfing.Get_DOM_string().find("<golf>"), std::string::npos);
+    EXPECT_EQ(test_support::read_file(path("b.ve2")), before);
+    EXPECT_EQ(report_locations(),
+              std::vector<std::string>{"Write_XML_header of Class Module cls_AVI_handler"});
 }
 
 TEST_F(Open_Test, SlotOfTheObject) {

@@ -92,4 +92,87 @@ TEST_F(Rename_Test, ConvertNeverOverwritesAFile) {
     EXPECT_EQ(read_file(path("old.ve2")), "keep");
 }
 
+// The frames of a converted copy: everything behind its header space.
+std::vector<Frame> copied_frames(const std::string& copy_path) {
+    const std::string copy = read_file(copy_path);
+    std::vector<Frame> frames;
+    for (std::size_t at = 100'005; at + 144'000 <= copy.size(); at += 144'000) {
+        frames.emplace_back(copy.begin() + static_cast<std::ptrdiff_t>(at),
+                            copy.begin() + static_cast<std::ptrdiff_t>(at + 144'000));
+    }
+    EXPECT_EQ((copy.size() - 100'005) % 144'000, 0u);
+    return frames;
+}
+
+class Convert_Test : public Recording_Test {};
+
+TEST_F(Convert_Test, RawDVCopyHoldsTheSameFrames) {
+    namespace dv = test_support::dv_fixtures;
+    std::filesystem::copy_file(dv::pal_test_pattern(), path("clip.dv"));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("clip.dv")));
+    rec.Convert_TO_VE2();
+    EXPECT_TRUE(copied_frames(path("clip.ve2")) == pattern_frames());
+    EXPECT_EQ(framemd5(path("clip.ve2"), 100'005), framemd5(path("clip.dv")));
+    EXPECT_TRUE(reports.empty());
+
+    cls_AVI_handler reader;
+    ASSERT_TRUE(reader.Open_File(path("clip.ve2")));
+    EXPECT_EQ(reader.num_frames(), 10);
+    EXPECT_EQ(reader.num_Calculated_frames(), 10);
+}
+
+TEST_F(Convert_Test, SingleFileCopyHoldsTheFirstStreamOfEveryGroup) {
+    const std::vector<Frame>& f = pattern_frames();
+    // Two streams, three frame groups behind a header record of 21,974 bytes.
+    write_file(path("old.sdv"), sdv_bytes(2, 3, {f[0], f[1], f[2], f[3], f[4], f[5]}));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("old.sdv")));
+    rec.Convert_TO_VE2();
+    EXPECT_TRUE(copied_frames(path("old.ve2")) == (std::vector<Frame>{f[0], f[2], f[4]}));
+    Cls_XML_header header;
+    header.XML_string(stored_header(read_file(path("old.ve2"))));
+    EXPECT_EQ(header.Frames_no(), 3);
+    EXPECT_EQ(header.Streams_no(), 1);
+}
+
+TEST_F(Convert_Test, AviCopyHoldsTheVideoFrames) {
+    std::filesystem::copy_file(dv_avi("pal", 4), path("clip.avi"));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("clip.avi")));
+    rec.Convert_TO_VE2();
+    const std::vector<std::string> copy = framemd5(path("clip.ve2"), 100'005);
+    EXPECT_EQ(copy.size(), 4u);
+    EXPECT_EQ(copy, framemd5(path("clip.avi"), 0, "avi"));
+}
+
+TEST_F(Convert_Test, FramesOfAnotherSizeLeaveNoCopy) {
+    // NTSC frames are 120,000 bytes: an own container holds PAL frames only.
+    namespace dv = test_support::dv_fixtures;
+    std::filesystem::copy_file(dv::ntsc_test_pattern(), path("ntsc.dv"));
+    const std::string before = read_file(path("ntsc.dv"));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("ntsc.dv")));
+    try {
+        rec.Convert_TO_VE2();
+        ADD_FAILURE() << "no failure raised";
+    } catch (const platform::VbError& e) {
+        EXPECT_NE(e.description().find("Frame 1 "), std::string::npos) << e.description();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("ntsc.ve2")));
+    EXPECT_EQ(read_file(path("ntsc.dv")), before);
+    EXPECT_TRUE(rec.File_open());
+}
+
+TEST_F(Convert_Test, AFrameThatCannotBeReadLeavesNoCopy) {
+    // The file loses its last frame after opening: the read of frame 3 fails.
+    const std::vector<Frame>& f = pattern_frames();
+    write_file(path("cut.sdv"), sdv_bytes(1, 3, {f[0], f[1], f[2]}));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("cut.sdv")));
+    std::filesystem::resize_file(path("cut.sdv"), std::filesystem::file_size(path("cut.sdv")) - 1);
+    EXPECT_THROW(rec.Convert_TO_VE2(), platform::VbError);
+    EXPECT_FALSE(std::filesystem::exists(path("cut.ve2")));
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "core/Module_vek_Globals.h"
 #include "recording/Module_recording_globals.h"
+#include "recording/Sdv_Header_Record.h"
 #include "support/run_tool.h"
 
 namespace recording_test {
@@ -157,10 +158,25 @@ const std::filesystem::path& dv_avi(const std::string& system, int frames) {
     return made[key];
 }
 
-std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip) {
+std::string sdv_bytes(int32_t streams, int32_t header_frames, const std::vector<Frame>& frames,
+                      bool model) {
+    Sdv_Header_Record record;
+    record.set_magic("VODV");
+    record.data_offset(static_cast<int32_t>(Sdv_Header_Record::Size));
+    std::string bytes(reinterpret_cast<const char*>(record.bytes().data()),
+                      Sdv_Header_Record::Size);
+    bytes.replace(28, 4, std::string(reinterpret_cast<const char*>(&streams), 4));
+    bytes.replace(32, 4, std::string(reinterpret_cast<const char*>(&header_frames), 4));
+    if (model) bytes.replace(79, 2, "\xff\xff");
+    for (const Frame& f : frames) bytes.append(reinterpret_cast<const char*>(f.data()), f.size());
+    return bytes;
+}
+
+std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip,
+                                  const std::string& format) {
     const test_support::Tool_Result r = test_support::run_tool(
         {"ffmpeg", "-nostdin", "-v", "error", "-skip_initial_bytes", std::to_string(skip), "-f",
-         "dv", "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"});
+         format, "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"});
     EXPECT_TRUE(r.ok()) << r.err;
     std::vector<std::string> hashes;
     std::istringstream lines(r.out);

@@ -51,9 +51,15 @@ int32_t le32(const std::string& bytes, std::size_t offset);
 // The header text of a container's bytes, as its record's length gives it.
 std::string stored_header(const std::string& bytes);
 
-// ffmpeg's framemd5 lines of a raw DV stream starting `skip` bytes into the file (the
-// hashes only, one per frame).
-std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0);
+// An old single-file recording: the header record with its stream and frame counts (and
+// the model flag), then the frames as given.
+std::string sdv_bytes(int32_t streams, int32_t header_frames, const std::vector<Frame>& frames,
+                      bool model = false);
+
+// ffmpeg's framemd5 lines of the decoded video of a raw DV stream starting `skip` bytes
+// into the file (the hashes only, one per frame); `format` names another container.
+std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0,
+                                  const std::string& format = "dv");
 
 // A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream),
 // system "pal" or "ntsc", made once per process in a temporary folder.
