@@ -6,24 +6,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
 #include "core/Module_vek_Globals.h"
 #include "platform/clock.h"
+#include "platform/paths.h"
 #include "platform/trace_channel.h"
 
 namespace mTrace {
-namespace {
-
-std::string program_file_name() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec && !exe.empty()) return exe.stem().string();
-    return program_invocation_short_name;
-}
-
-}  // namespace
-
 std::string Number_Text(double value) {
     if (std::isnan(value)) return "NaN";
     char buffer[64];
@@ -40,7 +29,7 @@ std::string Trace_Prefix() {
     char when[32];
     std::snprintf(when, sizeof when, "%04d%02d%02d %02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
-    return program_file_name() + (Module_vek_Globals::b_Compiled ? " C" : " I") + ": " +
+    return platform::paths::program_name() + (Module_vek_Globals::b_Compiled ? " C" : " I") + ": " +
            std::to_string(::getpid()) + ": " + std::to_string(::syscall(SYS_gettid)) + ": " + when +
            ": ";
 }
