@@ -23,6 +23,8 @@
 //   cls_AVI_handler_kind_frames.cpp   frame positions and reads of AVI, raw DV and .sdv
 //   cls_AVI_handler_text_stream.cpp   the text stream of an AVI recording
 //   cls_AVI_handler_whole_file.cpp    reading the whole file: into memory, or ahead
+//   cls_AVI_handler_dog_racing.cpp    the dog-racing members
+//   cls_AVI_handler_trace_points.cpp  the trace points in the frames and their channels
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -411,6 +413,79 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The text-stream chunk of the AVI frame read last.
     std::span<const uint8_t> Text_Data() const { return st_.rec.read.m_Text_Buffer; }
 
+    // ---- Dog-racing members (cls_AVI_handler_dog_racing.cpp) ----
+    // Typed members over the header's dog-racing section, which headers made by this
+    // program do not have. The getters marked "trapping" report a failure with their
+    // name as location and give 0 (an empty text); the others let it through.
+    // The heat start as a PC tick; get trapping, set writes decimal text.
+    int32_t Pelu_start_PC_mill() const;
+    void Pelu_start_PC_mill(int32_t value);
+    // The goal-time offset: the goal offset of the frame read last (capture record) when
+    // it is above 0 and the header's offset is 0, else the header's text ("0" when the
+    // element is missing or no number). Get trapping.
+    std::string Pelu_Goal_compensation() const;
+    void Pelu_Goal_compensation(std::string_view value);
+    // The split-time offset ("0" when the element is missing or no number).
+    std::string Pelu_Split_compensation() const { return Split_Compensation(); }
+    void Pelu_Split_compensation(std::string_view value) { Split_Compensation(value); }
+    // A dog's heat time, or its split time when `split` is True. Get trapping.
+    int32_t Pelu_Heat_time(int16_t box, bool split) const;
+    void Pelu_Heat_time(int16_t box, bool split, int32_t value);
+    using cls_AVI_handler_Header<cls_AVI_handler>::Pelu_heat_frame;
+    // The frame of a dog's finish. Trapping.
+    int32_t Pelu_heat_frame(int16_t box) const;
+    // The serial number of the interface kit.
+    void Phidget_serial(std::string_view value) { Pelu_ph_serial(value); }
+    // The camera number of the capture record of the frame read last.
+    int16_t Pelu_Camera() const;
+
+    // ---- Trace points (cls_AVI_handler_trace_points.cpp) ----
+    // Up to 10 traced points (channels 1 to 10) per field, kept in the trace record of
+    // every DV frame (Trace_Data) and described by the header's trace records. A channel
+    // outside 1 to 10, no field drawn yet, or a frame outside the records read in is
+    // Subscript out of range (9) and changes nothing. None of these members traps.
+    // The point of a channel in the field drawn last.
+    int16_t Trace_X(int16_t channel) const;
+    int16_t Trace_Y(int16_t channel) const;
+    // A channel's colour; get gives 0 on any failure, set ignores a missing channel. Set
+    // rewrites the header in the file, as do the other trace-record sets.
+    int32_t Trace_Color(int16_t channel) const;
+    void Trace_Color(int16_t channel, int32_t value);
+    using cls_AVI_handler_Header<cls_AVI_handler>::Trace_Name;
+    void Trace_Name(int16_t channel, std::string_view value);
+    using cls_AVI_handler_Header<cls_AVI_handler>::Trace_Bezier;
+    void Trace_Bezier(int16_t channel, bool value);
+    using cls_AVI_handler_Header<cls_AVI_handler>::Trace_Thickness;
+    void Trace_Thickness(int16_t channel, int16_t value);
+    // Sets a channel's point in the field drawn last, puts the record into the current
+    // frame and writes the frame back into the recording.
+    void Update_Trace_Data(int16_t channel, int16_t x, int16_t y);
+    // Sets every point of the current frame's record to 0, puts the record into the frame
+    // and writes the frame back.
+    void Clear_Trace_Data();
+    // Writes the current frame back where it was read: an own container's frame, or an
+    // AVI chunk with its header; nothing for the other kinds. A recording opened
+    // read-only refuses the write (a failure for the caller).
+    void Rewrite_DV_frame();
+    // Reads the trace record of the current frame and looks for its tag.
+    void Read_Trace_Data();
+    // Reads the trace records of every frame of stream 1; a frame that cannot be read
+    // ends it, the frames after it keeping no points.
+    void Read_Trace_Array();
+    // The point of a channel in field n (from 1) from the records read in.
+    void Trace_Array_Coords(int16_t channel, int32_t n, int16_t& x, int16_t& y) const;
+    // Clears the points of every frame of stream 1 in the recording.
+    void Clear_all_Traces();
+    void Debug_Trace_Array() const {}
+    void Debug_m_Trace_Data(std::string_view /*label*/) const {}
+    // Loads the working record of a frame: its record read in, or, for a frame not read
+    // in, the record the frame carries (no points when it carries none).
+    void Get_Current_Trace_data(int32_t frame);
+    const Trace_Data& Trace_Record() const { return st_.rec.trace.m_Trace_Record; }
+    const Trace_Data& Trace_Read_Record() const { return st_.rec.trace.m_Trace_Read_Record; }
+    int32_t Trace_Tag_Pos() const { return st_.rec.trace.m_Trace_Tag_Pos; }
+    std::span<const Trace_Data> Trace_Array() const { return st_.rec.trace.m_Trace_Array; }
+
   private:
     friend class cls_AVI_handler_Header_Fields<cls_AVI_handler>;
     friend class cls_AVI_handler_Header<cls_AVI_handler>;
@@ -490,6 +565,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // the end of the file.
     int64_t Text_Data_Position(const cls_IDX& entry) const;
     void Append_Own_Chunk(int64_t position, std::string_view id, std::span<const uint8_t> data);
+
+    // ---- Trace points ----
+    // The codec data of the frame read last, to change in place before a rewrite.
+    std::span<uint8_t> Current_Frame_Data();
+    // Puts the working record into the current frame and into the records read in.
+    void Store_Trace_Record();
 
     Recording_State st_;
 };

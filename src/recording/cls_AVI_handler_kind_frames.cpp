@@ -110,6 +110,7 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     std::vector<uint8_t>& buffer = rec.read.m_Chunk_Buffer;
     buffer.resize(static_cast<std::size_t>(Chunk_Header_Size + length));
     rec.file.read_at(chunk_position + 1, buffer);
+    rec.read.m_Chunk_File_Pos = chunk_position + 1;  // where a rewrite puts the chunk back
     rec.m_Frame_Size = length;
     st_.m_bmi.biSizeImage = length;
     rec.read.m_Frame_In_Chunk = true;

@@ -59,6 +59,8 @@ void cls_AVI_handler::Read_Frame_Of_Kind(int32_t frame, int16_t stream) {
         case Recording_Kind::Unknown:
             break;
     }
+    // The trace points of the frame now in the buffer.
+    Get_Current_Trace_data(st_.rec.read.m_Current_Frame);
 }
 
 bool cls_AVI_handler::Frame_Within_File(int32_t frame, int64_t position, int64_t size) const {

@@ -19,6 +19,7 @@
 #include "recording/Binary_File.h"
 #include "recording/DV_Extra_Data_Composite.h"
 #include "recording/Sdv_Header_Record.h"
+#include "recording/Trace_Data.h"
 #include "recording/Vek_header_record.h"
 #include "recording/clsAVIInfo.h"
 #include "recording/cls_AVI_handler_draw_state.h"
@@ -117,6 +118,7 @@ struct Frame_Read_State {
     int64_t m_Frame_Pos = 0;            // file position (from 1) of the frame read last
     int16_t m_Current_Stream = 0;
     int32_t m_Chunk_Length = 0;     // data length of the AVI chunk read last
+    int64_t m_Chunk_File_Pos = 0;   // position (from 1) of that chunk's header
     float m_Player_Time = 0;        // ms of the AVI frame read last
     int16_t m_DV_Start_Offset = 0;  // zero bytes before a raw DV file's first frame
 };
@@ -148,6 +150,18 @@ struct Time_State {
     int16_t m_Video_Offset = 0;
     int16_t m_Synch_Type = 0;
     std::array<int16_t, 3> m_Tolerances{};  // hue, saturation, luminance
+};
+
+// ---- Trace points ----
+// The trace-point records of the open recording: the working record of the frame read
+// last, the record as last read from a frame, and the records of every frame once they
+// were read in. They belong to the recording, so closing it drops them: no point of one
+// recording is ever written into another.
+struct Trace_Point_State {
+    Trace_Data m_Trace_Record;
+    Trace_Data m_Trace_Read_Record;
+    int32_t m_Trace_Tag_Pos = 0;  // "VETD" in the first 100,000 bytes of the frame, from 1
+    std::vector<Trace_Data> m_Trace_Array;  // frame n at index n - 1; empty until read in
 };
 
 // Everything that belongs to the open recording.
@@ -186,6 +200,7 @@ struct Open_Recording {
     Avi_Container_State avi;
     Dv_File_State dv;
     Frame_Read_State read;
+    Trace_Point_State trace;
 };
 
 struct Recording_State {
