@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/vb_error.h"
+
 std::string_view Sdv_Header_Record::magic() const {
     return {reinterpret_cast<const char*>(bytes_.data()), 4};
 }
@@ -9,6 +11,30 @@ std::string_view Sdv_Header_Record::magic() const {
 void Sdv_Header_Record::set_magic(std::string_view magic) {
     std::fill_n(bytes_.begin(), 4, uint8_t{0});
     std::copy_n(magic.begin(), std::min<std::size_t>(magic.size(), 4), bytes_.begin());
+}
+
+std::string_view Sdv_Header_Record::heat_tag() const {
+    return {reinterpret_cast<const char*>(bytes_.data()) + 6468, 4};
+}
+
+void Sdv_Header_Record::set_heat_tag(std::string_view tag) {
+    std::fill_n(bytes_.begin() + 6468, 4, uint8_t{0});
+    std::copy_n(tag.begin(), std::min<std::size_t>(tag.size(), 4), bytes_.begin() + 6468);
+}
+
+std::size_t Sdv_Header_Record::Heat_Slot_At(int16_t slot) {
+    if (slot < 0 || slot >= Heat_Slots) {
+        platform::raise_error(platform::vb_err::Subscript_out_of_range);
+    }
+    return 6472 + 360 * static_cast<std::size_t>(slot);
+}
+
+std::span<uint8_t> Sdv_Header_Record::heat_id(int16_t slot) {
+    return std::span<uint8_t>(bytes_).subspan(Heat_Slot_At(slot), 10);
+}
+
+std::span<const uint8_t> Sdv_Header_Record::heat_id(int16_t slot) const {
+    return std::span<const uint8_t>(bytes_).subspan(Heat_Slot_At(slot), 10);
 }
 
 int32_t Sdv_Header_Record::get32(std::size_t at) const {
