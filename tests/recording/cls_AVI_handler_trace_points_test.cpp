@@ -41,15 +41,16 @@ Frame With_Trace_Record(Frame bytes, int16_t x, int16_t y) {
     return bytes;
 }
 
-using Point = std::pair<int16_t, int16_t>;
+using Trace_XY = std::pair<int16_t, int16_t>;
 
-int16_t le16_at(const std::string& bytes, std::size_t at) {
+int16_t Trace_Le16(const std::string& bytes, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint8_t>(bytes.at(at)) |
                                                       static_cast<uint8_t>(bytes.at(at + 1)) << 8));
 }
 
 // The number of bytes at which two texts of one length differ, and the first of them.
-std::pair<std::size_t, std::size_t> Differences(const std::string& a, const std::string& b) {
+std::pair<std::size_t, std::size_t> Trace_Byte_Differences(const std::string& a,
+                                                           const std::string& b) {
     std::size_t count = 0;
     std::size_t first = std::string::npos;
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
@@ -61,7 +62,7 @@ std::pair<std::size_t, std::size_t> Differences(const std::string& a, const std:
     return {count, first};
 }
 
-int32_t Error_Number_Of(const std::function<void()>& action) {
+int32_t Trace_Error_Of(const std::function<void()>& action) {
     try {
         action();
     } catch (const platform::VbError& e) {
@@ -102,11 +103,11 @@ TEST_F(Trace_Points_Test, UpdateWritesTheRecordIntoTheFrameAndTheFileOnly) {
     ASSERT_EQ(after.size(), before.size());
     const std::size_t record = Container_Frames_At + 144'000 + Trace_At;
     EXPECT_EQ(after.substr(record, 4), "VETD");
-    EXPECT_EQ(le16_at(after, record + 4), 87);
-    EXPECT_EQ(le16_at(after, record + 18), 100);  // x of channel 3, field 2
-    EXPECT_EQ(le16_at(after, record + 58), 200);  // y of channel 3, field 2
+    EXPECT_EQ(Trace_Le16(after, record + 4), 87);
+    EXPECT_EQ(Trace_Le16(after, record + 18), 100);  // x of channel 3, field 2
+    EXPECT_EQ(Trace_Le16(after, record + 58), 200);  // y of channel 3, field 2
     // Only the record's bytes changed; the other points of a frame without a record are 0.
-    const auto [count, first] = Differences(before, after);
+    const auto [count, first] = Trace_Byte_Differences(before, after);
     EXPECT_GE(first, record);
     EXPECT_LE(count, Trace_Data::Size);
     // The picture and the capture record are untouched.
@@ -147,11 +148,11 @@ TEST_F(Trace_Points_Test, EachFrameKeepsItsOwnPoints) {
 
     int16_t x = 0, y = 0;
     rec.Trace_Array_Coords(1, 1, x, y);
-    EXPECT_EQ(std::pair(x, y), Point(11, 12));
+    EXPECT_EQ(std::pair(x, y), Trace_XY(11, 12));
     rec.Trace_Array_Coords(5, 1, x, y);
-    EXPECT_EQ(std::pair(x, y), Point(51, 52));
+    EXPECT_EQ(std::pair(x, y), Trace_XY(51, 52));
     rec.Trace_Array_Coords(3, 3, x, y);
-    EXPECT_EQ(std::pair(x, y), Point(31, 32));
+    EXPECT_EQ(std::pair(x, y), Trace_XY(31, 32));
 }
 
 TEST_F(Trace_Points_Test, RecordsReadInFromEveryFrame) {
@@ -170,19 +171,19 @@ TEST_F(Trace_Points_Test, RecordsReadInFromEveryFrame) {
 
     int16_t x = -1, y = -1;
     rec.Trace_Array_Coords(1, 5, x, y);  // field 5: frame 3, first field
-    EXPECT_EQ(std::pair(x, y), Point(30, 40));
+    EXPECT_EQ(std::pair(x, y), Trace_XY(30, 40));
     rec.Trace_Array_Coords(1, 6, x, y);  // its second field
-    EXPECT_EQ(std::pair(x, y), Point(0, 0));
+    EXPECT_EQ(std::pair(x, y), Trace_XY(0, 0));
     rec.Trace_Array_Coords(1, 1, x, y);
-    EXPECT_EQ(std::pair(x, y), Point(10, 20));
+    EXPECT_EQ(std::pair(x, y), Trace_XY(10, 20));
 
     // Past the frames read in, or a channel outside 1 to 10: subscript failures that leave
     // the outputs as they were.
     x = y = 7;
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Array_Coords(1, 7, x, y); }), 9);
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Array_Coords(1, 0, x, y); }), 9);
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Array_Coords(11, 1, x, y); }), 9);
-    EXPECT_EQ(std::pair(x, y), Point(7, 7));
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Array_Coords(1, 7, x, y); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Array_Coords(1, 0, x, y); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Array_Coords(11, 1, x, y); }), 9);
+    EXPECT_EQ(std::pair(x, y), Trace_XY(7, 7));
 
     // Every frame read loads the record of that frame.
     rec.Read_Frame(3, 1);
@@ -193,7 +194,7 @@ TEST_F(Trace_Points_Test, RecordsReadInFromEveryFrame) {
     // Closing drops them: another recording starts with none.
     ASSERT_TRUE(rec.Open_File(Plain_Container("other.ve2", 2)));
     EXPECT_TRUE(rec.Trace_Array().empty());
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Array_Coords(1, 1, x, y); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Array_Coords(1, 1, x, y); }), 9);
 }
 
 TEST_F(Trace_Points_Test, ReadTraceDataFindsTheTagAndCopiesTheBytesAt48008) {
@@ -219,12 +220,12 @@ TEST_F(Trace_Points_Test, BadChannelsAndFieldsChangeNothing) {
     ASSERT_TRUE(rec.Open_File(file));
     rec.Read_Frame(1, 1);
     // No field drawn yet.
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_X(1); }), 9);
-    EXPECT_EQ(Error_Number_Of([&] { rec.Update_Trace_Data(1, 1, 1); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_X(1); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Update_Trace_Data(1, 1, 1); }), 9);
     rec.Set_Field_To_Show(1);
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_X(11); }), 9);
-    EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Y(0); }), 9);
-    EXPECT_EQ(Error_Number_Of([&] { rec.Update_Trace_Data(11, 1, 1); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_X(11); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Y(0); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { rec.Update_Trace_Data(11, 1, 1); }), 9);
     EXPECT_EQ(rec.Trace_Record(), Trace_Data{});
     rec.Close_File();
     EXPECT_EQ(read_file(file), before);
@@ -232,7 +233,7 @@ TEST_F(Trace_Points_Test, BadChannelsAndFieldsChangeNothing) {
     // Nothing read: no frame to change.
     cls_AVI_handler closed;
     closed.Set_Field_To_Show(1);
-    EXPECT_EQ(Error_Number_Of([&] { closed.Update_Trace_Data(1, 1, 1); }), 9);
+    EXPECT_EQ(Trace_Error_Of([&] { closed.Update_Trace_Data(1, 1, 1); }), 9);
 }
 
 TEST_F(Trace_Points_Test, ClearAllTracesZeroesEveryPointAndKeepsThePictures) {
@@ -249,8 +250,8 @@ TEST_F(Trace_Points_Test, ClearAllTracesZeroesEveryPointAndKeepsThePictures) {
     for (std::size_t f = 0; f < 2; ++f) {
         const std::size_t record = Container_Frames_At + f * 144'000 + Trace_At;
         EXPECT_EQ(after.substr(record, 4), "VETD") << f;  // the tag stays
-        EXPECT_EQ(le16_at(after, record + 8), 0) << f;
-        EXPECT_EQ(le16_at(after, record + 48), 0) << f;
+        EXPECT_EQ(Trace_Le16(after, record + 8), 0) << f;
+        EXPECT_EQ(Trace_Le16(after, record + 48), 0) << f;
     }
     EXPECT_EQ(framemd5(file, Container_Frames_At), pictures);
 }
@@ -265,7 +266,7 @@ TEST_F(Trace_Points_Test, ReadOnlyRecordingRefusesTheRewrite) {
     ASSERT_TRUE(rec.Read_only());
     rec.Set_Field_To_Show(1);
     rec.Read_Frame(1, 1);
-    EXPECT_NE(Error_Number_Of([&] { rec.Update_Trace_Data(1, 3, 4); }), 0);
+    EXPECT_NE(Trace_Error_Of([&] { rec.Update_Trace_Data(1, 3, 4); }), 0);
     rec.Close_File();
     EXPECT_EQ(read_file(file), before);
 }
@@ -282,7 +283,7 @@ TEST_F(Trace_Points_Test, AviChunkIsWrittenBackWithItsHeader) {
     rec.Close_File();
 
     const std::string after = read_file(file);
-    const auto [count, first] = Differences(before, after);
+    const auto [count, first] = Trace_Byte_Differences(before, after);
     EXPECT_GT(count, 0u);
     EXPECT_LE(count, Trace_Data::Size);
     ASSERT_EQ(after.substr(first, 4), "VETD");
@@ -332,8 +333,8 @@ TEST_F(Trace_Points_Test, HeaderTraceRecordsAreWrittenToTheFile) {
         EXPECT_EQ(rec.Trace_Thickness(11), 0);
         EXPECT_NO_THROW(rec.Trace_Color(11, 5));
         EXPECT_NO_THROW(rec.Trace_Thickness(11, 5));
-        EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Name(11, "x"); }), 91);
-        EXPECT_EQ(Error_Number_Of([&] { rec.Trace_Bezier(11, true); }), 91);
+        EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Name(11, "x"); }), 91);
+        EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Bezier(11, true); }), 91);
         // The file holds the sets at once (the object is not closed).
         cls_AVI_handler second;
         ASSERT_TRUE(second.Open_File(file));
