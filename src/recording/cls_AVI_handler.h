@@ -479,7 +479,8 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Debug_Trace_Array() const {}
     void Debug_m_Trace_Data(std::string_view /*label*/) const {}
     // Loads the working record of a frame: its record read in, or, for a frame not read
-    // in, the record the frame carries (no points when it carries none).
+    // in (or of another stream than 1), the record the frame carries (no points when it
+    // carries none).
     void Get_Current_Trace_data(int32_t frame);
     const Trace_Data& Trace_Record() const { return st_.rec.trace.m_Trace_Record; }
     const Trace_Data& Trace_Read_Record() const { return st_.rec.trace.m_Trace_Read_Record; }
@@ -571,6 +572,8 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     std::span<uint8_t> Current_Frame_Data();
     // Puts the working record into the current frame and into the records read in.
     void Store_Trace_Record();
+    // True when the records read in hold the frame: frames of stream 1 only.
+    bool Frame_Read_In(int32_t frame) const;
 
     Recording_State st_;
 };

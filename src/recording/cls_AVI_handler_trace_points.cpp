@@ -35,9 +35,17 @@ const Trace_Data& Trace_Of_Frame(std::span<const Trace_Data> records, int32_t fr
 
 // ---- The working record ----
 
+bool cls_AVI_handler::Frame_Read_In(int32_t frame) const {
+    // The records read in are those of stream 1.
+    const Open_Recording& rec = st_.rec;
+    const bool first_stream = !rec.m_Own_Container || rec.read.m_Current_Stream <= 1;
+    return first_stream && frame >= 1 &&
+           static_cast<std::size_t>(frame) <= rec.trace.m_Trace_Array.size();
+}
+
 void cls_AVI_handler::Get_Current_Trace_data(int32_t frame) {
     Trace_Point_State& trace = st_.rec.trace;
-    if (frame >= 1 && static_cast<std::size_t>(frame) <= trace.m_Trace_Array.size()) {
+    if (Frame_Read_In(frame)) {
         trace.m_Trace_Record = trace.m_Trace_Array[static_cast<std::size_t>(frame - 1)];
         return;
     }
@@ -65,7 +73,7 @@ void cls_AVI_handler::Store_Trace_Record() {
     Trace_Point_State& trace = st_.rec.trace;
     trace.m_Trace_Record.Into_Frame(Current_Frame_Data());
     const int32_t frame = st_.rec.read.m_Current_Frame;
-    if (frame >= 1 && static_cast<std::size_t>(frame) <= trace.m_Trace_Array.size()) {
+    if (Frame_Read_In(frame)) {
         trace.m_Trace_Array[static_cast<std::size_t>(frame - 1)] = trace.m_Trace_Record;
     }
 }

@@ -197,6 +197,29 @@ TEST_F(Trace_Points_Test, RecordsReadInFromEveryFrame) {
     EXPECT_EQ(Trace_Error_Of([&] { rec.Trace_Array_Coords(1, 1, x, y); }), 9);
 }
 
+TEST_F(Trace_Points_Test, RecordsReadInAreThoseOfStreamOne) {
+    const std::string file = path("two.ve2");
+    write_file(file, container_bytes(header_text([](Cls_XML_header& h) {
+                                         h.Frames_no(1);
+                                         h.Streams_no(2);
+                                     }),
+                                     {With_Trace_Record(Traced_Frame(1, 11), 10, 20),
+                                      With_Trace_Record(Traced_Frame(2, 12), 70, 80)}));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(file));
+    rec.Read_Trace_Array();
+    rec.Set_Field_To_Show(1);
+    rec.Read_Frame(1, 2);
+    EXPECT_EQ(rec.Trace_X(1), 70);  // stream 2's own record
+    rec.Update_Trace_Data(2, 1, 2);
+    rec.Read_Frame(1, 1);
+    EXPECT_EQ(rec.Trace_X(1), 10);
+    EXPECT_EQ(rec.Trace_X(2), 0);
+    rec.Read_Frame(1, 2);
+    EXPECT_EQ(rec.Trace_X(1), 70);
+    EXPECT_EQ(rec.Trace_X(2), 1);
+}
+
 TEST_F(Trace_Points_Test, ReadTraceDataFindsTheTagAndCopiesTheBytesAt48008) {
     const std::vector<Frame> frames = {Traced_Frame(1, 1),
                                        With_Trace_Record(Traced_Frame(2, 2), 5, 6)};
