@@ -25,6 +25,9 @@
 //   cls_AVI_handler_whole_file.cpp    reading the whole file: into memory, or ahead
 //   cls_AVI_handler_dog_racing.cpp    the dog-racing members
 //   cls_AVI_handler_trace_points.cpp  the trace points in the frames and their channels
+//   cls_AVI_handler_golf.cpp          the golf-swing members: impact, top, drawing objects
+//   cls_AVI_handler_selection.cpp     the selection of a recording, trimming, forced rereads
+//   cls_AVI_handler_framerate.cpp     forcing the frame rate in an AVI file's main header
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -280,7 +283,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     int32_t Seconds() const;
     int32_t xCurrent() const;
     int32_t Current_net() const;
-    int32_t Trimmed_Start() const { return st_.times.m_Trimmed_Start; }
+    // The first field of the trimmed recording: always 1 for an AVI recording, else the
+    // trimmed start (0 when none; reading an old single-file frame sets its selection
+    // start). The set changes the trimmed start itself.
+    int32_t Trimmed_Start() const;
     void Trimmed_Start(int32_t field) { st_.times.m_Trimmed_Start = field; }
     float Player_Time() const { return st_.rec.read.m_Player_Time - st_.times.m_Base_Time; }
     float Player_Effective_Time() const {
@@ -344,6 +350,96 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     const Sdv_Header_Record& sdv_Header() const { return st_.rec.dv.m_sdv_Header; }
     Sdv_Header_Record& sdv_Header() { return st_.rec.dv.m_sdv_Header; }
     bool Has_Model() const { return st_.rec.dv.Has_Model; }
+
+    // ---- Golf-swing members (cls_AVI_handler_golf.cpp) ----
+    // They address the golf section of the header, which headers made by this program do
+    // not have: there they fail with the element missing. The impact and top fields are
+    // field numbers of an own container, frame numbers of an AVI recording.
+    // The field drawn last (own container) or the frame drawn last (AVI) becomes the
+    // impact; nothing changes for any other kind. Rewrites the header in the file.
+    void Set_This_Impact_Frame();
+    // `field` becomes the impact of an own container; an AVI recording takes the frame
+    // drawn last instead. Rewrites the header in the file.
+    void Set_Specific_Impact_Field(int32_t field);
+    // `field` becomes the top of the swing (own container or AVI). Rewrites the header in
+    // the file.
+    void Set_Specific_Top_Frame(int32_t field);
+    // Sets the player comment and rewrites the header in the file; the file name is not
+    // used.
+    void Update_Player_Comment(std::string_view file_name, std::string_view comment);
+    // Drawing object n (1 to 25), written and read element by element in the order type,
+    // layer, filled, colour, line type, line width, x1 ... y4; a failure stops there.
+    void Save_Graph_object(int16_t object, int16_t type, int16_t layer, int32_t colour,
+                           int16_t line_type, int16_t line_width, bool filled, int16_t x1,
+                           int16_t y1, int16_t x2, int16_t y2, int16_t x3, int16_t y3, int16_t x4,
+                           int16_t y4);
+    void Load_Graph_object(int16_t object, int16_t& type, int16_t& layer, int32_t& colour,
+                           int16_t& line_type, int16_t& line_width, bool& filled, int16_t& x1,
+                           int16_t& y1, int16_t& x2, int16_t& y2, int16_t& x3, int16_t& y3,
+                           int16_t& x4, int16_t& y4) const;
+    // The line count of the animation file.
+    int16_t anp_file_lines() const;
+    void anp_file_lines(int16_t lines);
+    // The special-application mark; the set adds the element to a header without one.
+    using cls_AVI_handler_Header::SpecApp;
+    void SpecApp(std::string_view value);
+    // The overlay model of stream 1.
+    float model_size_factor() const;
+    int16_t model_X_offset() const;
+    int16_t model_Y_offset() const;
+    std::string Model_FileName() const;
+    // The position (from 1) of "IMP" in the first 1,000 bytes of an AVI recording, 0
+    // when none, and that many frames in milliseconds (16-bit).
+    int16_t Impact_Time() const;
+    // Values of the golf program that this program never measures: always 0.
+    int16_t Weight_percent() const { return 0; }
+    int16_t model_Frame() const { return 0; }
+    int16_t Model_frame_at_Impact() const { return 0; }
+    int16_t Front_View_Width() const { return 0; }
+    int16_t Front_View_Height() const { return 0; }
+    int32_t Club_Speed() const { return 0; }
+    int16_t coord_x(int16_t /*channel*/) const { return 0; }
+    int16_t coord_y(int16_t /*channel*/) const { return 0; }
+
+    // ---- Selection and trimming (cls_AVI_handler_selection.cpp) ----
+    // The selection of stream 1: of an old single-file recording its header record's
+    // (the set writes the record back at once, a value beyond 16 bits failing first);
+    // otherwise the header's, 0 without a header or when the header has none (the set
+    // changes the document only).
+    int32_t Selection_start();
+    void Selection_start(int32_t value);
+    int32_t Selection_end();
+    void Selection_end(int32_t value);
+    // The field drawn last becomes the selection start or end of stream 1, or the start or
+    // end is cleared (0); each rewrites the header in the file, then recounts the fields.
+    void Set_Start_frame();
+    void Set_End_frame();
+    void Clear_Start_Frame();
+    void Clear_End_Frame();
+    // The header's frame count, rewritten in the file at once.
+    void Set_Frames_no(int32_t frames);
+    // The selection rectangle of stream 1, written bottom, top, left, right and rewritten
+    // in the file at once.
+    void Set_Selrect_stream1(int16_t bottom, int16_t left, int16_t right, int16_t top);
+    int16_t Trimmed_End() const { return 0; }
+    // Reads the stream table from the header again and takes the trimmed start off the
+    // field count. Each call takes it off again: the count of the opening is not restored.
+    void Calculate_Number_of_Fields();
+    // Forgets the frame read last and the decode cache: the next read and the next draw go
+    // to the file again.
+    void Clear_in_Store();
+    // The drawing's selection rectangle (nothing sets it: all 0), as 16-bit values.
+    int16_t SelRect_left() const;
+    int16_t SelRect_top() const;
+    int16_t SelRect_right() const;
+    int16_t SelRect_bottom() const;
+    int16_t SelRect_width() const;
+    int16_t Selrect_Height() const;
+    // Stores 1,000,000 / fps microseconds per frame (rounded, ties to even) in the main
+    // header of the open AVI file at once; the object's own frame rate stays. 0 fps fails
+    // with a division by zero, a recording that is not an AVI file (main header at byte
+    // 32) with a bad file mode, before anything is written.
+    void Force_Framerate(int32_t fps);
 
     // ---- Frame and field drawing (cls_AVI_handler_draw*.cpp) ----
     // Draws field FieldNo of a stream (1 to 3) line-doubled over the whole box, or turned

@@ -71,6 +71,8 @@ void cls_AVI_handler::Read_Single_File_Frame(int32_t frame) {
     rec.read.m_Frame_Data_Start = 0;
     rec.read.m_Frame_Data_Length = static_cast<std::size_t>(Sdv_Frame_Bytes);
     rec.read.m_Frame_Read = true;
+    // The recording starts at the selection start of its header record.
+    st_.times.m_Trimmed_Start = rec.dv.m_sdv_Header.selection_start();
     rec.read.m_Current_Frame = frame;
 }
 

@@ -188,6 +188,7 @@ void cls_AVI_handler::Reset_After_Close() {
         Module_recording::Open_Nothing;
     st_.rec = Open_Recording{};
     st_.times.m_Base_Time = 0;
+    st_.times.m_Trimmed_Start = 0;
     Forget_Drawn_Pictures();
 }
 
