@@ -28,6 +28,8 @@
 //   cls_AVI_handler_golf.cpp          the golf-swing members: impact, top, drawing objects
 //   cls_AVI_handler_selection.cpp     the selection of a recording, trimming, forced rereads
 //   cls_AVI_handler_framerate.cpp     forcing the frame rate in an AVI file's main header
+//   cls_AVI_handler_file_properties.cpp the properties text and the header dump
+//   cls_AVI_handler_bench.cpp         the benchmark members
 // Its state is one Recording_State (cls_AVI_handler_state.h); its header members are in
 // cls_AVI_handler_header.h.
 //
@@ -440,6 +442,46 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // with a division by zero, a recording that is not an AVI file (main header at byte
     // 32) with a bad file mode, before anything is written.
     void Force_Framerate(int32_t fps);
+
+    // ---- File-properties text, header dump (cls_AVI_handler_file_properties.cpp) ----
+    // The properties of the open recording, one line per property, each ended by CR LF.
+    // Numbers are plain decimal text with "." as separator. Raises what its members raise
+    // (a File_name naming no file fails at the file size).
+    std::string Property_String();
+    // Saves the header document to the file (empty: "xmldump.xml" in the application-data
+    // folder), replacing an earlier one, and says where in a message box.
+    void Dump_XML_Header(const std::string& file_name);
+
+    // ---- Benchmarks (cls_AVI_handler_bench.cpp) ----
+    // Sizes the benchmark pictures (the decode source and line-doubled target of stream 1
+    // at 720 x 576, the rotation target at 576 x 720) and loads the sample frame, the
+    // program resource 102 of type "DV". The program holds no such resource: the load
+    // fails with error 326.
+    void Bench_Prepare();
+    // Decodes the sample frame into the decode source of stream 1, preparing first.
+    void Benchmark_Decomp_Once();
+    // Line-doubles the field to show (1 or 2) from the decode source into the target.
+    void Benchmark_Deint_Once();
+    // Turns the line-doubled target of stream 1 a quarter turn into the rotation target.
+    void Benchmark_Rotate_Once();
+    // Reads the 144,000 bytes at file position 2,880,000 twenty times and shows the mean
+    // time of a read: "Get time = " and the milliseconds.
+    void benchmark_getfile();
+    void benchmark_deint() {}
+    void Benchmark_Rotate(int16_t /*version*/) {}
+    void Benchmark_Decomp() {}
+    void benchmark_mirror() {}
+    void Benchmark_Draw_to_Picture() {}
+    void Benchmark_Draw_to_Picture_Once() {}
+    void Benchmark_Draw_to_DC() {}
+    // Results no member fills: always 0.
+    int32_t Bench_rotate() const { return 0; }
+    int32_t Bench_rotate_asm() const { return 0; }
+    int32_t Bench_deint() const { return 0; }
+    int32_t Bench_decomp() const { return 0; }
+    int32_t Bench_mirror() const { return 0; }
+    int32_t Bench_draw_to_picture() const { return 0; }
+    int32_t Bench_draw_to_DC() const { return 0; }
 
     // ---- Frame and field drawing (cls_AVI_handler_draw*.cpp) ----
     // Draws field FieldNo of a stream (1 to 3) line-doubled over the whole box, or turned

@@ -22,6 +22,7 @@
 #include "recording/Trace_Data.h"
 #include "recording/Vek_header_record.h"
 #include "recording/clsAVIInfo.h"
+#include "recording/cls_AVI_handler_bench_state.h"
 #include "recording/cls_AVI_handler_draw_state.h"
 #include "recording/cls_IDX.h"
 
@@ -218,5 +219,6 @@ struct Recording_State {
     Capture_Record_State capture;
     Time_State times;
     Drawing_State drawing;  // lives as long as the object
+    Bench_State bench;      // lives as long as the object
     Open_Recording rec;
 };
