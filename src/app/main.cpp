@@ -11,8 +11,10 @@
 #include "core/Program_Modes.h"
 #include "core/Program_Version.h"
 #include "core/Vek_error_form.h"
+#include "core/Viewer_Menu_Hooks.h"
 #include "core/Window_Registry.h"
 #include "platform/key_state.h"
+#include "viewer/Frm_kanot_2.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -36,7 +38,16 @@ int main(int argc, char** argv) {
 
     // The windows of the two modes are handed in here as they are built; until then Go
     // says that the mode is not available in this build.
-    Program_Modes::Install({});
+    Program_Modes::Install({
+        .Show_Viewer = [] { Window_Registry::Show<Frm_kanot_2>(); },
+        .Load_Viewer_Hidden = [] { Window_Registry::Form<Frm_kanot_2>(); },
+        .Load_Results_Hidden = {},
+        .Show_Capture = {},
+    });
+    // A Ctrl-click on the about window's company picture reveals the viewer's Specials
+    // menu, loading the viewer hidden when it is not loaded yet.
+    Viewer_Menu_Hooks::Set_Show_Specials_Hook(
+        [] { Window_Registry::Form<Frm_kanot_2>().Show_Specials_Menu(); });
 
     Window_Registry::Show<Form_Kestrova_Full_Startup>();
     if (Window_Registry::Count() == 0) return 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's pictures by resource name: "KESTROVA_LOGGA", the product picture of the
-// about window (200 × 109 pixels, 24 bits a pixel).
+// about window (200 × 109 pixels, 24 bits a pixel), and "INTRO", the picture of the
+// viewer's intro animation (800 × 450).
 #include <QImage>
 #include <string_view>
 

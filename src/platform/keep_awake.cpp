@@ -2,11 +2,24 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QString>
 
 namespace platform::keep_awake {
+namespace {
+
+QString& chosen_bus() {
+    static QString name;
+    return name;
+}
+
+}  // namespace
 
 void simulate_user_activity() {
-    simulate_user_activity(QDBusConnection::sessionBus());
+    if (chosen_bus().isEmpty()) {
+        simulate_user_activity(QDBusConnection::sessionBus());
+    } else {
+        simulate_user_activity(QDBusConnection(chosen_bus()));
+    }
 }
 
 bool simulate_user_activity(const QDBusConnection& bus) {
@@ -19,6 +32,10 @@ bool simulate_user_activity(const QDBusConnection& bus) {
     // may be slow or missing.
     call.setAutoStartService(false);
     return bus.send(call);
+}
+
+void use_bus(const QString& connection_name) {
+    chosen_bus() = connection_name;
 }
 
 }  // namespace platform::keep_awake

@@ -1,0 +1,182 @@
+// The viewer's window events and the commands that belong to the window itself.
+#include <QCloseEvent>
+#include <QMouseEvent>
+
+#include "core/Module_canoe_Show_About.h"
+#include "core/Module_canoe_exit.h"
+#include "core/Module_canoe_stop.h"
+#include "core/Module_vek_Globals.h"
+#include "core/Non_dependant_IsLoaded.h"
+#include "core/Non_dependant_conversions.h"
+#include "core/Non_dependant_ini.h"
+#include "core/Non_dependant_keys.h"
+#include "core/Non_dependant_windows.h"
+#include "core/Window_Position.h"
+#include "recording/obj_AVI.h"
+#include "viewer/Frm_kanot_2.h"
+#include "viewer/Frm_kanot_2_common.h"
+#include "viewer/Module_canoe_viewer_globals.h"
+#include "viewer/Picture_Box.h"
+#include "viewer/Screen_Pointer.h"
+#include "viewer/Viewer_Neighbours.h"
+#include "viewer/Viewer_Part_Hooks.h"
+
+using namespace Frm_kanot_2_common;
+
+namespace {
+
+void hide_if_shown(QWidget* window) {
+    if (window && window->isVisible()) window->hide();
+}
+
+}  // namespace
+
+void Frm_kanot_2::Form_Activate() {
+    trapped("Form_Activate of Form frm_kanot_2", [&] {
+        Set_Focus();
+        Module_canoe::b_Viewer_Activated = true;
+        SliderPlay_Focus();
+    });
+}
+
+void Frm_kanot_2::Form_Resize() {
+    trapped("form_resize of Form Frm_kanot_2", [&] {
+        namespace N = Viewer_Neighbours;
+        if (isMinimized()) {
+            hide_if_shown(N::Find(N::Results));
+            if (QWidget* settime = N::Find(N::Marathon_Settime)) settime->hide();
+            hide_if_shown(N::Find(N::Marathon));
+            if (Module_vek_Globals::b_Taskbar_Hidden) Non_dependant::Show_Taskbar(-1);
+            return;
+        }
+        if (isMaximized()) return;
+        if (item_Marathon->isChecked()) {
+            if (QWidget* settime = N::Load(N::Marathon_Settime)) settime->show();
+            if (QWidget* marathon = N::Load(N::Marathon)) marathon->show();
+            hide_if_shown(N::Find(N::Results));
+        } else if (QWidget* results = N::Load(N::Results)) {
+            results->show();
+            const QRect viewer = frameGeometry();
+            results->move(viewer.x() + viewer.width(), results->pos().y());
+        }
+        Check_Screen_Height();
+    });
+}
+
+void Frm_kanot_2::Form_QueryUnload() {
+    trapped("Form_QueryUnload of Form frm_kanot_2", [&] {
+        Module_canoe::Stop_all_captures();
+        if (cls_AVI_handler* recording = Module_recording::obj_AVI_if_made()) {
+            recording->Close_File();
+        }
+        repaint();
+        Window_Position::Store(*this);
+    });
+}
+
+void Frm_kanot_2::Form_Click() {
+    handled("Form_Click of Form frm_kanot_2", [&] { SliderPlay_Focus(); });
+}
+
+void Frm_kanot_2::Form_MouseMove() {
+    handled("Form_MouseMove of Form frm_kanot_2", [] { Screen_Pointer::Set_Default(); });
+}
+
+void Frm_kanot_2::Check_Screen_Height() {
+    trapped("check_screen_height of Form Frm_kanot_2", [] {});
+}
+
+void Frm_kanot_2::Uncheck_result_form() {
+    trapped("Uncheck_result_form of Form frm_kanot_2", [] {});
+}
+
+void Frm_kanot_2::Load_Options_from_ini() {
+    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
+    auto loading = [&](bool on) {
+        if (parts.Set_Loading_Options) parts.Set_Loading_Options(on);
+    };
+    auto ticked = [](std::string_view key, std::string_view default_value) {
+        return Non_dependant::Checked_to_Int(Non_dependant::Read_Ini_Value(
+                   "Canoe", key, Module_vek_Globals::g_Ini_Path, default_value)) != 0;
+    };
+    loading(true);
+    trapped("Load_options of Form frm_kanot_2", [&] {
+        Chk_Show_lanemarks->setChecked(ticked("ShowLanes", "Checked"));
+        Chk_Flip_Lanemarks->setChecked(ticked("FlipLanes", "UnChecked"));
+        Chk_Show_Goalline->setChecked(ticked("ShowGoalline", "Checked"));
+    });
+    loading(false);
+}
+
+void Frm_kanot_2::Show_Specials_Menu() {
+    menu_specials->menuAction()->setVisible(true);
+}
+
+void Frm_kanot_2::item_exit_Click() {
+    trapped("item_exit_click of Form Frm_kanot_2", [] { Module_canoe::Kestrova_exit(); });
+}
+
+void Frm_kanot_2::item_about_Click() {
+    handled("item_about_Click of Form frm_kanot_2", [] { Module_canoe::Show_About(); });
+}
+
+void Frm_kanot_2::menu_help_Click() {
+    handled("menu_help_Click of Form frm_kanot_2", [&] {
+        if (Non_dependant::Ctrl_Down()) Show_Specials_Menu();
+    });
+}
+
+void Frm_kanot_2::Timer_keyb_event_Timer() {
+    trapped("timer_keyb of Form frm_kanot_2", [] { Non_dependant::Press_Shift(); });
+}
+
+void Frm_kanot_2::Picture_intro_Click() {
+    handled("Picture_intro_Click of Form frm_kanot_2", [&] { Picture_intro->hide(); });
+}
+
+bool Frm_kanot_2::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return Registered_Window<QMainWindow>::event(e);
+}
+
+void Frm_kanot_2::closeEvent(QCloseEvent* e) {
+    // The window has no Close command: closing from the title bar or the keyboard
+    // (a close the window system sends) does nothing. The program's exit unloads it.
+    if (e->spontaneous()) {
+        e->ignore();
+        return;
+    }
+    Form_QueryUnload();
+    e->accept();
+}
+
+void Frm_kanot_2::showEvent(QShowEvent* e) {
+    Registered_Window<QMainWindow>::showEvent(e);
+    // The first showing counts as a resize; later ones come with their own events.
+    if (!e->spontaneous() && !shown_once_) {
+        shown_once_ = true;
+        Form_Resize();
+    }
+}
+
+void Frm_kanot_2::resizeEvent(QResizeEvent* e) {
+    Registered_Window<QMainWindow>::resizeEvent(e);
+    // Size changes while the window is hidden (the load's layout, capture mode) leave
+    // the result and marathon windows alone.
+    if (isVisible()) Form_Resize();
+}
+
+void Frm_kanot_2::changeEvent(QEvent* e) {
+    Registered_Window<QMainWindow>::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isVisible()) Form_Resize();
+}
+
+bool Frm_kanot_2::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == client_ && e->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(e);
+        if (mouse->button() == Qt::LeftButton) Form_Click();
+    } else if (e->type() == QEvent::MouseMove) {
+        Form_MouseMove();
+    }
+    return Registered_Window<QMainWindow>::eventFilter(watched, e);
+}

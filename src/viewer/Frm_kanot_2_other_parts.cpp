@@ -1,0 +1,42 @@
+// What the viewer's frame calls of the window's other parts: the open procedure, the
+// caption, the logo and the slider's focus. Opening and the logo are connected through
+// Viewer_Part_Hooks; the caption and the focus need nothing beyond the frame yet.
+#include "core/Module_vek_Globals.h"
+#include "core/mTrace.h"
+#include "viewer/Frm_kanot_2.h"
+#include "viewer/Frm_kanot_2_common.h"
+#include "viewer/Module_canoe_printer.h"
+#include "viewer/Module_canoe_viewer_globals.h"
+#include "viewer/Viewer_Part_Hooks.h"
+
+using namespace Frm_kanot_2_common;
+
+void Frm_kanot_2::Handle_Open_File(const std::string& path) {
+    mTrace::Trace_String("Handle_Open_File, filename = " + path);
+    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
+    if (parts.Handle_Open_File) parts.Handle_Open_File(path);
+}
+
+void Frm_kanot_2::Update_Form_Caption() {
+    setWindowTitle(qtext(Module_vek_Globals::g_Program_Name));
+}
+
+void Frm_kanot_2::Load_logo() {
+    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
+    if (parts.Load_logo) parts.Load_logo();
+}
+
+void Frm_kanot_2::Make_Print_footer() {
+    Module_canoe::Make_Print_footer();
+}
+
+void Frm_kanot_2::SliderPlay_Focus() {
+    try {
+        if (Slider_PLAY->isVisible()) Slider_PLAY->setFocus();
+    } catch (...) {
+    }
+}
+
+void Frm_kanot_2::Set_Focus() {
+    if (Module_canoe::b_Viewer_Activated) SliderPlay_Focus();
+}

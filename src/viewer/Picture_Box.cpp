@@ -1,0 +1,75 @@
+#include "viewer/Picture_Box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+Picture_Box::Picture_Box(QWidget* parent) : QWidget(parent) {
+    // The box paints every pixel itself from its layer.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    fresh_layer(size());
+}
+
+void Picture_Box::Set_Back_Color(QColor colour) {
+    back_color_ = colour;
+    Cls();
+}
+
+void Picture_Box::Set_Picture(const QImage& picture) {
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
+    if (auto_size_ && !picture_.isNull()) resize(picture_.size());
+    Cls();
+}
+
+QImage& Picture_Box::Image() {
+    sync_layer();
+    return image_;
+}
+
+Image_Device_Context& Picture_Box::Device() {
+    sync_layer();
+    return device_;
+}
+
+void Picture_Box::Cls() {
+    fresh_layer(size());
+    update();
+}
+
+void Picture_Box::Refresh() {
+    repaint();
+}
+
+void Picture_Box::fresh_layer(QSize size) {
+    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB888);
+    image_.fill(back_color_);
+    if (!picture_.isNull()) {
+        QPainter painter(&image_);
+        painter.drawImage(0, 0, picture_);
+    }
+}
+
+void Picture_Box::sync_layer() {
+    if (image_.size() == size().expandedTo(QSize(1, 1))) return;
+    const QImage kept = image_;
+    fresh_layer(size());
+    QPainter painter(&image_);
+    painter.drawImage(0, 0, kept);
+}
+
+void Picture_Box::paintEvent(QPaintEvent*) {
+    sync_layer();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void Picture_Box::resizeEvent(QResizeEvent* event) {
+    sync_layer();
+    QWidget::resizeEvent(event);
+}
+
+void Picture_Box::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit Click();
+    }
+    QWidget::mouseReleaseEvent(event);
+}
