@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
     });
     // A Ctrl-click on the about window's company picture reveals the viewer's Specials
     // menu, loading the viewer hidden when it is not loaded yet.
-    Viewer_Menu_Hooks::Set_Show_Specials_Hook(
-        [] { Window_Registry::Form<Frm_kanot_2>().Show_Specials_Menu(); });
+    Viewer_Menu_Hooks::Set_Show_Specials_Hook(&Frm_kanot_2::Reveal_Specials_Menu);
 
     Window_Registry::Show<Form_Kestrova_Full_Startup>();
     if (Window_Registry::Count() == 0) return 0;

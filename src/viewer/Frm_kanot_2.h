@@ -86,6 +86,9 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void Load_Options_from_ini();
     // Makes the Specials menu visible for the rest of the run.
     void Show_Specials_Menu();
+    // The same from outside the viewer (the about window's Ctrl-click): loads the viewer
+    // hidden when it is not loaded yet, so the menu is there when it is shown.
+    static void Reveal_Specials_Menu();
     // The print-footer text, once the version stamp is known.
     void Make_Print_footer();
     // Empty procedures the window carries.

@@ -12,6 +12,7 @@
 #include "core/Non_dependant_keys.h"
 #include "core/Non_dependant_windows.h"
 #include "core/Window_Position.h"
+#include "core/Window_Registry.h"
 #include "recording/obj_AVI.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Frm_kanot_2_common.h"
@@ -110,6 +111,10 @@ void Frm_kanot_2::Load_Options_from_ini() {
 
 void Frm_kanot_2::Show_Specials_Menu() {
     menu_specials->menuAction()->setVisible(true);
+}
+
+void Frm_kanot_2::Reveal_Specials_Menu() {
+    Window_Registry::Form<Frm_kanot_2>().Show_Specials_Menu();
 }
 
 void Frm_kanot_2::item_exit_Click() {

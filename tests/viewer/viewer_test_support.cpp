@@ -1,0 +1,92 @@
+#include "viewer/viewer_test_support.h"
+
+#include <QTest>
+
+#include "core/End_Program.h"
+#include "core/Module_vek_Globals.h"
+#include "core/Window_Registry.h"
+#include "platform/single_instance.h"
+#include "recording/obj_AVI.h"
+#include "viewer/Module_canoe_printer.h"
+#include "viewer/Module_canoe_viewer_globals.h"
+#include "viewer/Screen_Pointer.h"
+#include "viewer/Viewer_Neighbours.h"
+#include "viewer/Viewer_Part_Hooks.h"
+
+namespace viewer_test {
+
+void Viewer_Test::SetUp() {
+    Temp_Home_Test::SetUp();
+    platform::single_instance::release();
+    Module_canoe::Reset_Viewer_Globals();
+    Module_canoe::Reset_Printer_Globals();
+    Module_vek_Globals::b_Compiled = true;
+    Set_End_Program_Hook([this](int) { ++program_ends; });
+    Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
+    settings("[Canoe]\n");
+    Viewer_Part_Hooks::Install({
+        .Handle_Open_File =
+            [this](const std::string& path) {
+                part_calls.push_back("Handle_Open_File");
+                opened_paths.push_back(path);
+            },
+        .Set_Moving_Lane =
+            [this](int16_t lane) {
+                part_calls.push_back("Set_Moving_Lane " + std::to_string(lane));
+            },
+        .Set_Goal_Line =
+            [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+                part_calls.push_back("Set_Goal_Line " + std::to_string(x1) + "," +
+                                     std::to_string(y1) + "," + std::to_string(x2) + "," +
+                                     std::to_string(y2));
+            },
+        .Load_Lanes_and_Goalline = [this] { part_calls.push_back("Load_Lanes_and_Goalline"); },
+        .Create_Overlay =
+            [this](int16_t w, int16_t h) {
+                part_calls.push_back("Create_Overlay " + std::to_string(w) + "x" +
+                                     std::to_string(h));
+            },
+        .Set_Loading_Options =
+            [this](bool on) {
+                part_calls.push_back(on ? "Loading_Options on" : "Loading_Options off");
+            },
+        .Load_logo = [this] { part_calls.push_back("Load_logo"); },
+    });
+}
+
+void Viewer_Test::TearDown() {
+    Window_Registry::Discard_All();
+    Viewer_Part_Hooks::Install({});
+    Viewer_Neighbours::Remove_All_Loaders();
+    Module_recording::Release_obj_AVI();
+    Screen_Pointer::Set_Default();
+    platform::single_instance::release();
+    Module_canoe::Reset_Viewer_Globals();
+    Module_canoe::Reset_Printer_Globals();
+    Temp_Home_Test::TearDown();
+}
+
+void Viewer_Test::settings(std::string_view text) const {
+    test_support::write_file(ini(), text);
+}
+
+Frm_kanot_2& Viewer_Test::load() {
+    return Window_Registry::Form<Frm_kanot_2>();
+}
+
+Frm_kanot_2& Viewer_Test::show() {
+    Frm_kanot_2& form = Window_Registry::Show<Frm_kanot_2>();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+    return form;
+}
+
+void Viewer_Test::install_neighbours() {
+    namespace N = Viewer_Neighbours;
+    N::Install_Loader(N::Results, [] { return &Window_Registry::Form<Results_Stand_In>(); });
+    N::Install_Loader(N::Print_Preview, [] { return &Window_Registry::Form<Preview_Stand_In>(); });
+    N::Install_Loader(N::Marathon, [] { return &Window_Registry::Form<Marathon_Stand_In>(); });
+    N::Install_Loader(N::Marathon_Settime,
+                      [] { return &Window_Registry::Form<Settime_Stand_In>(); });
+}
+
+}  // namespace viewer_test
