@@ -8,59 +8,57 @@
 #include "viewer/Frm_kanot_2_common.h"
 #include "viewer/Picture_Box.h"
 
-using namespace Frm_kanot_2_common;
-
 namespace {
 
 // Value labels show their texts in blue.
-constexpr QRgb Blue = 0xFF0000FF;
-constexpr QRgb Dark_Red_Brown = 0xFF804040;  // &H00404080
-constexpr QRgb Light_Blue = 0xFF8080FF;      // &H00FF8080
-constexpr QRgb Light_Yellow = 0xFFFFFFC0;
-constexpr QRgb Red = 0xFFFF0000;
+constexpr QRgb Readout_Blue = 0xFF0000FF;
+constexpr QRgb Start_Time_Colour = 0xFF804040;  // &H00404080
+constexpr QRgb Delta_Time_Colour = 0xFF8080FF;  // &H00FF8080
+constexpr QRgb Heat_Time_Back_Colour = 0xFFFFFFC0;
+constexpr QRgb Marker_Red = 0xFFFF0000;
 
 // Inner places of the frames' controls, pixels.
-constexpr int Inner_Left = 6;
-constexpr int Inner_Width = 109;
+constexpr int Frame_Inner_Left = 6;
+constexpr int Frame_Inner_Width = 109;
 
-QFont control_font() {
+QFont viewer_control_font() {
     return sans_serif(8.25);
 }
 
-void set_text_colour(QWidget* control, QRgb colour) {
+void set_label_colour(QWidget* control, QRgb colour) {
     QPalette palette = control->palette();
     palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
     control->setPalette(palette);
 }
 
-QLabel* caption_label(const char* caption, QWidget* parent, QRect place) {
+QLabel* make_caption_label(const char* caption, QWidget* parent, QRect place) {
     auto* label = new QLabel(caption, parent);
-    label->setFont(control_font());
+    label->setFont(viewer_control_font());
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
 }
 
 // A readout: bordered, blue text, a tool tip telling what it shows.
-QLabel* value_label(const char* caption, QWidget* parent, QRect place, const char* tip) {
-    QLabel* label = caption_label(caption, parent, place);
+QLabel* make_value_label(const char* caption, QWidget* parent, QRect place, const char* tip) {
+    QLabel* label = make_caption_label(caption, parent, place);
     label->setFrameShape(QFrame::Box);
-    set_text_colour(label, Blue);
+    set_label_colour(label, Readout_Blue);
     if (tip) label->setToolTip(tip);
     return label;
 }
 
-QGroupBox* frame(const char* caption, QWidget* parent, QSize size_twips) {
+QGroupBox* make_frame(const char* caption, QWidget* parent, QSize size_twips) {
     auto* box = new QGroupBox(caption, parent);
-    box->setFont(control_font());
+    box->setFont(viewer_control_font());
     box->resize(Twips_To_Pixels(size_twips.width()), Twips_To_Pixels(size_twips.height()));
     return box;
 }
 
-QCheckBox* check_box(const char* caption, QWidget* parent, int top, bool ticked) {
+QCheckBox* make_check_box(const char* caption, QWidget* parent, int top, bool ticked) {
     auto* box = new QCheckBox(caption, parent);
-    box->setFont(control_font());
-    box->setGeometry(Inner_Left, top, Inner_Width, 20);
+    box->setFont(viewer_control_font());
+    box->setGeometry(Frame_Inner_Left, top, Frame_Inner_Width, 20);
     box->setChecked(ticked);
     return box;
 }
@@ -97,66 +95,77 @@ void Frm_kanot_2::make_controls() {
     Pict_lane_result = new Picture_Box(Picture_large);
     Pict_lane_result->setGeometry(8, 8, 60, 40);
     Pict_lane_result->hide();
-    Lbl_DVevents = caption_label("", Picture_large, QRect(8, 56, 100, 16));
+    Lbl_DVevents = make_caption_label("", Picture_large, QRect(8, 56, 100, 16));
     Lbl_DVevents->hide();
-    Label_cnt = caption_label("", Picture_large, QRect(8, 76, 100, 16));
+    Label_cnt = make_caption_label("", Picture_large, QRect(8, 76, 100, 16));
     Label_cnt->hide();
 
-    frm_DV_AUX = frame("DV data", client_, {1815, 2535});
-    Label3 = caption_label("Shutter", frm_DV_AUX, {Inner_Left, 16, Inner_Width, 14});
-    Lbl_exp_time = value_label("", frm_DV_AUX, {Inner_Left, 30, Inner_Width, 18},
-                               "Indicates camera shutter speed");
-    Label2 = caption_label("Camera time", frm_DV_AUX, {Inner_Left, 52, Inner_Width, 14});
-    Lbl_cam_time = value_label("", frm_DV_AUX, {Inner_Left, 66, Inner_Width, 18},
-                               "Indicates camera real-time clock");
-    Label1 = caption_label("Capture time", frm_DV_AUX, {Inner_Left, 88, Inner_Width, 14});
-    Lbl_capture_time =
-        value_label("", frm_DV_AUX, {Inner_Left, 102, Inner_Width, 18}, "PC time for capture");
-    Label7 = caption_label("File size", frm_DV_AUX, {Inner_Left, 124, Inner_Width, 14});
-    Lbl_filesize =
-        value_label("", frm_DV_AUX, {Inner_Left, 138, Inner_Width, 18}, "Size of the current file");
+    frm_DV_AUX = make_frame("DV data", client_, {1815, 2535});
+    Label3 =
+        make_caption_label("Shutter", frm_DV_AUX, {Frame_Inner_Left, 16, Frame_Inner_Width, 14});
+    Lbl_exp_time = make_value_label("", frm_DV_AUX, {Frame_Inner_Left, 30, Frame_Inner_Width, 18},
+                                    "Indicates camera shutter speed");
+    Label2 = make_caption_label("Camera time", frm_DV_AUX,
+                                {Frame_Inner_Left, 52, Frame_Inner_Width, 14});
+    Lbl_cam_time = make_value_label("", frm_DV_AUX, {Frame_Inner_Left, 66, Frame_Inner_Width, 18},
+                                    "Indicates camera real-time clock");
+    Label1 = make_caption_label("Capture time", frm_DV_AUX,
+                                {Frame_Inner_Left, 88, Frame_Inner_Width, 14});
+    Lbl_capture_time = make_value_label(
+        "", frm_DV_AUX, {Frame_Inner_Left, 102, Frame_Inner_Width, 18}, "PC time for capture");
+    Label7 =
+        make_caption_label("File size", frm_DV_AUX, {Frame_Inner_Left, 124, Frame_Inner_Width, 14});
+    Lbl_filesize = make_value_label("", frm_DV_AUX, {Frame_Inner_Left, 138, Frame_Inner_Width, 18},
+                                    "Size of the current file");
 
-    Frm_options = frame("Options", client_, {1815, 1695});
-    Chk_Show_lanemarks = check_box("Show lane markers", Frm_options, 16, true);
-    Chk_Flip_Lanemarks = check_box("Flip lane markers", Frm_options, 38, false);
-    Chk_reverse_lanes = check_box("Reverse lanes", Frm_options, 60, false);
+    Frm_options = make_frame("Options", client_, {1815, 1695});
+    Chk_Show_lanemarks = make_check_box("Show lane markers", Frm_options, 16, true);
+    Chk_Flip_Lanemarks = make_check_box("Flip lane markers", Frm_options, 38, false);
+    Chk_reverse_lanes = make_check_box("Reverse lanes", Frm_options, 60, false);
     Chk_reverse_lanes->hide();
-    Chk_Show_Goalline = check_box("Show goalline", Frm_options, 60, true);
-    Chk_invert_goalline = check_box("Invert goalline", Frm_options, 82, false);
+    Chk_Show_Goalline = make_check_box("Show goalline", Frm_options, 60, true);
+    Chk_invert_goalline = make_check_box("Invert goalline", Frm_options, 82, false);
 
     Picture_logo = new Picture_Box(client_);
     Picture_logo->resize(Twips_To_Pixels(1815), Twips_To_Pixels(750));
 
-    Frm_time = frame("Time", client_, {1815, 3780});
-    Lbl_heatID = caption_label("Heat ID", Frm_time, {Inner_Left, 16, Inner_Width, 14});
-    Label_heatID = caption_label("HeatID", Frm_time, {Inner_Left, 30, Inner_Width, 22});
+    Frm_time = make_frame("Time", client_, {1815, 3780});
+    Lbl_heatID =
+        make_caption_label("Heat ID", Frm_time, {Frame_Inner_Left, 16, Frame_Inner_Width, 14});
+    Label_heatID =
+        make_caption_label("HeatID", Frm_time, {Frame_Inner_Left, 30, Frame_Inner_Width, 22});
     Label_heatID->setFont(sans_serif(12, true));
-    set_text_colour(Label_heatID, Blue);
-    lbl_starttime = caption_label("Start time", Frm_time, {Inner_Left, 56, Inner_Width, 14});
-    Label_start_time = caption_label("", Frm_time, {Inner_Left, 70, Inner_Width, 18});
-    set_text_colour(Label_start_time, Dark_Red_Brown);
-    Label5 = caption_label("Elapsed time", Frm_time, {Inner_Left, 92, Inner_Width, 14});
-    Lbl_elapsed_time = caption_label("00:00,00", Frm_time, {2, 106, 117, 32});
-    Lbl_elapsed_time->setFont(arial(18, true));
-    set_text_colour(Lbl_elapsed_time, Blue);
+    set_label_colour(Label_heatID, Readout_Blue);
+    lbl_starttime =
+        make_caption_label("Start time", Frm_time, {Frame_Inner_Left, 56, Frame_Inner_Width, 14});
+    Label_start_time =
+        make_caption_label("", Frm_time, {Frame_Inner_Left, 70, Frame_Inner_Width, 18});
+    set_label_colour(Label_start_time, Start_Time_Colour);
+    Label5 =
+        make_caption_label("Elapsed time", Frm_time, {Frame_Inner_Left, 92, Frame_Inner_Width, 14});
+    Lbl_elapsed_time = make_caption_label("00:00,00", Frm_time, {2, 106, 117, 32});
+    Lbl_elapsed_time->setFont(Frm_kanot_2_common::arial(18, true));
+    set_label_colour(Lbl_elapsed_time, Readout_Blue);
     Lbl_elapsed_time->setToolTip("Display absolute heat time");
-    Label6 = caption_label("Delta time", Frm_time, {Inner_Left, 142, Inner_Width, 14});
-    Lbl_delta_time = caption_label("00:00,00", Frm_time, {2, 156, 117, 28});
-    Lbl_delta_time->setFont(arial(14.25, true));
-    set_text_colour(Lbl_delta_time, Light_Blue);
+    Label6 =
+        make_caption_label("Delta time", Frm_time, {Frame_Inner_Left, 142, Frame_Inner_Width, 14});
+    Lbl_delta_time = make_caption_label("00:00,00", Frm_time, {2, 156, 117, 28});
+    Lbl_delta_time->setFont(Frm_kanot_2_common::arial(14.25, true));
+    set_label_colour(Lbl_delta_time, Delta_Time_Colour);
     Lbl_delta_time->setToolTip("Displays delta time");
-    Label4 = caption_label("Video field", Frm_time, {Inner_Left, 190, Inner_Width, 14});
-    Lbl_frameno = caption_label("0", Frm_time, {Inner_Left, 204, Inner_Width, 18});
+    Label4 =
+        make_caption_label("Video field", Frm_time, {Frame_Inner_Left, 190, Frame_Inner_Width, 14});
+    Lbl_frameno = make_caption_label("0", Frm_time, {Frame_Inner_Left, 204, Frame_Inner_Width, 18});
     Lbl_frameno->setToolTip("Displays video field number");
 
-    Frm_play = frame("Video Play", client_, {1815, 1335});
+    Frm_play = make_frame("Video Play", client_, {1815, 1335});
     Frame1 = new QGroupBox("Scroll", Frm_play);
-    Frame1->setFont(control_font());
-    Frame1->setGeometry(Inner_Left, 14, Inner_Width, 42);
+    Frame1->setFont(viewer_control_font());
+    Frame1->setGeometry(Frame_Inner_Left, 14, Frame_Inner_Width, 42);
     Slider_PLAY = new QSlider(Qt::Horizontal, Frame1);
-    Slider_PLAY->setGeometry(4, 16, Inner_Width - 8, 22);
+    Slider_PLAY->setGeometry(4, 16, Frame_Inner_Width - 8, 22);
     Cmd_play = new QPushButton("Play", Frm_play);
-    Cmd_play->setFont(control_font());
+    Cmd_play->setFont(viewer_control_font());
     Cmd_play->setGeometry(20, 60, 81, 24);
 
     Picture_intro = new Picture_Box(client_);
@@ -165,8 +174,8 @@ void Frm_kanot_2::make_controls() {
     Picture_intro_2->Set_Auto_Size(true);
     Picture_intro_2->hide();
     Pict_heat_time = new Picture_Box(client_);
-    Pict_heat_time->Set_Back_Color(QColor::fromRgb(Light_Yellow));
-    Pict_heat_time->setFont(times_new_roman(48));
+    Pict_heat_time->Set_Back_Color(QColor::fromRgb(Heat_Time_Back_Colour));
+    Pict_heat_time->setFont(Frm_kanot_2_common::times_new_roman(48));
     Pict_heat_time->hide();
     Pict_temp = new Picture_Box(client_);
     Pict_temp->Set_Auto_Size(true);
@@ -174,16 +183,16 @@ void Frm_kanot_2::make_controls() {
 
     Picture_Controlbox = new QWidget(client_);
     Picture_Controlbox->setGeometry(0, 0, 300, 60);
-    caption_label("Video hold", Picture_Controlbox, {4, 4, 200, 16});
-    caption_label("start               first boat             last boat", Picture_Controlbox,
-                  {4, 24, 292, 16});
+    make_caption_label("Video hold", Picture_Controlbox, {4, 4, 200, 16});
+    make_caption_label("start               first boat             last boat", Picture_Controlbox,
+                       {4, 24, 292, 16});
     for (int i = 0; i < 3; ++i) {
-        new Circle_Shape(QColor::fromRgb(Red), Picture_Controlbox);
+        new Circle_Shape(QColor::fromRgb(Marker_Red), Picture_Controlbox);
     }
     Picture_Controlbox->hide();
 
-    Shape_circle = new Circle_Shape(QColor::fromRgb(Red), frm_DV_AUX);
-    Shape_circle->setGeometry(Inner_Width - 12, 2, 16, 12);
+    Shape_circle = new Circle_Shape(QColor::fromRgb(Marker_Red), frm_DV_AUX);
+    Shape_circle->setGeometry(Frame_Inner_Width - 12, 2, 16, 12);
     Shape_circle->hide();
 
     Timer_keyb_event = new QTimer(this);

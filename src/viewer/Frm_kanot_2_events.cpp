@@ -22,8 +22,6 @@
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Part_Hooks.h"
 
-using namespace Frm_kanot_2_common;
-
 namespace {
 
 void hide_if_shown(QWidget* window) {
@@ -33,7 +31,7 @@ void hide_if_shown(QWidget* window) {
 }  // namespace
 
 void Frm_kanot_2::Form_Activate() {
-    trapped("Form_Activate of Form frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("Form_Activate of Form frm_kanot_2", [&] {
         Set_Focus();
         Module_canoe::b_Viewer_Activated = true;
         SliderPlay_Focus();
@@ -41,7 +39,7 @@ void Frm_kanot_2::Form_Activate() {
 }
 
 void Frm_kanot_2::Form_Resize() {
-    trapped("form_resize of Form Frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("form_resize of Form Frm_kanot_2", [&] {
         namespace N = Viewer_Neighbours;
         if (isMinimized()) {
             hide_if_shown(N::Find(N::Results));
@@ -65,7 +63,7 @@ void Frm_kanot_2::Form_Resize() {
 }
 
 void Frm_kanot_2::Form_QueryUnload() {
-    trapped("Form_QueryUnload of Form frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("Form_QueryUnload of Form frm_kanot_2", [&] {
         Module_canoe::Stop_all_captures();
         if (cls_AVI_handler* recording = Module_recording::obj_AVI_if_made()) {
             recording->Close_File();
@@ -76,19 +74,20 @@ void Frm_kanot_2::Form_QueryUnload() {
 }
 
 void Frm_kanot_2::Form_Click() {
-    handled("Form_Click of Form frm_kanot_2", [&] { SliderPlay_Focus(); });
+    Frm_kanot_2_common::handled("Form_Click of Form frm_kanot_2", [&] { SliderPlay_Focus(); });
 }
 
 void Frm_kanot_2::Form_MouseMove() {
-    handled("Form_MouseMove of Form frm_kanot_2", [] { Screen_Pointer::Set_Default(); });
+    Frm_kanot_2_common::handled("Form_MouseMove of Form frm_kanot_2",
+                                [] { Screen_Pointer::Set_Default(); });
 }
 
 void Frm_kanot_2::Check_Screen_Height() {
-    trapped("check_screen_height of Form Frm_kanot_2", [] {});
+    Frm_kanot_2_common::trapped("check_screen_height of Form Frm_kanot_2", [] {});
 }
 
 void Frm_kanot_2::Uncheck_result_form() {
-    trapped("Uncheck_result_form of Form frm_kanot_2", [] {});
+    Frm_kanot_2_common::trapped("Uncheck_result_form of Form frm_kanot_2", [] {});
 }
 
 void Frm_kanot_2::Load_Options_from_ini() {
@@ -101,7 +100,7 @@ void Frm_kanot_2::Load_Options_from_ini() {
                    "Canoe", key, Module_vek_Globals::g_Ini_Path, default_value)) != 0;
     };
     loading(true);
-    trapped("Load_options of Form frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("Load_options of Form frm_kanot_2", [&] {
         Chk_Show_lanemarks->setChecked(ticked("ShowLanes", "Checked"));
         Chk_Flip_Lanemarks->setChecked(ticked("FlipLanes", "UnChecked"));
         Chk_Show_Goalline->setChecked(ticked("ShowGoalline", "Checked"));
@@ -118,25 +117,29 @@ void Frm_kanot_2::Reveal_Specials_Menu() {
 }
 
 void Frm_kanot_2::item_exit_Click() {
-    trapped("item_exit_click of Form Frm_kanot_2", [] { Module_canoe::Kestrova_exit(); });
+    Frm_kanot_2_common::trapped("item_exit_click of Form Frm_kanot_2",
+                                [] { Module_canoe::Kestrova_exit(); });
 }
 
 void Frm_kanot_2::item_about_Click() {
-    handled("item_about_Click of Form frm_kanot_2", [] { Module_canoe::Show_About(); });
+    Frm_kanot_2_common::handled("item_about_Click of Form frm_kanot_2",
+                                [] { Module_canoe::Show_About(); });
 }
 
 void Frm_kanot_2::menu_help_Click() {
-    handled("menu_help_Click of Form frm_kanot_2", [&] {
+    Frm_kanot_2_common::handled("menu_help_Click of Form frm_kanot_2", [&] {
         if (Non_dependant::Ctrl_Down()) Show_Specials_Menu();
     });
 }
 
 void Frm_kanot_2::Timer_keyb_event_Timer() {
-    trapped("timer_keyb of Form frm_kanot_2", [] { Non_dependant::Press_Shift(); });
+    Frm_kanot_2_common::trapped("timer_keyb of Form frm_kanot_2",
+                                [] { Non_dependant::Press_Shift(); });
 }
 
 void Frm_kanot_2::Picture_intro_Click() {
-    handled("Picture_intro_Click of Form frm_kanot_2", [&] { Picture_intro->hide(); });
+    Frm_kanot_2_common::handled("Picture_intro_Click of Form frm_kanot_2",
+                                [&] { Picture_intro->hide(); });
 }
 
 bool Frm_kanot_2::event(QEvent* e) {

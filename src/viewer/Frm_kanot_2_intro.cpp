@@ -11,8 +11,6 @@
 #include "viewer/Frm_kanot_2_common.h"
 #include "viewer/Picture_Box.h"
 
-using namespace Frm_kanot_2_common;
-
 namespace {
 
 constexpr int Zoom_Steps = 30;
@@ -40,19 +38,19 @@ void Frm_kanot_2::Start_Association() {
 }
 
 void Frm_kanot_2::Run_Intro() {
-    trapped("Run_Intro of Form Frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("Run_Intro of Form Frm_kanot_2", [&] {
         m_Intro_X = vb::CLng(client_->width() / 2.0);
         m_Intro_Y = vb::CLng(client_->height() / 2.0);
         Picture_intro_2->Set_Picture(Load_Picture_Resource("INTRO"));
         Picture_intro_2->Cls();
         QImage& title = Picture_intro_2->Image();
-        print_text(title, arial(128), QPointF(0.05 * title.width(), 0.05 * title.height()),
-                   "Kestrova");
+        print_text(title, Frm_kanot_2_common::arial(128),
+                   QPointF(0.05 * title.width(), 0.05 * title.height()), "Kestrova");
 
         Run_Intro_Loop();
 
         const QString slogan = QStringLiteral("Regatta Timing & Photofinish");
-        const QFont font = arial(36);
+        const QFont font = Frm_kanot_2_common::arial(36);
         Picture_intro->setFont(font);
         const QFontMetricsF metrics(font);
         const double x0 = 0.05 * Picture_intro_2->width();
@@ -69,7 +67,7 @@ void Frm_kanot_2::Run_Intro() {
 }
 
 void Frm_kanot_2::Run_Intro_Loop() {
-    trapped("Run_Intro_Loop of Form Frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("Run_Intro_Loop of Form Frm_kanot_2", [&] {
         const QImage& source = Picture_intro_2->Image();
         for (int i = 1; i <= Zoom_Steps; ++i) {
             Picture_intro->hide();

@@ -6,15 +6,13 @@
 #include "viewer/Viewer_Layout.h"
 #include "viewer/Viewer_Part_Hooks.h"
 
-using namespace Frm_kanot_2_common;
-
 void Frm_kanot_2::Arrange_layout(bool /*rotated*/) {
     Arrange_Picture();
     Arrange_frames();
 }
 
 void Frm_kanot_2::Arrange_Picture() {
-    trapped("arrange_picture of Form Frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("arrange_picture of Form Frm_kanot_2", [&] {
         const QRect place = Viewer_Layout::Picture_Place(m_Rotated);
         Picture_large->setGeometry(place);
         const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
@@ -26,7 +24,7 @@ void Frm_kanot_2::Arrange_Picture() {
 }
 
 void Frm_kanot_2::Arrange_frames() {
-    trapped("Arrange_Frames of Form frm_kanot_2", [&] {
+    Frm_kanot_2_common::trapped("Arrange_Frames of Form frm_kanot_2", [&] {
         const Viewer_Layout::Column_Sizes sizes{frm_DV_AUX->size(), Frm_options->size(),
                                                 Picture_logo->size(), Frm_time->size(),
                                                 Frm_play->size()};

@@ -25,8 +25,6 @@
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Part_Hooks.h"
 
-using namespace Frm_kanot_2_common;
-
 namespace {
 
 // The byte offset of the capture record inside every DV frame.
@@ -86,7 +84,7 @@ void Frm_kanot_2::Form_Load() {
         }
         trap.line = 90;
         if (g_Program_Name.empty()) Module_canoe::Kestrova_Initialization();
-        setWindowTitle(qtext(g_Program_Name));
+        setWindowTitle(Frm_kanot_2_common::qtext(g_Program_Name));
         item_video_capture->setVisible(true);
         trap.line = 100;
         Trace_String("*before Check_Printer");

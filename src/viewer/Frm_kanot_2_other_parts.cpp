@@ -9,8 +9,6 @@
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Viewer_Part_Hooks.h"
 
-using namespace Frm_kanot_2_common;
-
 void Frm_kanot_2::Handle_Open_File(const std::string& path) {
     mTrace::Trace_String("Handle_Open_File, filename = " + path);
     const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
@@ -18,7 +16,7 @@ void Frm_kanot_2::Handle_Open_File(const std::string& path) {
 }
 
 void Frm_kanot_2::Update_Form_Caption() {
-    setWindowTitle(qtext(Module_vek_Globals::g_Program_Name));
+    setWindowTitle(Frm_kanot_2_common::qtext(Module_vek_Globals::g_Program_Name));
 }
 
 void Frm_kanot_2::Load_logo() {

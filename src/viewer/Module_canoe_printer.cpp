@@ -14,7 +14,7 @@
 namespace Module_canoe {
 namespace {
 
-constexpr double Twips_Per_Point = 20.0;
+constexpr double Printer_Twips_Per_Point = 20.0;
 
 }  // namespace
 
@@ -29,8 +29,8 @@ void Check_Printer() {
         const std::unique_ptr<QPrinter> printer = platform::printer::default_printer();
         if (!printer) throw std::runtime_error("no printer");
         const QRectF page = printer->pageLayout().fullRect(QPageLayout::Point);
-        const int32_t width = vb::CLng(page.width() * Twips_Per_Point);
-        const int32_t height = vb::CLng(page.height() * Twips_Per_Point);
+        const int32_t width = vb::CLng(page.width() * Printer_Twips_Per_Point);
+        const int32_t height = vb::CLng(page.height() * Printer_Twips_Per_Point);
         g_Page_Width = vb::To_Int16(width);
         g_Page_Height = vb::To_Int16(height);
     } catch (...) {

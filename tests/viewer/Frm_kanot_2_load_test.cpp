@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Program_Version.h"
@@ -94,6 +95,14 @@ TEST_F(Load_Test, MenusAsTheBuiltProgramShowsThem) {
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+}
+
+TEST_F(Load_Test, DevelopmentRunShowsTheRedMarker) {
+    Module_vek_Globals::b_Compiled = false;
+    Frm_kanot_2& form = load();
+    EXPECT_FALSE(form.Shape_circle->isHidden());
+    // The load's own check finds the program built: from then on failures are trapped.
+    EXPECT_TRUE(Module_vek_Globals::b_Compiled);
 }
 
 TEST_F(Load_Test, TracesItsSteps) {
