@@ -82,6 +82,10 @@ Frm_kanot_2::Frm_kanot_2() : client_(new QWidget(this)) {
         watched->installEventFilter(this);
     }
     connect(Picture_intro, &Picture_Box::Click, this, &Frm_kanot_2::Picture_intro_Click);
+    connect(Chk_Show_lanemarks, &QCheckBox::toggled, this, &Frm_kanot_2::Chk_Show_lanemarks_Click);
+    connect(Chk_Show_Goalline, &QCheckBox::toggled, this, &Frm_kanot_2::Chk_Show_Goalline_Click);
+    connect(Chk_invert_goalline, &QCheckBox::toggled, this,
+            &Frm_kanot_2::Chk_invert_goalline_Click);
     connect(Timer_keyb_event, &QTimer::timeout, this, &Frm_kanot_2::Timer_keyb_event_Timer);
     Timer_keyb_event->start();
 }

@@ -11,7 +11,8 @@
 // to the window itself (Exit, About, the hidden Specials menu, the keep-awake timer, the
 // intro animation, the command line). The window's other parts (opening, navigation,
 // overlay, lane marks, logo, service and debug commands) connect to its controls and
-// menu items; what the frame calls of them goes through Viewer_Part_Hooks.
+// menu items; what the frame calls of the parts not built with it goes through
+// Viewer_Part_Hooks.
 //
 // The window's own left, top, width and height are twips (its outer size); the places of
 // its controls are pixels of its client area.
@@ -272,6 +273,10 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void menu_help_Click();
     void Timer_keyb_event_Timer();
     void Picture_intro_Click();
+    // The display boxes: each switch follows its box, also when code changes the box.
+    void Chk_Show_lanemarks_Click();
+    void Chk_Show_Goalline_Click();
+    void Chk_invert_goalline_Click();
 
   protected:
     bool event(QEvent* e) override;

@@ -16,11 +16,12 @@
 #include "recording/obj_AVI.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Frm_kanot_2_common.h"
+#include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/Screen_Pointer.h"
+#include "viewer/Viewer_Lanes.h"
 #include "viewer/Viewer_Neighbours.h"
-#include "viewer/Viewer_Part_Hooks.h"
 
 namespace {
 
@@ -91,21 +92,36 @@ void Frm_kanot_2::Uncheck_result_form() {
 }
 
 void Frm_kanot_2::Load_Options_from_ini() {
-    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
-    auto loading = [&](bool on) {
-        if (parts.Set_Loading_Options) parts.Set_Loading_Options(on);
-    };
     auto ticked = [](std::string_view key, std::string_view default_value) {
         return Non_dependant::Checked_to_Int(Non_dependant::Read_Ini_Value(
                    "Canoe", key, Module_vek_Globals::g_Ini_Path, default_value)) != 0;
     };
-    loading(true);
+    Module_canoe::b_Loading_Options = true;
     Frm_kanot_2_common::trapped("Load_options of Form frm_kanot_2", [&] {
         Chk_Show_lanemarks->setChecked(ticked("ShowLanes", "Checked"));
         Chk_Flip_Lanemarks->setChecked(ticked("FlipLanes", "UnChecked"));
         Chk_Show_Goalline->setChecked(ticked("ShowGoalline", "Checked"));
     });
-    loading(false);
+    Module_canoe::b_Loading_Options = false;
+}
+
+void Frm_kanot_2::Chk_Show_lanemarks_Click() {
+    Frm_kanot_2_common::handled("Chk_Show_lanemarks_Click of Form frm_kanot_2", [&] {
+        Viewer_Lanes::Chk_Show_lanemarks_Click(Chk_Show_lanemarks->isChecked() ? 1 : 0);
+    });
+}
+
+void Frm_kanot_2::Chk_Show_Goalline_Click() {
+    Frm_kanot_2_common::handled("Chk_Show_Goalline_Click of Form frm_kanot_2", [&] {
+        Viewer_Lanes::Chk_Show_Goalline_Click(Chk_Show_Goalline->isChecked() ? 1 : 0);
+    });
+}
+
+void Frm_kanot_2::Chk_invert_goalline_Click() {
+    Frm_kanot_2_common::trapped("Chk_invert_goalline_Click of Form frm_kanot_2", [&] {
+        Viewer_Lanes::Chk_invert_goalline_Click(Chk_invert_goalline->isChecked() ? 1 : 0);
+        SliderPlay_Focus();
+    });
 }
 
 void Frm_kanot_2::Show_Specials_Menu() {

@@ -2,9 +2,9 @@
 #include "core/Non_dependant_windows.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Frm_kanot_2_common.h"
+#include "viewer/Module_canoe_overlay.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Layout.h"
-#include "viewer/Viewer_Part_Hooks.h"
 
 void Frm_kanot_2::Arrange_layout(bool /*rotated*/) {
     Arrange_Picture();
@@ -15,11 +15,8 @@ void Frm_kanot_2::Arrange_Picture() {
     Frm_kanot_2_common::trapped("arrange_picture of Form Frm_kanot_2", [&] {
         const QRect place = Viewer_Layout::Picture_Place(m_Rotated);
         Picture_large->setGeometry(place);
-        const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
-        if (parts.Create_Overlay) {
-            parts.Create_Overlay(static_cast<int16_t>(place.width()),
-                                 static_cast<int16_t>(place.height()));
-        }
+        Module_canoe::Release_Overlay_DIB();
+        Module_canoe::obj_Overlay_DIB().Create(place.width(), place.height());
     });
 }
 

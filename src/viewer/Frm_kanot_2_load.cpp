@@ -10,6 +10,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Vek_error_form.h"
 #include "core/Window_Registry.h"
+#include "core/gdi_values.h"
 #include "core/mTrace.h"
 #include "core/modCloseBtn.h"
 #include "core/vb_conversions.h"
@@ -19,11 +20,12 @@
 #include "version.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Frm_kanot_2_common.h"
+#include "viewer/Module_canoe_lane_globals.h"
+#include "viewer/Module_canoe_lanes.h"
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Neighbours.h"
-#include "viewer/Viewer_Part_Hooks.h"
 
 namespace {
 
@@ -55,7 +57,6 @@ bool settings_file_created(const std::string& path) {
 void Frm_kanot_2::Form_Load() {
     using namespace Module_vek_Globals;
     using mTrace::Trace_String;
-    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
     Error_Trap trap("Form_Load of Form frm_kanot_2");
     trap.line = 10;
     Trace_String("Frm_kanot2 Form_Load start");
@@ -71,7 +72,7 @@ void Frm_kanot_2::Form_Load() {
         Module_canoe::Test_Compiled();
         if (!b_Compiled) Module_canoe::Check_Header_Length();
         trap.line = 60;
-        if (parts.Set_Moving_Lane) parts.Set_Moving_Lane(-1);
+        Module_canoe::g_Moving_Lane = -1;
         m_Rotated = true;
         Arrange_layout(m_Rotated);
         trap.line = 70;
@@ -117,7 +118,7 @@ void Frm_kanot_2::Form_Load() {
         Module_Codecs::Eval_Codecs();
         Trace_String("*after Eval_Codecs");
         trap.line = 200;
-        Module_canoe::g_Transparent_Color = Module_canoe::Transparent_Color;
+        Module_canoe::g_Transparent_Color = gdi::RGB(128, 128, 128);
         trap.line = 210;
         if (platform::single_instance::previous_instance_running()) {
             platform::prompts::message_box("An instance of this program already running...");
@@ -128,13 +129,14 @@ void Frm_kanot_2::Form_Load() {
         size_heat_time_box();
         trap.line = 230;
         Get_stored_length();
-        if (parts.Set_Goal_Line) {
-            parts.Set_Goal_Line(Default_Goal_X1, Default_Goal_Y1, Default_Goal_X2, Default_Goal_Y2);
-        }
+        Module_canoe::g_Goal_X1 = Default_Goal_X1;
+        Module_canoe::g_Goal_Y1 = Default_Goal_Y1;
+        Module_canoe::g_Goal_X2 = Default_Goal_X2;
+        Module_canoe::g_Goal_Y2 = Default_Goal_Y2;
         trap.line = 240;
         Module_canoe::Read_Event_Name();
         trap.line = 250;
-        if (parts.Load_Lanes_and_Goalline) parts.Load_Lanes_and_Goalline();
+        Module_canoe::Load_Lanes_and_Goalline();
         trap.line = 260;
         Update_Form_Caption();
         trap.line = 270;

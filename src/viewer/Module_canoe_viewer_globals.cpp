@@ -17,7 +17,6 @@ std::string Version_Stamp_Text(bool compiled) {
 
 void Reset_Viewer_Globals() {
     g_Version_Stamp.clear();
-    g_Transparent_Color = 0;
     b_Viewer_Activated = false;
 }
 

@@ -23,6 +23,7 @@
 #include "recording/obj_AVI.h"
 #include "support/dv_fixtures.h"
 #include "support/private_session_bus.h"
+#include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/viewer_test_support.h"
@@ -268,18 +269,37 @@ TEST_F(Events_Test, ClickOnTheIntroHidesIt) {
 TEST_F(Events_Test, DisplayOptionsFromTheSettings) {
     Frm_kanot_2& form = load();
     settings("[Canoe]\nShowLanes=UnChecked\nFlipLanes=Checked\nShowGoalline=checked\n");
-    part_calls.clear();
+    std::vector<bool> loading_while_clicked;
+    QObject::connect(form.Chk_Show_lanemarks, &QCheckBox::toggled,
+                     [&] { loading_while_clicked.push_back(Module_canoe::b_Loading_Options); });
     form.Load_Options_from_ini();
+
     EXPECT_FALSE(form.Chk_Show_lanemarks->isChecked());
     EXPECT_TRUE(form.Chk_Flip_Lanemarks->isChecked());
     EXPECT_FALSE(form.Chk_Show_Goalline->isChecked());  // only "Checked" ticks
-    EXPECT_EQ(part_calls, (std::vector<std::string>{"Loading_Options on", "Loading_Options off"}));
+    EXPECT_EQ(loading_while_clicked, std::vector<bool>{true});
+    EXPECT_FALSE(Module_canoe::b_Loading_Options);
 
     settings("[Canoe]\n");
     form.Load_Options_from_ini();
     EXPECT_TRUE(form.Chk_Show_lanemarks->isChecked());
     EXPECT_FALSE(form.Chk_Flip_Lanemarks->isChecked());
     EXPECT_TRUE(form.Chk_Show_Goalline->isChecked());
+}
+
+TEST_F(Events_Test, DisplayBoxesSwitchTheOverlay) {
+    using namespace Module_canoe;
+    Frm_kanot_2& form = show();
+    QTest::mouseClick(form.Chk_Show_lanemarks, Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_FALSE(b_Draw_Lanes);
+    QTest::mouseClick(form.Chk_Show_lanemarks, Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_TRUE(b_Draw_Lanes);
+    QTest::mouseClick(form.Chk_invert_goalline, Qt::LeftButton, {}, QPoint(8, 10));
+    EXPECT_TRUE(b_Invert_Goalline);
+    // A box set by code switches as well, as opening a recording does.
+    b_Draw_Goalline = true;
+    form.Chk_Show_Goalline->setChecked(false);
+    EXPECT_FALSE(b_Draw_Goalline);
 }
 
 TEST_F(Events_Test, MouseOverTheFramesPutsTheDefaultPointerBack) {

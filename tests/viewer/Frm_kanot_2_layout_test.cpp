@@ -1,6 +1,7 @@
 // The picture and the column of frames beside it, upright and landscape.
 #include <gtest/gtest.h>
 
+#include "viewer/Module_canoe_overlay.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Layout.h"
 #include "viewer/viewer_test_support.h"
@@ -38,12 +39,12 @@ TEST_F(Layout_Test, LandscapeStacksTheColumnFromTheTopAndKeepsTheHeight) {
     // The window system's frame around the window counts in its outer size.
     const int frame_width = form.frameGeometry().width() - form.width();
     const int height = form.frameGeometry().height();
-    part_calls.clear();
     form.m_Rotated = false;
     form.Arrange_layout(false);
 
     EXPECT_EQ(form.Picture_large->geometry(), QRect(0, 0, 720, 576));
-    EXPECT_EQ(part_calls, std::vector<std::string>{"Create_Overlay 720x576"});
+    EXPECT_EQ(Module_canoe::obj_Overlay_DIB().Width(), 720);
+    EXPECT_EQ(Module_canoe::obj_Overlay_DIB().Height(), 576);
     const Column c = column_of(form);
     EXPECT_EQ(c.dv_data, QPoint(730, 0));
     EXPECT_EQ(c.options, QPoint(730, 174));

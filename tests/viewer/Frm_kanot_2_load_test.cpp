@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QMenuBar>
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -18,6 +19,8 @@
 #include "platform/single_instance.h"
 #include "platform/trace_channel.h"
 #include "support/trace_listener.h"
+#include "viewer/Module_canoe_lane_globals.h"
+#include "viewer/Module_canoe_overlay.h"
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Picture_Box.h"
@@ -72,14 +75,28 @@ TEST_F(Load_Test, PreparesTheProgramWideValues) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Load_Test, AsksTheLaneAndLogoPartsInOrder) {
+TEST_F(Load_Test, LoadsTheLaneMarksOverTheDefaultGoalLine) {
+    using namespace Module_canoe;
+    g_Moving_Lane = 4;
     load();
-    // The dragged lane is reset, the portrait overlay made, the default goal line set
-    // before the settings file's is read, then the logo.
-    EXPECT_EQ(part_calls, (std::vector<std::string>{"Set_Moving_Lane -1", "Create_Overlay 576x720",
-                                                    "Set_Goal_Line 100,100,505,100",
-                                                    "Load_Lanes_and_Goalline", "Load_logo"}));
-    EXPECT_EQ(Module_canoe::g_Event_Name, "NOEVENT");
+    EXPECT_EQ(g_Moving_Lane, -1);
+    // Without a goal line in the settings the default one stays.
+    EXPECT_EQ((std::array{g_Goal_X1, g_Goal_Y1, g_Goal_X2, g_Goal_Y2}),
+              (std::array{100, 100, 505, 100}));
+    EXPECT_EQ(col_Lanes.Count(), 16);
+    // The overlay at the upright picture's size.
+    EXPECT_EQ(obj_Overlay_DIB().Width(), 576);
+    EXPECT_EQ(obj_Overlay_DIB().Height(), 720);
+    EXPECT_EQ(part_calls, std::vector<std::string>{"Load_logo"});
+    EXPECT_EQ(g_Event_Name, "NOEVENT");
+}
+
+TEST_F(Load_Test, GoalLineOfTheSettingsReplacesTheDefault) {
+    settings("[Canoe]\nGoalline=010,020,030,040\n");
+    load();
+    using namespace Module_canoe;
+    EXPECT_EQ((std::array{g_Goal_X1, g_Goal_Y1, g_Goal_X2, g_Goal_Y2}),
+              (std::array{10, 20, 30, 40}));
 }
 
 TEST_F(Load_Test, MenusAsTheBuiltProgramShowsThem) {
@@ -175,8 +192,8 @@ TEST_F(Load_Test, MissingSettingsFileRefusedEndsTheProgram) {
     EXPECT_EQ(program_ends, 1);
     EXPECT_FALSE(fs::exists(ini()));
     // The load stopped there: nothing after the question ran.
-    EXPECT_EQ(Module_canoe::g_Transparent_Color, 0);
     EXPECT_EQ(Module_canoe::g_Event_Name, "");
+    EXPECT_TRUE(Module_canoe::col_Lanes.empty());
 }
 
 TEST_F(Load_Test, SecondInstanceIsRefused) {
@@ -189,7 +206,8 @@ TEST_F(Load_Test, SecondInstanceIsRefused) {
               std::vector<std::string>{"An instance of this program already running..."});
     EXPECT_EQ(program_ends, 1);
     // Nothing after the check ran.
-    EXPECT_EQ(std::count(part_calls.begin(), part_calls.end(), "Load_Lanes_and_Goalline"), 0);
+    EXPECT_TRUE(Module_canoe::col_Lanes.empty());
+    EXPECT_TRUE(part_calls.empty());
 }
 
 TEST_F(Load_Test, ExitUnderWayEndsTheLoadEarly) {

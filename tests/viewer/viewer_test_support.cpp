@@ -7,6 +7,7 @@
 #include "core/Window_Registry.h"
 #include "platform/single_instance.h"
 #include "recording/obj_AVI.h"
+#include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Screen_Pointer.h"
@@ -24,31 +25,12 @@ void Viewer_Test::SetUp() {
     Set_End_Program_Hook([this](int) { ++program_ends; });
     Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
     settings("[Canoe]\n");
+    Module_canoe::Reset_Lane_Globals();
     Viewer_Part_Hooks::Install({
         .Handle_Open_File =
             [this](const std::string& path) {
                 part_calls.push_back("Handle_Open_File");
                 opened_paths.push_back(path);
-            },
-        .Set_Moving_Lane =
-            [this](int16_t lane) {
-                part_calls.push_back("Set_Moving_Lane " + std::to_string(lane));
-            },
-        .Set_Goal_Line =
-            [this](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-                part_calls.push_back("Set_Goal_Line " + std::to_string(x1) + "," +
-                                     std::to_string(y1) + "," + std::to_string(x2) + "," +
-                                     std::to_string(y2));
-            },
-        .Load_Lanes_and_Goalline = [this] { part_calls.push_back("Load_Lanes_and_Goalline"); },
-        .Create_Overlay =
-            [this](int16_t w, int16_t h) {
-                part_calls.push_back("Create_Overlay " + std::to_string(w) + "x" +
-                                     std::to_string(h));
-            },
-        .Set_Loading_Options =
-            [this](bool on) {
-                part_calls.push_back(on ? "Loading_Options on" : "Loading_Options off");
             },
         .Load_logo = [this] { part_calls.push_back("Load_logo"); },
     });
@@ -63,6 +45,7 @@ void Viewer_Test::TearDown() {
     platform::single_instance::release();
     Module_canoe::Reset_Viewer_Globals();
     Module_canoe::Reset_Printer_Globals();
+    Module_canoe::Reset_Lane_Globals();
     Temp_Home_Test::TearDown();
 }
 
