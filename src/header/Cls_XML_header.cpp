@@ -11,9 +11,8 @@
 #include "platform/ansi_code_page.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
-#include "platform/utf8.h"
 #include "platform/vb_error.h"
-#include "platform/xml_latin1.h"
+#include "platform/xml_latin1_document.h"
 
 namespace {
 
@@ -23,34 +22,8 @@ namespace err = platform::vb_err;
 constexpr const char* owner = "Cls_XML_header";
 constexpr const char* owner_kind = "Class Module";
 
-// Whitespace text between elements is part of the document; line ends stay as stored, so
-// a header rewritten after loading keeps its CR LF layout.
-constexpr unsigned parse_options =
-    pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata |
-    pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
-
 // Control characters other than tab, CR and LF cannot stand in XML 1.0; they are left out.
 constexpr unsigned format_options = pugi::format_raw | pugi::format_skip_control_chars;
-
-struct String_Writer : pugi::xml_writer {
-    std::string text;
-    void write(const void* data, size_t size) override {
-        text.append(static_cast<const char*>(data), size);
-    }
-};
-
-// The declaration as written: the version kept, the encoding always the one of the bytes.
-std::string declaration_text(pugi::xml_node declaration) {
-    std::string version = "1.0";
-    std::string standalone;
-    if (declaration) {
-        if (auto v = declaration.attribute("version")) version = v.value();
-        if (auto s = declaration.attribute("standalone")) standalone = s.value();
-    }
-    std::string text = "<?xml version=\"" + version + "\" encoding=\"iso-8859-1\"";
-    if (!standalone.empty()) text += " standalone=\"" + standalone + "\"";
-    return text + "?>";
-}
 
 // The document as ISO-8859-1 bytes: the declaration, then every top-level node, each on a
 // line of its own ended by CR LF.
@@ -58,45 +31,7 @@ std::string serialise(const pugi::xml_document& doc) {
     if (!doc.document_element()) {
         raise_error(err::Object_variable_not_set, "The header document holds no root element");
     }
-    String_Writer out;
-    pugi::xml_node declaration;
-    for (pugi::xml_node node : doc.children()) {
-        if (node.type() == pugi::node_declaration) declaration = node;
-    }
-    out.text = declaration_text(declaration) + "\r\n";
-    for (pugi::xml_node node : doc.children()) {
-        if (node.type() == pugi::node_declaration) continue;
-        node.print(out, "", format_options, pugi::encoding_utf8);
-        out.text += "\r\n";
-    }
-    return platform::utf8_xml_to_latin1(out.text);
-}
-
-// Line, position within the line (1-based, in characters) and text of the line holding
-// the byte at `offset`.
-struct Parse_Place {
-    std::size_t line_position = 1;
-    std::string line_text;
-};
-
-Parse_Place place_of(std::string_view text, std::size_t offset) {
-    offset = std::min(offset, text.size());
-    std::size_t line_start = 0;
-    if (offset > 0) {
-        const std::size_t newline = text.rfind('\n', offset - 1);
-        if (newline != std::string_view::npos) line_start = newline + 1;
-    }
-    std::size_t line_end = text.find('\n', offset);
-    if (line_end == std::string_view::npos) line_end = text.size();
-    Parse_Place place;
-    std::size_t pos = line_start;
-    while (pos < offset) {
-        platform::utf8::next_code_point(text, pos);
-        ++place.line_position;
-    }
-    place.line_text = std::string(text.substr(line_start, line_end - line_start));
-    if (!place.line_text.empty() && place.line_text.back() == '\r') place.line_text.pop_back();
-    return place;
+    return platform::serialise_latin1_xml(doc, format_options);
 }
 
 }  // namespace
@@ -120,19 +55,12 @@ void Cls_XML_header::XML_string(std::string_view text) {
     trap.run([&] {
         Loaded_XML = std::string(text);
         const std::string utf8 = platform::ansi::from_ansi(text);
-        const pugi::xml_parse_result result =
-            XML_doc->load_buffer(utf8.data(), utf8.size(), parse_options, pugi::encoding_utf8);
-        if (result) {
-            b_Parsed = true;
-            return;
-        }
-        b_Parsed = false;
-        XML_doc->reset();
-        if (!Module_vek_Globals::b_Compiled) {
-            const Parse_Place place = place_of(utf8, static_cast<std::size_t>(result.offset));
-            platform::prompts::message_box(
-                std::string("XML parse failed! reason = ") + result.description() +
-                " line = " + std::to_string(place.line_position) + " srctext = " + place.line_text);
+        const auto failure = platform::parse_xml_text(*XML_doc, utf8);
+        b_Parsed = !failure;
+        if (failure && !Module_vek_Globals::b_Compiled) {
+            platform::prompts::message_box("XML parse failed! reason = " + failure->description +
+                                           " line = " + std::to_string(failure->position) +
+                                           " srctext = " + failure->line_text);
         }
     });
 }

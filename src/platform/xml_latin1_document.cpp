@@ -1,0 +1,115 @@
+#include "platform/xml_latin1_document.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ansi_code_page.h"
+#include "platform/utf8.h"
+#include "platform/xml_latin1.h"
+
+namespace platform {
+namespace {
+
+struct String_Writer : pugi::xml_writer {
+    std::string text;
+    void write(const void* data, size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+};
+
+std::string declaration_text(pugi::xml_node declaration) {
+    std::string version = "1.0";
+    std::string standalone;
+    if (declaration) {
+        if (auto v = declaration.attribute("version")) version = v.value();
+        if (auto s = declaration.attribute("standalone")) standalone = s.value();
+    }
+    std::string text = "<?xml version=\"" + version + "\" encoding=\"iso-8859-1\"";
+    if (!standalone.empty()) text += " standalone=\"" + standalone + "\"";
+    return text + "?>";
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+// The encoding named by the XML declaration at the start of `bytes`, lower case; empty
+// when there is no declaration or it names none.
+std::string declared_encoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    const std::size_t end = bytes.find("?>");
+    if (end == std::string_view::npos) return {};
+    const std::string_view declaration = bytes.substr(0, end);
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos) return {};
+    std::size_t pos = key + 8;
+    while (pos < declaration.size() && (declaration[pos] == ' ' || declaration[pos] == '=')) ++pos;
+    if (pos >= declaration.size()) return {};
+    const char quote = declaration[pos];
+    if (quote != '"' && quote != '\'') return {};
+    const std::size_t close = declaration.find(quote, pos + 1);
+    if (close == std::string_view::npos) return {};
+    return lower(declaration.substr(pos + 1, close - pos - 1));
+}
+
+}  // namespace
+
+std::string serialise_latin1_xml(const pugi::xml_document& doc, unsigned format) {
+    String_Writer out;
+    pugi::xml_node declaration;
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_declaration) declaration = node;
+    }
+    out.text = declaration_text(declaration) + "\r\n";
+    for (pugi::xml_node node : doc.children()) {
+        if (node.type() == pugi::node_declaration) continue;
+        node.print(out, "", format, pugi::encoding_utf8);
+        out.text += "\r\n";
+    }
+    return utf8_xml_to_latin1(out.text);
+}
+
+std::optional<Xml_Parse_Failure> parse_xml_text(pugi::xml_document& doc, std::string_view utf8,
+                                                unsigned options) {
+    const pugi::xml_parse_result result =
+        doc.load_buffer(utf8.data(), utf8.size(), options, pugi::encoding_utf8);
+    if (result) return std::nullopt;
+    // pugixml keeps what it parsed before the fault; none of it may be taken for the file.
+    doc.reset();
+
+    Xml_Parse_Failure failure;
+    failure.description = result.description();
+    const std::size_t offset =
+        std::min(static_cast<std::size_t>(std::max<ptrdiff_t>(result.offset, 0)), utf8.size());
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (utf8[i] == '\n') {
+            ++failure.line;
+            line_start = i + 1;
+        }
+    }
+    std::size_t pos = line_start;
+    while (pos < offset) {
+        utf8::next_code_point(utf8, pos);
+        ++failure.position;
+    }
+    std::size_t line_end = utf8.find('\n', offset);
+    if (line_end == std::string_view::npos) line_end = utf8.size();
+    failure.line_text = std::string(utf8.substr(line_start, line_end - line_start));
+    if (!failure.line_text.empty() && failure.line_text.back() == '\r')
+        failure.line_text.pop_back();
+    return failure;
+}
+
+std::string decode_stored_xml(std::string_view bytes) {
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, bom.size()) == bom) return std::string(bytes.substr(bom.size()));
+    const std::string encoding = declared_encoding(bytes);
+    if (encoding == "utf-8" || encoding == "utf8") return std::string(bytes);
+    return ansi::from_ansi(bytes);
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include "marathon_test_support.h"
+
+#include "core/Module_canoe_globals.h"
+#include "core/Module_vek_Globals.h"
+#include "platform/clock.h"
+#include "support/xmllint.h"
+
+namespace marathon_test {
+
+void Table_Stand_In::set(std::string& box, Box kind, int16_t row, const std::string& text) {
+    if (box == text) return;
+    box = text;
+    static const char* names[] = {"race", "number", "name", "start"};
+    changes.push_back(std::string(names[static_cast<int>(kind)]) + " " + std::to_string(row) +
+                      " = " + text);
+    if (on_change) on_change(kind, row, text);
+}
+
+void use_window_handlers(Table_Stand_In& table, Marathon_File& file) {
+    using Box = Table_Stand_In::Box;
+    using Field = Marathon_File::Heat_Field;
+    table.on_change = [&file](Box box, int16_t row, const std::string& text) {
+        if (!file.m_Found_Marathon_file) return;
+        const auto heat = static_cast<int16_t>(row + 1);
+        switch (box) {
+            case Box::race_name:
+                file.set_event_name(text);
+                file.Save_Marathon_File();
+                break;
+            case Box::heat_number:
+                file.set_heat_field(heat, Field::heat_num, text);
+                break;
+            case Box::heat_name:
+                file.set_heat_field(heat, Field::heat_name, text);
+                break;
+            case Box::start:
+                file.set_heat_field(heat, Field::heat_start, text);
+                file.Save_Marathon_File();
+                file.Load_Marathon_file();
+                break;
+        }
+    };
+}
+
+void Marathon_Test::SetUp() {
+    Temp_Home_Test::SetUp();
+    Module_canoe::g_Data_Folder = data_folder().string();
+    Module_canoe::g_Marathon_File = marathon_path().string();
+    std::filesystem::create_directories(data_folder());
+    platform::clock::use_fake(1000, {2024, 5, 1, 10, 11, 12, 0});
+}
+
+void Marathon_Test::TearDown() {
+    table.on_change = nullptr;
+    Temp_Home_Test::TearDown();
+}
+
+void Marathon_Test::arm_traps() {
+    Module_vek_Globals::b_Compiled = true;
+    Set_Error_Reporter([this](const Error_Report_Call& call) { reports.push_back(call); });
+}
+
+std::string xmllint_value(const std::filesystem::path& file, const std::string& expression) {
+    std::string value = test_support::xmllint_xpath(file, expression).output;
+    if (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+}
+
+std::string new_file_bytes(const std::string& stored_race_name) {
+    const std::string crlf = "\r\n";
+    std::string s = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + crlf +
+                    "<Kestrova_marathon_file><!--XML file containing Kestrova marathon file, "
+                    "created at: 2024-05-01 10:11:12-->" +
+                    crlf;
+    s += (stored_race_name.empty() ? std::string("<event_name/>")
+                                   : "<event_name>" + stored_race_name + "</event_name>") +
+         crlf + "<event_date/>" + crlf + "<event_day/>" + crlf;
+    for (int heat = 1; heat <= 30; ++heat) {
+        s += "<heat id=\"" + std::to_string(heat) + "\">" + "<heat_num/>" + crlf + "<heat_name/>" +
+             crlf + "<heat_time/>" + crlf + "<heat_running>t</heat_running>" + crlf +
+             "<heat_start/>" + crlf + "</heat>";
+    }
+    return s + "</Kestrova_marathon_file>" + crlf;
+}
+
+std::string with_field(std::string bytes, int heat, const std::string& name,
+                       const std::string& stored_text) {
+    const std::size_t heat_at = bytes.find("<heat id=\"" + std::to_string(heat) + "\">");
+    const std::size_t at = bytes.find("<" + name, heat_at);
+    const std::size_t end = bytes.find(">", at);
+    const bool empty = bytes[end - 1] == '/';
+    const std::size_t stop = empty ? end + 1 : bytes.find("</" + name + ">", at) + name.size() + 3;
+    return bytes.replace(at, stop - at,
+                         stored_text.empty() ? "<" + name + "/>"
+                                             : "<" + name + ">" + stored_text + "</" + name + ">");
+}
+
+}  // namespace marathon_test

@@ -1,0 +1,84 @@
+#pragma once
+// Shared pieces of the marathon file tests: a temporary home with the data folder and the
+// marathon file's path set as at start, a fixed clock, and a stand-in for the marathon
+// window's heat table.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Error_Report_Call.h"
+#include "marathon/Marathon_File.h"
+#include "marathon/Marathon_Table.h"
+#include "support/temp_home.h"
+
+namespace marathon_test {
+
+// The boxes of the heat table. Like the window's boxes, a text set from code raises the
+// box's change handler when it differs from what the box shows; `on_change` stands for
+// the handlers.
+class Table_Stand_In final : public Marathon_Table {
+  public:
+    struct Row {
+        std::string heat_number, heat_name;
+        std::string start = "00:00:00";
+        bool start_italic = false;
+    };
+    enum class Box { race_name, heat_number, heat_name, start };
+
+    std::array<Row, 30> rows;
+    std::string race = "Name of race";
+    std::function<void(Box, int16_t row, const std::string& text)> on_change;
+    std::vector<std::string> changes;  // "start 4 = 10:15:00", in the order raised
+
+    std::string race_name() const override { return race; }
+    void set_race_name(const std::string& text) override { set(race, Box::race_name, -1, text); }
+    void set_heat_number(int16_t row, const std::string& text) override {
+        set(rows.at(row).heat_number, Box::heat_number, row, text);
+    }
+    void set_heat_name(int16_t row, const std::string& text) override {
+        set(rows.at(row).heat_name, Box::heat_name, row, text);
+    }
+    void set_start(int16_t row, const std::string& text) override {
+        set(rows.at(row).start, Box::start, row, text);
+    }
+    void set_start_italic(int16_t row, bool italic) override { rows.at(row).start_italic = italic; }
+
+  private:
+    void set(std::string& box, Box kind, int16_t row, const std::string& text);
+};
+
+// The window's change handlers as far as they touch the file: each writes the box's text
+// into its element; a start box also saves and loads again, the race-name box saves.
+void use_window_handlers(Table_Stand_In& table, Marathon_File& file);
+
+class Marathon_Test : public test_support::Temp_Home_Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path data_folder() const { return home() / "Kestrova_Data"; }
+    std::filesystem::path marathon_path() const { return data_folder() / "marathon.xml"; }
+
+    // Reports of trapped failures; trapping is armed (as built) by `arm_traps`.
+    void arm_traps();
+    std::vector<Error_Report_Call> reports;
+
+    Table_Stand_In table;
+    Marathon_File file{table};
+};
+
+// The value of an XPath expression on a file as xmllint gives it, without the line end
+// xmllint adds.
+std::string xmllint_value(const std::filesystem::path& file, const std::string& expression);
+
+// The stored bytes of a new marathon file made at 2024-05-01 10:11:12, its race name in
+// stored form.
+std::string new_file_bytes(const std::string& stored_race_name);
+
+// A marathon file's bytes with heat `heat`'s element `name` holding `stored_text` (stored
+// form, as it stands between the tags).
+std::string with_field(std::string bytes, int heat, const std::string& name,
+                       const std::string& stored_text);
+
+}  // namespace marathon_test
