@@ -1,0 +1,26 @@
+#pragma once
+// The result model of the heat open in the viewer: the lane table as heat 1 of the
+// recording's header holds it, its copy ranked into places, and the heat's start-time
+// correction. Both tables exist for the whole run and start with every field 0.
+// Reset_Result_Globals puts everything back to that start (tests).
+#include <cstdint>
+
+#include "results/Lane_Result.h"
+
+namespace Module_canoe {
+
+// Heat 1's lane records by lane number (the header keeps results of heat 1 only). After
+// a load, record L holds lane L.
+inline Lane_Table Lane_all_Heats_Array;
+
+// The lane records copied in lane order (place L + 1 takes lane L) and then ranked, so
+// that index = place.
+inline Place_Table Lane_Active_Heat_Array;
+
+// The start-time correction of the open heat in milliseconds, set by every rebuild from
+// heat 1 of the header.
+inline int32_t g_Start_Correction = 0;
+
+void Reset_Result_Globals();
+
+}  // namespace Module_canoe
