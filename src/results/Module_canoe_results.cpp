@@ -6,6 +6,7 @@
 #include "core/Error_Trap.h"
 #include "core/vb_conversions.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/obj_AVI.h"
 #include "results/Module_canoe_result_globals.h"
 #include "results/Viewer_Results.h"
 #include "viewer/Module_canoe_lane_globals.h"
@@ -36,6 +37,14 @@ void Clear_All_Results(cls_AVI_handler& obj_AVI) {
         trap.line = 30;
         Viewer_Results::Complete_Result_Array(obj_AVI);
     });
+}
+
+void Update_File_from_Array() {
+    Update_File_from_Array(Module_recording::obj_AVI());
+}
+
+void Clear_All_Results() {
+    Clear_All_Results(Module_recording::obj_AVI());
 }
 
 int16_t Lane_To_Place(int16_t lane) {

@@ -1,7 +1,8 @@
 #pragma once
 // The canoe module's result procedures: storing the lane table into heat 1 of the open
 // recording's header, clearing every result, and looking places, lanes and goal fields up
-// in the ranked table. The recording object is the one the viewer shows (obj_AVI).
+// in the ranked table. Storing and clearing act on the recording object they are given;
+// the forms without one act on the viewer's (obj_AVI).
 #include <cstdint>
 
 class cls_AVI_handler;
@@ -17,6 +18,10 @@ void Update_File_from_Array(cls_AVI_handler& obj_AVI);
 // that when a recording is open, and rebuilds the ranking and its displays in every case.
 // Asks nothing and does not test for a read-only recording: its callers do.
 void Clear_All_Results(cls_AVI_handler& obj_AVI);
+
+// The same two on the viewer's recording object (Module_recording::obj_AVI).
+void Update_File_from_Array();
+void Clear_All_Results();
 
 // The place (1 to 16) of the first ranked record of that lane, or 0 when that record holds
 // a status code or no result, or when no place holds the lane.

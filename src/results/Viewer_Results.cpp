@@ -4,6 +4,7 @@
 
 #include "core/Error_Trap.h"
 #include "recording/cls_AVI_handler.h"
+#include "recording/obj_AVI.h"
 #include "results/Module_canoe_result_globals.h"
 #include "results/Result_Display_Hooks.h"
 
@@ -95,6 +96,14 @@ void Complete_Result_Array(cls_AVI_handler& obj_AVI) {
         Result_Display_Hooks::Call(displays.New_graphics);
         Result_Display_Hooks::Call(displays.Slider_play_Scroll);
     });
+}
+
+void Load_All_Heats_Array_from_File(int16_t heat) {
+    Load_All_Heats_Array_from_File(Module_recording::obj_AVI(), heat);
+}
+
+void Complete_Result_Array() {
+    Complete_Result_Array(Module_recording::obj_AVI());
 }
 
 }  // namespace Viewer_Results

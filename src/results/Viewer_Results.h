@@ -1,9 +1,10 @@
 #pragma once
 // The viewer window's result members, beneath the window: loading heat 1's lane results
 // from the open recording's header, copying them into places, ranking them, and the full
-// rebuild that every change of a result ends in. The recording object is the one the
-// viewer shows (obj_AVI). Each member traps its own failures and reports them with its
-// name "of Form Frm_kanot_2"; what was done before a failure stays done.
+// rebuild that every change of a result ends in. The members act on the recording object
+// they are given; the forms without one act on the viewer's (obj_AVI). Each member traps its own
+// failures and reports them with its name "of Form Frm_kanot_2"; what was done before a failure
+// stays done.
 #include <cstdint>
 
 class cls_AVI_handler;
@@ -29,5 +30,10 @@ void Lane_Active_Heat_Array_Sort();
 // rank, then refresh the displays (Result_Display_Hooks) in the order: correction,
 // clearing the result rows, filling them, the overlay, the current field.
 void Complete_Result_Array(cls_AVI_handler& obj_AVI);
+
+// The load and the rebuild on the viewer's recording object (Module_recording::obj_AVI),
+// as the windows call them.
+void Load_All_Heats_Array_from_File(int16_t heat);
+void Complete_Result_Array();
 
 }  // namespace Viewer_Results

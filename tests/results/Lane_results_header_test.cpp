@@ -10,6 +10,7 @@
 
 #include "header/Cls_XML_header.h"
 #include "platform/vb_error.h"
+#include "recording/obj_AVI.h"
 #include "result_test_support.h"
 #include "results/Lane_Result.h"
 #include "results/Module_canoe_result_globals.h"
@@ -196,6 +197,20 @@ TEST_F(Lane_Results_Header_Test, A_missing_lane_record_ends_the_load_and_the_reb
 
     // Storing into such a header fails to the caller, which reports it.
     EXPECT_THROW(Module_canoe::Update_File_from_Array(obj_AVI), platform::VbError);
+}
+
+TEST_F(Lane_Results_Header_Test, The_forms_without_a_recording_object_use_the_viewers) {
+    const std::string file = write_recording(Four_results);
+    ASSERT_TRUE(Module_recording::obj_AVI().Open_File(file));
+    Viewer_Results::Complete_Result_Array();
+    EXPECT_EQ(ranked_lanes().front(), 2);
+    EXPECT_EQ(Module_canoe::g_Start_Correction, 250);
+
+    Module_canoe::Clear_All_Results();
+    Cls_XML_header stored;
+    stored.XML_string(file_header(file));
+    EXPECT_EQ(stored.Heat_result(1, 2), 0);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Lane_Results_Header_Test, Without_display_hooks_a_rebuild_still_ranks) {

@@ -1,5 +1,6 @@
 #include "result_test_support.h"
 
+#include "recording/obj_AVI.h"
 #include "results/Module_canoe_result_globals.h"
 #include "results/Result_Display_Hooks.h"
 #include "support/temp_home.h"
@@ -16,6 +17,7 @@ void Result_Test::SetUp() {
 
 void Result_Test::TearDown() {
     obj_AVI.Close_File();
+    Module_recording::Release_obj_AVI();
     Result_Display_Hooks::Install({});
     Module_canoe::Reset_Lane_Globals();
     Module_canoe::Reset_Result_Globals();
