@@ -10,6 +10,7 @@
 #include "core/Error_Trap.h"
 #include "platform/replace_file.h"
 #include "platform/vb_error.h"
+#include "platform/xml_latin1_document.h"
 #include "recording/Binary_File.h"
 #include "results/Class_Kestrova_result_XML.h"
 #include "results/Result_XML_Nodes.h"
@@ -17,11 +18,6 @@
 namespace {
 
 namespace err = platform::vb_err;
-
-// Everything a saved document holds comes back: the declaration, comments, and the line
-// breaks between elements exactly as written.
-constexpr unsigned Load_Options =
-    (pugi::parse_full | pugi::parse_ws_pcdata) & ~static_cast<unsigned>(pugi::parse_eol);
 
 [[noreturn]] void Raise_Save_Failure(int32_t number, const std::string& path,
                                      const std::string& why) {
@@ -47,13 +43,12 @@ void Class_Kestrova_result_XML::Load_Existing_XML(const std::string& path) {
     if (!in) return;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (in.bad()) return;
-    const pugi::xml_parse_result parsed =
-        doc_->load_buffer(bytes.data(), bytes.size(), Load_Options, pugi::encoding_auto);
-    // A file that does not parse leaves nothing of itself behind.
-    if (!parsed) {
-        doc_ = std::make_unique<pugi::xml_document>();
-        return;
-    }
+    // Read as the program reads its stored XML: UTF-8 when the file says so, else cp1252.
+    // Everything a saved document holds comes back: the declaration, comments, and the
+    // line breaks between elements exactly as written. A file that does not parse leaves
+    // the document empty.
+    const auto failure = platform::parse_xml_text(*doc_, platform::decode_stored_xml(bytes));
+    if (failure) return;
     // The texts are now UTF-8 whatever the file was written in, and are saved as such.
     for (pugi::xml_node node : doc_->children()) {
         if (node.type() != pugi::node_declaration) continue;
