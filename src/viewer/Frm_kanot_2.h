@@ -103,7 +103,7 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void Handle_Open_File(const std::string& path);
     // The caption: the program's name while no recording is open.
     void Update_Form_Caption();
-    // The event logo (through Viewer_Part_Hooks).
+    // The event logo beside the picture, from the settings (Event_Logo).
     void Load_logo();
     // The field slider gets the keyboard focus when it is visible; failures ignored.
     void SliderPlay_Focus();
@@ -271,6 +271,8 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void item_exit_Click();
     void item_about_Click();
     void menu_help_Click();
+    // Settings > "Select Logo file": the operator chooses the event logo (Event_Logo).
+    void item_select_logo_file_Click();
     void Timer_keyb_event_Timer();
     void Picture_intro_Click();
     // The display boxes: each switch follows its box, also when code changes the box.

@@ -125,5 +125,7 @@ void Frm_kanot_2::make_menus() {
     connect(item_exit, &QAction::triggered, this, &Frm_kanot_2::item_exit_Click);
     connect(item_about, &QAction::triggered, this, &Frm_kanot_2::item_about_Click);
     connect(menu_help, &QMenu::aboutToShow, this, &Frm_kanot_2::menu_help_Click);
+    connect(item_select_logo_file, &QAction::triggered, this,
+            &Frm_kanot_2::item_select_logo_file_Click);
     connect(item_run_intro, &QAction::triggered, this, [this] { Run_Intro(); });
 }

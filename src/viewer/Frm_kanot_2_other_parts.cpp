@@ -1,6 +1,6 @@
 // What the viewer's frame calls of the window's other parts: the open procedure, the
-// caption, the logo and the slider's focus. Opening and the logo are connected through
-// Viewer_Part_Hooks; the caption and the focus need nothing beyond the frame yet.
+// caption and the slider's focus. Opening is connected through Viewer_Part_Hooks; the
+// caption and the focus need nothing beyond the frame yet.
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
 #include "viewer/Frm_kanot_2.h"
@@ -17,11 +17,6 @@ void Frm_kanot_2::Handle_Open_File(const std::string& path) {
 
 void Frm_kanot_2::Update_Form_Caption() {
     setWindowTitle(Frm_kanot_2_common::qtext(Module_vek_Globals::g_Program_Name));
-}
-
-void Frm_kanot_2::Load_logo() {
-    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
-    if (parts.Load_logo) parts.Load_logo();
 }
 
 void Frm_kanot_2::Make_Print_footer() {

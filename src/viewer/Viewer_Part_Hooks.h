@@ -1,9 +1,9 @@
 #pragma once
 // What the viewer window's frame (its load) calls of the viewer's parts that are built
-// apart from it: opening a recording and the event logo. They connect themselves here; a
-// hook that is not connected does nothing.
+// apart from it: opening a recording. They connect themselves here; a hook that is not
+// connected does nothing.
 //
-//   Viewer_Part_Hooks::Install({.Handle_Open_File = ..., .Load_logo = ...});
+//   Viewer_Part_Hooks::Install({.Handle_Open_File = ...});
 #include <functional>
 #include <string>
 
@@ -12,8 +12,6 @@ namespace Viewer_Part_Hooks {
 struct Hooks {
     // Opening: the viewer's open procedure with the path of a recording.
     std::function<void(const std::string& path)> Handle_Open_File;
-    // The event logo beside the picture, from the settings.
-    std::function<void()> Load_logo;
 };
 
 // Replaces the hooks; returns the ones installed before.

@@ -87,7 +87,7 @@ TEST_F(Load_Test, LoadsTheLaneMarksOverTheDefaultGoalLine) {
     // The overlay at the upright picture's size.
     EXPECT_EQ(obj_Overlay_DIB().Width(), 576);
     EXPECT_EQ(obj_Overlay_DIB().Height(), 720);
-    EXPECT_EQ(part_calls, std::vector<std::string>{"Load_logo"});
+    EXPECT_TRUE(part_calls.empty());
     EXPECT_EQ(g_Event_Name, "NOEVENT");
 }
 

@@ -32,7 +32,6 @@ void Viewer_Test::SetUp() {
                 part_calls.push_back("Handle_Open_File");
                 opened_paths.push_back(path);
             },
-        .Load_logo = [this] { part_calls.push_back("Load_logo"); },
     });
 }
 
