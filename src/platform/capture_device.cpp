@@ -273,11 +273,8 @@ int32_t Video_Capture::open_source(std::string_view source) {
     return c.call(test::Call::Open, [&]() -> int32_t {
         if (c.state != Component::State::Stopped) c.halt(Component::State::Stopped);
         const auto number = detail::video_number(source, "video:");
-        if (!number || *number < 1 || *number > static_cast<int32_t>(c.catalogue.size())) {
-            if (!number && !detail::video_number(source, "audio:"))
-                c.last_error = "No such source: " + std::string(source);
+        if (!number || *number < 1 || *number > static_cast<int32_t>(c.catalogue.size()))
             return 0;
-        }
         c.selected = 0;
         c.source.reset();
         c.source = detail::open_frame_source(c.catalogue.at(static_cast<std::size_t>(*number - 1)));

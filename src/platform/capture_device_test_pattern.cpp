@@ -1,6 +1,6 @@
-// The built-in test-pattern camera: colour bars, a stripe that crosses the picture like a
-// boat crossing the finish line, and the frame's number as sixteen blocks, encoded as PAL
-// DV frames.
+// The built-in test-pattern camera: colour bars, a stripe that crosses them like a boat
+// crossing the finish line, and below them the frame's number as sixteen blocks, encoded
+// as PAL DV frames.
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -77,7 +77,7 @@ std::vector<uint8_t> test_pattern_picture(int64_t number) {
              set ? Rgb{235, 235, 235} : Rgb{16, 16, 16});
     }
     const int stripe_x = static_cast<int>((number * Stripe_step) % Width);
-    fill(picture, stripe_x, 0, Stripe_width, Height, {235, 235, 235});
+    fill(picture, stripe_x, 0, Stripe_width, Bars_height, {235, 235, 235});
     return picture;
 }
 
