@@ -166,7 +166,11 @@ struct Component : std::enable_shared_from_this<Component> {
             const int32_t tick = clock::pc_milliseconds();
             const int32_t local = clock::local_milliseconds();
             const int32_t number = ++frame_number;
-            post(weak, run, std::move(read.frame), number, tick, local);
+            try {
+                post(weak, run, std::move(read.frame), number, tick, local);
+            } catch (const std::exception&) {
+                ++dropped;  // no memory for the queued frame
+            }
         }
     }
 

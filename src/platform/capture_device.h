@@ -15,9 +15,9 @@
 //     so it is the camera when no other exists.
 // There are no audio sources. The list is taken when a component is created.
 //
-// Frames are read on a reader thread of the component and handed to the sinks on the
-// thread that created it (the GUI thread) through its event loop, so a sink runs between
-// other window events. Each frame is stamped on arrival, on the reader thread, with the
+// Frames are read on a reader thread of the component and handed to the sinks on the GUI
+// thread (the application's main thread) through its event loop, so a sink runs between
+// other window events. Components are made and called on the GUI thread. Each frame is stamped on arrival, on the reader thread, with the
 // PC millisecond tick and the local time of day (platform/clock): a busy GUI thread delays
 // the call, not the frame's time. At most Max_Pending_Frames wait for the GUI thread;
 // further frames are dropped and counted. Frames that arrive after stop or pause are not
