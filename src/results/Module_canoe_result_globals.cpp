@@ -6,6 +6,7 @@ void Reset_Result_Globals() {
     Lane_all_Heats_Array.clear();
     Lane_Active_Heat_Array.clear();
     g_Start_Correction = 0;
+    m_Timed_Places = 0;
 }
 
 }  // namespace Module_canoe

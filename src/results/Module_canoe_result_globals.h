@@ -21,6 +21,10 @@ inline Place_Table Lane_Active_Heat_Array;
 // heat 1 of the header.
 inline int32_t g_Start_Correction = 0;
 
+// The number of ranked places that hold a real race time, recounted by every fill of the
+// result rows (0 while no recording is open); attaching a time reads it.
+inline int16_t m_Timed_Places = 0;
+
 void Reset_Result_Globals();
 
 }  // namespace Module_canoe

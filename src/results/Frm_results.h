@@ -1,0 +1,134 @@
+#pragma once
+// The result window of the heat open in the viewer: the event name, the heat ID and 12
+// ranked rows (place, lane, race time, gap to the winner); a click on a row's place moves
+// the viewer to that finisher's goal field. It also carries the frames of the start-time
+// correction, the print choice and the result export, the print commands, Clear all
+// results and Exit. A single instance, loaded on first use; the viewer shows and hides it
+// and keeps it against its own right edge.
+//
+// Places of controls are given in twips; the window's client area holds them below its
+// menu bar.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Registered_Window.h"
+
+class Picture_Box;
+
+class Frm_results : public Registered_Window<QMainWindow> {
+    Q_OBJECT
+
+  public:
+    static constexpr std::string_view Form_Name = "Frm_results";
+    static constexpr int Row_Count = 12;
+
+    Frm_results();
+
+    // ---- Window events ----
+    // Caption, place beside the viewer, size, the 12 rows filled from the open heat, the
+    // print choice, the Debug menu (shown in a development run or with Ctrl held).
+    void Form_Load();
+    // Stores the window's left and top under its name (width and height 0).
+    void Form_QueryUnload();
+    // The program's pointer returns to the default shape.
+    void Form_MouseMove();
+
+    // ---- Operations other windows call ----
+    // Shows the goal field of place Index + 1 (rows count from 0) in the viewer: its play
+    // slider takes that field (0 when none is stored) and the field is drawn. Traps nothing.
+    void GoTo_Field(int16_t Index);
+    // Empties place, lane, time and gap of every row, then the capture-time label.
+    void Clear_Results();
+    // Empties the heat label and sets the start correction and both start times to 0.
+    void Clear_Heat_Data();
+    // Creates rows 1 to 11 below row 0 (once).
+    void Create_Result_Objects();
+    void Set_Index(int16_t index) { m_Index = index; }
+    void Set_Heat_Letter(std::string letter) { m_Result_Heat_Letter = std::move(letter); }
+    // The text followed by blanks up to Length characters; unchanged when it is that long.
+    static std::string Pad_left(std::string_view in_string, int16_t Length);
+
+    // ---- Handlers ----
+    // A press on a row's place: with a recording open and a real time at that place, the
+    // viewer shows the finisher's goal field and its slider gets the focus.
+    void Lbl_result_rank_MouseDown(int16_t Index);
+    // Over a row's place with a real time the pointer shows the frame; else the default.
+    void Lbl_result_rank_MouseMove(int16_t Index);
+    void item_clear_all_results_Click();
+    void item_exit_Click();
+    void item_hide_Click();
+    void item_load_results_Click();
+
+    // ---- Window variables ----
+    int32_t orig_Start_Local_Time = 0;       // the heat's start, ms since local midnight
+    int32_t Corrected_Start_Local_Time = 0;  // the start after the correction
+    int16_t m_Index = 0;
+    std::string m_Result_Heat_Letter;
+    int16_t Y_Pos_After_Results = 0;  // twips on the printed page below the result table
+
+    // ---- Controls ----
+    QLabel* Lbl_event_name;
+    QLabel* LBL_XID;
+    QLabel* Lbl_heat;
+    QLabel* lbl_result_header;
+    // Rows: index 0 exists from the start, 1 to 11 from the load on.
+    std::vector<QLabel*> Lbl_result_rank;
+    std::vector<QLabel*> Lbl_result_lane;
+    std::vector<QLabel*> Lbl_result_time;
+    std::vector<QLabel*> Lbl_result_delta_time;
+    QGroupBox* Frm_create_time;  // "Video file created at:", hidden
+    QLabel* Lbl_capture_time;
+    QGroupBox* Frm_printer;  // "Printer"
+    std::array<QRadioButton*, 2> Opt_printer;
+    QGroupBox* Frm_time_select;  // "Start correction"
+    QGroupBox* Frm_export;       // "Results export"
+    QGroupBox* Frm_export_mess;  // hidden
+    QLineEdit* Text_export_mess;
+    QPushButton* Cmd_result_export_OK;
+    Picture_Box* Picture_preview;  // hidden
+    Picture_Box* Pict_temp;        // hidden
+    QLineEdit* Text_temp;          // hidden
+
+    // ---- Menus ----
+    QMenu* menu_form;  // "Form"
+    QAction* item_print_results;
+    QAction* item_print;
+    QAction* item_print_series;
+    QAction* item_export_results;
+    QAction* item_hide;
+    QAction* item_clear_all_results;
+    QAction* item_exit;
+    QMenu* menu_debug;  // "Debug"
+    QAction* item_do_preview;
+    QAction* item_printer_test;
+    QAction* item_maped_drive;
+    QAction* item_test_position;
+    QAction* item_load_results;
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    // The location text of the window's failure reports.
+    static std::string Location(std::string_view procedure) {
+        return std::string(procedure) + " of Form Frm_results";
+    }
+    void make_controls();
+    void make_menus();
+    QLabel* make_row_label(int16_t row, int left, int width, QColor text, const char* design);
+    void add_row();
+
+    QWidget* client_;
+};
