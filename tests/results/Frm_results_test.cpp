@@ -358,6 +358,26 @@ TEST_F(Frm_results_Test, A_click_on_a_rows_place_moves_the_viewer_to_that_finish
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Frm_results_Test, The_pointer_over_a_rows_place_shows_the_frame_only_where_a_click_leads) {
+    open_heat(Heat_A1);
+    Frm_results& w = window();
+    w.Lbl_result_rank_MouseMove(0);
+    EXPECT_FALSE(w.Lbl_result_rank[0]->cursor().pixmap().isNull());
+    EXPECT_EQ(w.Lbl_result_rank[0]->cursor().hotSpot(), QPoint(0, 0));
+    w.Lbl_result_rank_MouseMove(3);  // disqualified
+    w.Lbl_result_rank_MouseMove(8);  // blank
+    EXPECT_TRUE(w.Lbl_result_rank[3]->cursor().pixmap().isNull());
+    EXPECT_TRUE(w.Lbl_result_rank[8]->cursor().pixmap().isNull());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Frm_results_Test, It_opens_against_the_viewers_right_edge) {
+    Frm_kanot_2& viewer = Window_Registry::Form<Frm_kanot_2>();
+    viewer.move(30, 20);
+    const QRect frame = viewer.frameGeometry();
+    EXPECT_EQ(window().pos(), QPoint(frame.x() + frame.width(), 0));
+}
+
 TEST_F(Frm_results_Test, GoTo_Field_of_a_place_without_a_goal_field_shows_field_0) {
     Frm_kanot_2& viewer = Window_Registry::Form<Frm_kanot_2>();
     viewer.Slider_PLAY->setRange(0, 100);
