@@ -12,6 +12,7 @@
 #include "platform/capture_device.h"
 #include "platform/capture_device_sources.h"
 #include "platform/dv_codec.h"
+#include "platform/ffmpeg_handles.h"
 #include "platform/picture_view.h"
 #include "platform/vb_error.h"
 
@@ -26,21 +27,7 @@ extern "C" {
 namespace platform::capture_device::detail {
 namespace input_handles {
 
-struct Format_Close {
-    void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct Codec_Free {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct Frame_Free {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct Packet_Free {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct Scaler_Free {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
+using namespace platform::ffmpeg;
 
 std::string av_text(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -218,18 +205,18 @@ class Input_Source final : public Frame_Source {
             encoder_.encode(Const_Picture_View(rgb, Out_width, Out_height, strides[0])));
     }
 
-    using Codec_Context = std::unique_ptr<AVCodecContext, Codec_Free>;
+    using Codec_Context = Codec_Context_Ptr;
 
     std::string format_;
     std::string url_;
     bool live_;
     bool loop_;
-    std::unique_ptr<AVFormatContext, Format_Close> input_;
+    Format_Context_Ptr input_;
     int stream_ = -1;
-    std::unique_ptr<AVPacket, Packet_Free> packet_;
-    std::unique_ptr<AVFrame, Frame_Free> picture_;
+    Packet_Ptr packet_;
+    Frame_Ptr picture_;
     Codec_Context decoder_;
-    std::unique_ptr<SwsContext, Scaler_Free> scaler_;
+    Scaler_Ptr scaler_;
     dv_codec::DV_Encoder encoder_;
     std::deque<std::vector<uint8_t>> ready_;
     std::string failure_;

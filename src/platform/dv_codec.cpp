@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/ffmpeg_handles.h"
 #include "platform/vb_error.h"
 
 extern "C" {
@@ -20,21 +21,7 @@ namespace ffmpeg_handles {
 // same RGB bytes.
 constexpr int Scaler_flags = SWS_BICUBIC;
 
-struct Codec_Context_Free {
-    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct Frame_Free {
-    void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct Packet_Free {
-    void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct Scaler_Free {
-    void operator()(SwsContext* s) const { sws_freeContext(s); }
-};
-using Codec_Context_Ptr = std::unique_ptr<AVCodecContext, Codec_Context_Free>;
-using Frame_Ptr = std::unique_ptr<AVFrame, Frame_Free>;
-using Packet_Ptr = std::unique_ptr<AVPacket, Packet_Free>;
+using namespace platform::ffmpeg;
 
 // A scaler kept between calls and rebuilt only when the conversion changes.
 class Scaler {
@@ -46,7 +33,7 @@ class Scaler {
     }
 
   private:
-    std::unique_ptr<SwsContext, Scaler_Free> context_;
+    Scaler_Ptr context_;
 };
 
 std::string av_error_text(int code) {

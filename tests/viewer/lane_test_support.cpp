@@ -5,6 +5,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
 #include "core/gdi_values.h"
+#include "recording/recording_test_support.h"
 #include "support/dv_fixtures.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_overlay.h"
@@ -77,46 +78,13 @@ int count_other_than(const cDIBSection& dib, int32_t colour) {
     return dib.Width() * dib.Height() - count_colour(dib, colour, 0, 0, dib.Width(), dib.Height());
 }
 
-namespace {
-
-void put_le32_lane(std::string& bytes, std::size_t offset, int32_t value) {
-    for (int i = 0; i < 4; ++i) {
-        bytes[offset + static_cast<std::size_t>(i)] =
-            static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF);
-    }
-}
-
-}  // namespace
-
 void write_recording(const std::string& path, const std::function<void(Cls_XML_header&)>& edit) {
-    Cls_XML_header header;
-    header.Use_Build_Facts([] {
-        Header_Build_Facts f;
-        f.computer_name = "FINISH-PC";
-        f.program_name = "Kestrova, Full version";
-        f.compiled = true;
-        f.major = 3;
-        f.revision = 25;
-        f.creation_date = "13-03-04 09:05:07";
-        return f;
+    const std::string text = recording_test::header_text([&](Cls_XML_header& header) {
+        header.Frames_no(1);
+        if (edit) edit(header);
     });
-    header.Create_Header();
-    header.Frames_no(1);
-    if (edit) edit(header);
-    const std::string text = header.XML_string();
-
-    // The record, the header text, "hdrend" at byte 99,999 and the frames from 100,005.
-    std::string bytes(100'005, '\0');
-    bytes.replace(0, 4, "VEK1");
-    put_le32_lane(bytes, 4, 100'005);
-    put_le32_lane(bytes, 12, static_cast<int32_t>(text.size()));
-    bytes.replace(20, text.size(), text);
-    bytes.replace(99'999, 6, "hdrend");
-    static const std::vector<test_support::dv_fixtures::Frame> frames =
-        test_support::dv_fixtures::read_frames(test_support::dv_fixtures::pal_test_pattern(),
-                                               144'000);
-    bytes.append(reinterpret_cast<const char*>(frames.front().data()), frames.front().size());
-    test_support::write_file(path, bytes);
+    test_support::write_file(
+        path, recording_test::container_bytes(text, {recording_test::pattern_frames().front()}));
 }
 
 }  // namespace lane_test
