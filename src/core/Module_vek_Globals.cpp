@@ -34,6 +34,8 @@ void Reset_Globals() {
     Module_canoe::Reset_Initialization();
     Module_canoe::g_Video_Sources_Text.clear();
     Module_canoe::g_Command_Line.clear();
+    Module_canoe::g_Folders = {};
+    Module_canoe::g_Last_Captured_File.clear();
 }
 
 }  // namespace Module_vek_Globals

@@ -73,6 +73,7 @@ Frm_kanot_2::Frm_kanot_2() : client_(new QWidget(this)) {
     setCentralWidget(client_);
     make_controls();
     make_menus();
+    connect_open_commands();
     resize(Twips_To_Pixels(Design_Width_Twips), Twips_To_Pixels(Design_Height_Twips));
 
     // Mouse moves over the window and over two of its frames put the pointer back.

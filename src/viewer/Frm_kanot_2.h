@@ -98,8 +98,17 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void do_Heat_Start() {}
     void Uncheck_result_form();
 
+    // ---- Opening and closing recordings (Viewer_Open, Viewer_Modes) ----
+    // Closes the shown recording; nothing when none is open.
+    void Close_File();
+    // Opens the recording the capture window made last (its "View last recording").
+    void Open_last_File();
+    // Asks for the event name (also the live set-up window's command).
+    void Enter_Event_name();
+
     // ---- What the frame calls of the window's other parts ----
-    // The open procedure (through Viewer_Part_Hooks); traces the path first.
+    // Traces the path, then opens the recording (Viewer_Open), or an empty path from the
+    // open dialog. An opening connected through Viewer_Part_Hooks takes its place.
     void Handle_Open_File(const std::string& path);
     // The caption: the program's name while no recording is open.
     void Update_Form_Caption();
@@ -111,11 +120,13 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void Set_Focus();
 
     // ---- Values kept by the window ----
-    bool m_Rotated = false;      // laid out portrait (576 x 720)
-    std::string m_Command_Line;  // as received at load
-    std::string m_Viewer_File;   // the open recording's path; empty when none
-    int16_t m_Stream = 0;        // the video stream shown
-    int32_t m_Intro_X = 0;       // centre of the intro animation, pixels
+    bool m_Rotated = false;         // laid out portrait (576 x 720)
+    std::string m_Command_Line;     // as received at load
+    std::string m_Viewer_File;      // the open recording's path; empty when none
+    int16_t m_Stream = 0;           // the video stream shown
+    int32_t m_Delta_Reference = 0;  // race time (ms) the delta readout counts from
+    bool m_Zoom_On = false;         // zoom mode, following the check mark of "Zoom"
+    int32_t m_Intro_X = 0;          // centre of the intro animation, pixels
     int32_t m_Intro_Y = 0;
 
     // The window's fore colour (yellow) for drawing on it, dashed.
@@ -268,6 +279,16 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     QAction* item_clear_lane;
 
   public slots:
+    // The File and Settings commands of opening, closing and the working modes.
+    void item_open_Click();
+    void item_Open_Newest_Root_Click();
+    void item_Open_Newest_Click(int index);
+    void item_open_last_Click();
+    void item_close_Click();
+    void item_Marathon_Click();
+    void item_video_capture_Click();
+    void item_ange_match_Click();
+
     void item_exit_Click();
     void item_about_Click();
     void menu_help_Click();
@@ -291,6 +312,7 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
   private:
     void make_controls();
     void make_menus();
+    void connect_open_commands();
     // Sets the window's outer width and/or height, given in twips.
     void set_outer_size_twips(std::optional<int> width, std::optional<int> height);
     void size_heat_time_box();

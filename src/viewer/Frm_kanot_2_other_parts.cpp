@@ -7,16 +7,21 @@
 #include "viewer/Frm_kanot_2_common.h"
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Module_canoe_viewer_globals.h"
+#include "viewer/Viewer_Open.h"
 #include "viewer/Viewer_Part_Hooks.h"
 
 void Frm_kanot_2::Handle_Open_File(const std::string& path) {
     mTrace::Trace_String("Handle_Open_File, filename = " + path);
     const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
-    if (parts.Handle_Open_File) parts.Handle_Open_File(path);
+    if (parts.Handle_Open_File) {
+        parts.Handle_Open_File(path);
+    } else {
+        Viewer_Open::Handle_Open_File(*this, path);
+    }
 }
 
 void Frm_kanot_2::Update_Form_Caption() {
-    setWindowTitle(Frm_kanot_2_common::qtext(Module_vek_Globals::g_Program_Name));
+    Viewer_Open::Update_Form_Caption(*this);
 }
 
 void Frm_kanot_2::Make_Print_footer() {

@@ -1,10 +1,11 @@
 #pragma once
 // The windows beside the viewer that live in folders above it: the result window
 // "Frm_results", the print preview "Form_RNX_preview", the marathon window
-// "Form_Kestrova_marathon" and its set-time window "Frm_Kestrova_Marathon_settime". The
-// program's entry hands in how each is loaded; the viewer then shows, hides and places
-// them by name as plain windows. A window whose loader is not handed in is not part of
-// this build: loading it gives null and the viewer leaves it out.
+// "Form_Kestrova_marathon", its set-time window "Frm_Kestrova_Marathon_settime" and the
+// capture window "Form_capture_multi_file". The program's entry hands in how each is
+// loaded; the viewer then shows, hides and places them by name as plain windows. A
+// window whose loader is not handed in is not part of this build: loading it gives null
+// and the viewer leaves it out.
 //
 //   Viewer_Neighbours::Install_Loader("Frm_results",
 //                                     [] { return &Window_Registry::Form<Frm_results>(); });
@@ -18,6 +19,7 @@ inline constexpr std::string_view Results = "Frm_results";
 inline constexpr std::string_view Print_Preview = "Form_RNX_preview";
 inline constexpr std::string_view Marathon = "Form_Kestrova_marathon";
 inline constexpr std::string_view Marathon_Settime = "Frm_Kestrova_Marathon_settime";
+inline constexpr std::string_view Capture = "Form_capture_multi_file";
 
 // Loads the window (its load runs) without showing it and gives it.
 using Loader = std::function<QWidget*()>;

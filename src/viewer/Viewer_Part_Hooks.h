@@ -10,7 +10,7 @@
 namespace Viewer_Part_Hooks {
 
 struct Hooks {
-    // Opening: the viewer's open procedure with the path of a recording.
+    // Opening: takes the place of the viewer's own opening while connected.
     std::function<void(const std::string& path)> Handle_Open_File;
 };
 

@@ -49,6 +49,7 @@ std::optional<std::string> Scripted_Prompts::input_box(const std::string& prompt
 std::optional<std::string> Scripted_Prompts::next_file(const char* kind,
                                                        const platform::prompts::File_Request& r) {
     shown_.push_back({kind, r.title, r.title});
+    file_requests_.push_back(r);
     if (files_.empty()) {
         ADD_FAILURE() << "Unexpected " << kind << " dialog: \"" << r.title << "\"";
         return std::nullopt;

@@ -32,6 +32,10 @@ class Scripted_Prompts final : public platform::prompts::Backend {
     void answer_file(std::optional<std::string> path) { files_.push_back(std::move(path)); }
 
     const std::vector<Shown>& shown() const { return shown_; }
+    // The requests of the file and folder dialogs shown, in order.
+    const std::vector<platform::prompts::File_Request>& file_requests() const {
+        return file_requests_;
+    }
     std::vector<std::string> messages_shown() const;
     bool all_answers_used() const;
 
@@ -50,6 +54,7 @@ class Scripted_Prompts final : public platform::prompts::Backend {
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<std::string>> files_;
     std::vector<Shown> shown_;
+    std::vector<platform::prompts::File_Request> file_requests_;
 };
 
 }  // namespace test_support

@@ -1,0 +1,203 @@
+// Opening a recording in the viewer.
+#include "viewer/Viewer_Open.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/Error_Trap.h"
+#include "core/Module_canoe_globals.h"
+#include "core/Module_dependant.h"
+#include "core/Module_vek_Globals.h"
+#include "core/Non_dependant_files.h"
+#include "core/Non_dependant_ini.h"
+#include "core/Non_dependant_times.h"
+#include "platform/prompts.h"
+#include "recording/obj_AVI.h"
+#include "viewer/Frm_kanot_2.h"
+#include "viewer/Frm_kanot_2_common.h"
+#include "viewer/Module_canoe_lane_globals.h"
+#include "viewer/Module_canoe_overlay.h"
+#include "viewer/Picture_Box.h"
+#include "viewer/Viewer_Field.h"
+#include "viewer/Viewer_Lanes.h"
+#include "viewer/Viewer_Open_Hooks.h"
+
+namespace Viewer_Open {
+namespace {
+
+namespace fs = std::filesystem;
+using Frm_kanot_2_common::qtext;
+using Module_vek_Globals::g_Ini_Path;
+
+// Run mode of a viewer that has opened a recording.
+constexpr int16_t Viewer_Run_Mode = 10;
+
+// The path chosen in the open dialog; empty when the operator cancels.
+std::string ask_for_recording() {
+    const std::string last_dir = Non_dependant::Read_Ini_Value("Canoe", "last_dir", g_Ini_Path, "");
+    platform::prompts::File_Request request;
+    request.title = Open_Title;
+    request.filter = Open_Filter;
+    // A starting folder that is not there (before the first opening the setting reads
+    // "N/A") leaves the dialog at its own default.
+    std::error_code error;
+    if (fs::is_directory(last_dir, error)) request.folder = last_dir;
+    return platform::prompts::open_file(request).value_or("");
+}
+
+// The folder of a recording for "last_dir": without its trailing separator, found also
+// for a path given relative to the working folder.
+std::string folder_of(const std::string& path) {
+    std::error_code error;
+    const fs::path whole = fs::absolute(path, error);
+    return Non_dependant::ParsePath(error ? path : whole.string(), Non_dependant::Path_Folder,
+                                    true);
+}
+
+// An opening that ends without a recording leaves the viewer empty.
+void refuse(Frm_kanot_2& form) {
+    form.m_Viewer_File.clear();
+    form.Update_Form_Caption();
+}
+
+}  // namespace
+
+void Handle_Open_File(Frm_kanot_2& form, const std::string& path) {
+    namespace hooks = Viewer_Open_Hooks;
+    using platform::prompts::message_box;
+    Error_Trap trap("item_open_Click of Form frm_kanot_2");
+    trap.run([&] {
+        cls_AVI_handler& recording = Module_recording::obj_AVI();
+        trap.line = 20;
+        Close_File(form);
+        trap.line = 30;
+        if (form.item_zoom->isChecked()) Viewer_Field::Zoom_Off(form);
+        trap.line = 40;
+        form.Picture_large->Set_Picture(QImage());
+        hooks::Call(hooks::Current().Clear_Results);
+        Viewer_Field::P_Large_refresh(form);
+
+        trap.line = 50;
+        form.m_Viewer_File = path.empty() ? ask_for_recording() : path;
+        trap.line = 60;
+        if (form.m_Viewer_File.empty()) return;
+        trap.line = 70;
+        if (!Module_dependant::FileExists(form.m_Viewer_File)) {
+            message_box("File does not exist!");
+            refuse(form);
+            return;
+        }
+        trap.line = 80;
+        Open_multi_file(form, form.m_Viewer_File);
+        trap.line = 90;
+        if (recording.File_num() > 0 && recording.num_frames() == 0) {
+            recording.Close_File();
+            message_box("No video frames in this file!");
+        }
+        trap.line = 100;
+        if (!recording.File_open()) {
+            // What the opening showed of the file goes with it.
+            Clear_file_Data(form);
+            refuse(form);
+            return;
+        }
+
+        trap.line = 110;
+        Module_vek_Globals::g_Run_Mode = Viewer_Run_Mode;
+        if (const int16_t lanes = recording.Lane_count(); lanes > 0) {
+            Module_canoe::g_Lane_Count = lanes;
+        }
+        trap.line = 120;
+        Viewer_Lanes::Load_Lanes_from_File(recording);
+        trap.line = 130;
+        form.item_Toggle_lanes_locked->setChecked(recording.Lanes_locked());
+        trap.line = 140;
+        Module_canoe::b_Lane_Zero = recording.Start_Lane_Zero();
+        trap.line = 150;
+        form.m_Delta_Reference = 0;
+        form.Set_Focus();
+        trap.line = 160;
+        Non_dependant::Write_Ini_Value("Canoe", "last_dir", folder_of(form.m_Viewer_File),
+                                       g_Ini_Path);
+        trap.line = 170;
+        form.m_Rotated = recording.rotated();
+        form.Arrange_layout(form.m_Rotated);
+
+        // The display boxes; their click handlers copy them into the same switches.
+        trap.line = 180;
+        const bool show_goalline = recording.Show_goalline();
+        form.Chk_Show_Goalline->setChecked(show_goalline);
+        Module_canoe::b_Draw_Goalline = show_goalline;
+        trap.line = 190;
+        form.Chk_Flip_Lanemarks->setChecked(recording.Lanes_flipped());
+        trap.line = 200;
+        const bool lanes_visible = recording.Lanes_Visible();
+        form.Chk_Show_lanemarks->setChecked(lanes_visible);
+        Module_canoe::b_Draw_Lanes = lanes_visible;
+
+        trap.line = 210;
+        const int32_t start = recording.Start_local_Mill_Time(1);
+        form.Label_heatID->setText(qtext(recording.Heat_ID(1)));
+        form.Label_start_time->setText(qtext(Non_dependant::Display_Mill_Time(start, 0)));
+        trap.line = 220;
+        hooks::Call(hooks::Current().Frm_results_orig_Start_Local_Time, start);
+        hooks::Call(hooks::Current().Complete_Result_Array);
+        hooks::Call(hooks::Current().Frm_results_Display_Original_Start_Time);
+        hooks::Call(hooks::Current().Set_Captions);
+
+        trap.line = 230;
+        Module_canoe::Clear_Graphics();
+        Viewer_Field::New_graphics(form);
+        Viewer_Field::Slider_play_Scroll(form);
+        trap.line = 240;
+        hooks::Call(hooks::Current().Frm_results_GoTo_Field, 0);
+        trap.line = 250;
+        Viewer_Field::Lbl_delta_time_Click(form);
+    });
+}
+
+void Open_multi_file(Frm_kanot_2& form, const std::string& path) {
+    Error_Trap trap("Open_multi_file of Form frm_kanot_2");
+    trap.run([&] {
+        trap.line = 10;
+        if (path.empty()) return;
+        cls_AVI_handler& recording = Module_recording::obj_AVI();
+        trap.line = 20;
+        recording.Close_File();
+        Module_canoe::g_View_Goal_X1 = 0;
+        Module_canoe::g_View_Goal_Y1 = 0;
+        Module_canoe::g_View_Goal_X2 = 0;
+        Module_canoe::g_View_Goal_Y2 = 0;
+        trap.line = 30;
+        // The window has no drawing surface of its own: its picture's stands for it.
+        recording.set_Screen_HDC(&form.Picture_large->Device());
+        recording.Open_File(path, false);
+        trap.line = 40;
+        if (!recording.is_Kestrova()) {
+            recording.Close_File();
+            platform::prompts::message_box("Not a valid kestrova file!");
+            return;
+        }
+        trap.line = 50;
+        Viewer_Lanes::View_Goalline_from_File(recording);
+        trap.line = 60;
+        QSlider& slider = *form.Slider_PLAY;
+        slider.setMinimum(1);
+        if (recording.Num_fields() > slider.minimum()) slider.setMaximum(recording.Num_fields());
+        form.m_Stream = 1;
+        slider.setValue(slider.minimum());
+        trap.line = 70;
+        form.Lbl_capture_time->setText(qtext(recording.Last_Capture_time()));
+        trap.line = 80;
+        form.Set_Focus();
+        form.Update_Form_Caption();
+        trap.line = 90;
+        form.Lbl_filesize->setText(qtext(File_Size_Text(recording.File_size())));
+    });
+}
+
+void Open_last_File(Frm_kanot_2& form) {
+    form.Handle_Open_File(Module_canoe::g_Last_Captured_File);
+}
+
+}  // namespace Viewer_Open
