@@ -120,14 +120,15 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void Set_Focus();
 
     // ---- Values kept by the window ----
-    bool m_Rotated = false;         // laid out portrait (576 x 720)
-    std::string m_Command_Line;     // as received at load
-    std::string m_Viewer_File;      // the open recording's path; empty when none
-    int16_t m_Stream = 0;           // the video stream shown
+    bool m_Rotated = false;      // laid out portrait (576 x 720)
+    std::string m_Command_Line;  // as received at load
+    std::string m_Viewer_File;   // the open recording's path; empty when none
+    int16_t m_Stream = 0;        // the video stream shown
+    int32_t m_Intro_X = 0;       // centre of the intro animation, pixels
+    int32_t m_Intro_Y = 0;
+
     int32_t m_Delta_Reference = 0;  // race time (ms) the delta readout counts from
     bool m_Zoom_On = false;         // zoom mode, following the check mark of "Zoom"
-    int32_t m_Intro_X = 0;          // centre of the intro animation, pixels
-    int32_t m_Intro_Y = 0;
 
     // The window's fore colour (yellow) for drawing on it, dashed.
     static constexpr QRgb ForeColor = 0xFFFFFF00;
