@@ -11,8 +11,7 @@
 // to the window itself (Exit, About, the hidden Specials menu, the keep-awake timer, the
 // intro animation, the command line). The window's other parts (opening, navigation,
 // overlay, lane marks, logo, service and debug commands) connect to its controls and
-// menu items; what the frame calls of the parts not built with it goes through
-// Viewer_Part_Hooks.
+// menu items and do their work in classes beneath the window.
 //
 // The window's own left, top, width and height are twips (its outer size); the places of
 // its controls are pixels of its client area.
@@ -107,10 +106,10 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void Enter_Event_name();
 
     // ---- What the frame calls of the window's other parts ----
-    // Traces the path, then opens the recording (Viewer_Open), or an empty path from the
-    // open dialog. An opening connected through Viewer_Part_Hooks takes its place.
+    // Traces the path, then opens the recording (Viewer_Open); an empty path asks with the
+    // open dialog.
     void Handle_Open_File(const std::string& path);
-    // The caption: the program's name while no recording is open.
+    // The caption: the program's name, and the recording's path while one is open.
     void Update_Form_Caption();
     // The event logo beside the picture, from the settings (Event_Logo).
     void Load_logo();

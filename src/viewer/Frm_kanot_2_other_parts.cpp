@@ -1,6 +1,6 @@
 // What the viewer's frame calls of the window's other parts: the open procedure, the
-// caption and the slider's focus. Opening is connected through Viewer_Part_Hooks; the
-// caption and the focus need nothing beyond the frame yet.
+// caption and the slider's focus. Opening and the caption are Viewer_Open's; the focus
+// needs nothing beyond the frame yet.
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
 #include "viewer/Frm_kanot_2.h"
@@ -8,16 +8,10 @@
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Viewer_Open.h"
-#include "viewer/Viewer_Part_Hooks.h"
 
 void Frm_kanot_2::Handle_Open_File(const std::string& path) {
     mTrace::Trace_String("Handle_Open_File, filename = " + path);
-    const Viewer_Part_Hooks::Hooks& parts = Viewer_Part_Hooks::Current();
-    if (parts.Handle_Open_File) {
-        parts.Handle_Open_File(path);
-    } else {
-        Viewer_Open::Handle_Open_File(*this, path);
-    }
+    Viewer_Open::Handle_Open_File(*this, path);
 }
 
 void Frm_kanot_2::Update_Form_Caption() {

@@ -18,6 +18,8 @@
 #include "platform/printer.h"
 #include "platform/single_instance.h"
 #include "platform/trace_channel.h"
+#include "recording/obj_AVI.h"
+#include "recording/recording_test_support.h"
 #include "support/trace_listener.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_overlay.h"
@@ -87,7 +89,6 @@ TEST_F(Load_Test, LoadsTheLaneMarksOverTheDefaultGoalLine) {
     // The overlay at the upright picture's size.
     EXPECT_EQ(obj_Overlay_DIB().Width(), 576);
     EXPECT_EQ(obj_Overlay_DIB().Height(), 720);
-    EXPECT_TRUE(part_calls.empty());
     EXPECT_EQ(g_Event_Name, "NOEVENT");
 }
 
@@ -207,7 +208,6 @@ TEST_F(Load_Test, SecondInstanceIsRefused) {
     EXPECT_EQ(program_ends, 1);
     // Nothing after the check ran.
     EXPECT_TRUE(Module_canoe::col_Lanes.empty());
-    EXPECT_TRUE(part_calls.empty());
 }
 
 TEST_F(Load_Test, ExitUnderWayEndsTheLoadEarly) {
@@ -233,7 +233,10 @@ class Command_Line_Test : public Viewer_Test,
 
 TEST_P(Command_Line_Test, OpensTheNamedRecordingWhenItExists) {
     const fs::path file = home() / "heat 3.ve2";
-    test_support::write_file(file, "recording");
+    test_support::write_file(
+        file, recording_test::container_bytes(
+                  recording_test::header_text([](Cls_XML_header& h) { h.Frames_no(1); }),
+                  {recording_test::pattern_frames()[0]}));
     std::string line = GetParam().line;
     if (const auto at = line.find("<file>"); at != std::string::npos) {
         line.replace(at, 6, file.string());
@@ -242,11 +245,8 @@ TEST_P(Command_Line_Test, OpensTheNamedRecordingWhenItExists) {
     Frm_kanot_2& form = load();
 
     EXPECT_EQ(form.m_Command_Line, line);
-    if (GetParam().opened) {
-        EXPECT_EQ(opened_paths, std::vector<std::string>{file.string()});
-    } else {
-        EXPECT_TRUE(opened_paths.empty());
-    }
+    EXPECT_EQ(Module_recording::obj_AVI().File_open(), GetParam().opened);
+    EXPECT_EQ(form.m_Viewer_File, GetParam().opened ? file.string() : "");
     EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(reports.empty());
 }

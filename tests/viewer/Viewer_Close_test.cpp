@@ -15,10 +15,6 @@ namespace {
 using namespace open_test;
 using Close_Test = Open_Test;
 
-std::string text(const QString& value) {
-    return value.toStdString();
-}
-
 TEST_F(Close_Test, CloseCommandEmptiesTheViewerAndKeepsTheHeatLabels) {
     // The settings' lane marks and goal line come back with the close.
     settings("[Canoe]\nGoalline=010,020,030,040\n");

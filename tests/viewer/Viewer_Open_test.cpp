@@ -25,10 +25,6 @@ using namespace open_test;
 namespace fs = std::filesystem;
 using platform::prompts::Answer;
 
-std::string text(const QString& value) {
-    return value.toStdString();
-}
-
 std::string last_dir() {
     return Non_dependant::Read_Ini_Value("Canoe", "last_dir", Module_vek_Globals::g_Ini_Path, "");
 }

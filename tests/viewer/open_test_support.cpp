@@ -8,13 +8,11 @@
 #include "recording/recording_test_support.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open_Hooks.h"
-#include "viewer/Viewer_Part_Hooks.h"
 
 namespace open_test {
 
 void Open_Test::SetUp() {
     Viewer_Test::SetUp();
-    Viewer_Part_Hooks::Install({});
     install_neighbours();
     Viewer_Neighbours::Install_Loader(Viewer_Neighbours::Capture,
                                       [] { return &Window_Registry::Form<Capture_Stand_In>(); });

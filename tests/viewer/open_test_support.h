@@ -41,6 +41,11 @@ class Open_Test : public viewer_test::Viewer_Test {
     std::vector<std::string> calls;
 };
 
+// A caption as the tests compare it.
+inline std::string text(const QString& value) {
+    return value.toStdString();
+}
+
 // The picture a field of a recording gives when drawn on its own, at the picture size.
 QImage drawn_field(const std::string& path, int32_t field, bool rotated);
 

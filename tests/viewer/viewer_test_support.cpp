@@ -12,7 +12,6 @@
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Screen_Pointer.h"
 #include "viewer/Viewer_Neighbours.h"
-#include "viewer/Viewer_Part_Hooks.h"
 
 namespace viewer_test {
 
@@ -26,18 +25,10 @@ void Viewer_Test::SetUp() {
     Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
     settings("[Canoe]\n");
     Module_canoe::Reset_Lane_Globals();
-    Viewer_Part_Hooks::Install({
-        .Handle_Open_File =
-            [this](const std::string& path) {
-                part_calls.push_back("Handle_Open_File");
-                opened_paths.push_back(path);
-            },
-    });
 }
 
 void Viewer_Test::TearDown() {
     Window_Registry::Discard_All();
-    Viewer_Part_Hooks::Install({});
     Viewer_Neighbours::Remove_All_Loaders();
     Module_recording::Release_obj_AVI();
     Screen_Pointer::Set_Default();

@@ -1,7 +1,7 @@
 #pragma once
 // Shared pieces of the viewer tests: a fixture in a temporary home with a settings file,
-// the program running as built (failures trapped and reported), the viewer's hooks and
-// neighbour windows recorded, and plain stand-ins for the windows beside the viewer.
+// the program running as built (failures trapped and reported), and plain stand-ins for
+// the windows beside the viewer.
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -52,9 +52,6 @@ class Viewer_Test : public test_support::Temp_Home_Test {
     // Hands in loaders of the four neighbour windows (stand-ins).
     static void install_neighbours();
 
-    // What the viewer's other parts were asked, in order.
-    std::vector<std::string> part_calls;
-    std::vector<std::string> opened_paths;
     std::vector<Error_Report_Call> reports;
     int program_ends = 0;
 };
