@@ -239,6 +239,33 @@ TEST_F(Frm_results_Test, A_rebuild_fills_the_rows_the_lane_marks_and_the_heat_la
     EXPECT_EQ(w.Lbl_event_name->text(), "Spring Regatta");
 }
 
+TEST_F(Frm_results_Test, Opening_a_recording_in_the_viewer_ranks_its_heat_and_closing_clears_it) {
+    const std::string file = write_recording([](Cls_XML_header& h) {
+        Heat_A1(h);
+        h.Frames_no(2);
+        h.Start_local_mill(1, 36'000'000);
+    });
+    Frm_kanot_2& viewer = Window_Registry::Form<Frm_kanot_2>();
+    viewer.Handle_Open_File(file);
+    ASSERT_TRUE(Module_recording::obj_AVI().File_open());
+    Frm_results& w = window();
+    EXPECT_EQ(row(0), (std::vector<std::string>{"1", "4", " 01:00,00", "+0,00"}));
+    EXPECT_EQ(row(3), (std::vector<std::string>{"4", "1", "DSQ", ""}));
+    EXPECT_EQ(w.Lbl_heat->text(), "A1");
+    EXPECT_EQ(w.Lbl_event_name->text(), "Spring Regatta");
+    EXPECT_EQ(w.orig_Start_Local_Time, 36'000'000);
+    // The first place's goal field lies beyond the four fields: the slider's last.
+    EXPECT_EQ(viewer.Slider_PLAY->value(), 4);
+
+    viewer.item_close->trigger();
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(row(i), std::vector<std::string>(4, "")) << i;
+    EXPECT_TRUE(w.Lbl_heat->text().isEmpty());
+    EXPECT_EQ(w.orig_Start_Local_Time, 0);
+    // With nothing open the event label shows the program's event name.
+    EXPECT_EQ(w.Lbl_event_name->text(), "NOEVENT");
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Frm_results_Test, More_than_twelve_entries_fill_the_twelve_rows_and_still_set_every_mark) {
     open_heat([](Cls_XML_header& h) {
         for (int16_t lane = 0; lane <= 13; ++lane) h.Heat_result(1, lane, 30'000 + 100 * lane);

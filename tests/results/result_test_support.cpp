@@ -5,6 +5,7 @@
 #include "results/Result_Display_Hooks.h"
 #include "support/temp_home.h"
 #include "viewer/Module_canoe_lane_globals.h"
+#include "viewer/Viewer_Open_Hooks.h"
 
 namespace results_test {
 
@@ -13,12 +14,14 @@ void Result_Test::SetUp() {
     Module_canoe::Reset_Result_Globals();
     Module_canoe::Reset_Lane_Globals();
     Result_Display_Hooks::Install({});
+    Viewer_Open_Hooks::Install({});
 }
 
 void Result_Test::TearDown() {
     obj_AVI.Close_File();
     Module_recording::Release_obj_AVI();
     Result_Display_Hooks::Install({});
+    Viewer_Open_Hooks::Install({});
     Module_canoe::Reset_Lane_Globals();
     Module_canoe::Reset_Result_Globals();
     Recording_Test::TearDown();
