@@ -548,9 +548,6 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // "w,h w,h": the decoded frame and the field of stream 1.
     std::string DIB_sizes() const;
 
-    // The text-stream chunk of the AVI frame read last.
-    std::span<const uint8_t> Text_Data() const { return st_.rec.read.m_Text_Buffer; }
-
     // ---- Dog-racing members (cls_AVI_handler_dog_racing.cpp) ----
     // Typed members over the header's dog-racing section, which headers made by this
     // program do not have. The getters marked "trapping" report a failure with their

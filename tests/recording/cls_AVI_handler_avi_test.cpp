@@ -76,7 +76,7 @@ TEST_F(Avi_Test, AudioEntriesAreDroppedAndTextEntriesMakeATextStream) {
     EXPECT_TRUE(rec.Has_Text_Stream());
     rec.Read_Frame(2, 1);
     EXPECT_EQ(text_of(rec.Frame_address()), "frame two dat");
-    EXPECT_EQ(text_of(rec.Text_Data()), "text 2");
+    EXPECT_EQ(text_of(rec.text_adress()), "text 2");
 
     write_file(path("plain.avi"), small_avi(Small_Avi{}));
     ASSERT_TRUE(rec.Open_File(path("plain.avi")));
