@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Program_Installation.h"
 #include "core/End_Program.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
@@ -23,7 +24,6 @@
 #include "results/Frm_results.h"
 #include "results/Module_canoe_result_globals.h"
 #include "results/Result_Display_Hooks.h"
-#include "results/Result_Window_Connection.h"
 #include "results/Result_Window_Hooks.h"
 #include "results/Viewer_Result_List.h"
 #include "results/Viewer_Results.h"
@@ -72,7 +72,7 @@ class Frm_results_Test : public Result_Test {
             mark.Lane_number(lane);
             Module_canoe::col_Lanes.Add(mark);
         }
-        Result_Window_Connection::Connect();
+        Program_Installation::Install();
         Result_Display_Hooks::Hooks hooks = Result_Display_Hooks::Current();
         hooks.Slider_play_Scroll = [this] { viewer_calls.push_back("Slider_play_Scroll"); };
         Result_Display_Hooks::Install(hooks);

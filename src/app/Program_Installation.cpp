@@ -1,0 +1,33 @@
+#include "app/Program_Installation.h"
+
+#include "core/Program_Modes.h"
+#include "core/Vek_error_form.h"
+#include "core/Viewer_Menu_Hooks.h"
+#include "core/Window_Registry.h"
+#include "platform/key_state.h"
+#include "results/Frm_results.h"
+#include "results/Result_Window_Connection.h"
+#include "viewer/Frm_kanot_2.h"
+
+namespace Program_Installation {
+
+void Install() {
+    platform::key_state::install();
+    Vek_error_form::Install_As_Error_Reporter();
+
+    // The windows of the two working modes; a mode whose windows are not handed in here
+    // says at Go that it is not available in this build.
+    Program_Modes::Install({
+        .Show_Viewer = [] { Window_Registry::Show<Frm_kanot_2>(); },
+        .Load_Viewer_Hidden = [] { Window_Registry::Form<Frm_kanot_2>(); },
+        .Load_Results_Hidden = [] { Window_Registry::Form<Frm_results>(); },
+        .Show_Capture = {},
+    });
+    // The result window beside the viewer, filled by every rebuild of the ranking.
+    Result_Window_Connection::Connect();
+    // A Ctrl-click on the about window's company picture reveals the viewer's Specials
+    // menu, loading the viewer hidden when it is not loaded yet.
+    Viewer_Menu_Hooks::Set_Show_Specials_Hook(&Frm_kanot_2::Reveal_Specials_Menu);
+}
+
+}  // namespace Program_Installation
