@@ -1,5 +1,7 @@
 #include "app/Program_Installation.h"
 
+#include "capture/Capture_Window_Connection.h"
+#include "capture/Form_capture_multi_file.h"
 #include "core/Program_Modes.h"
 #include "core/Vek_error_form.h"
 #include "core/Viewer_Menu_Hooks.h"
@@ -21,8 +23,10 @@ void Install() {
         .Show_Viewer = [] { Window_Registry::Show<Frm_kanot_2>(); },
         .Load_Viewer_Hidden = [] { Window_Registry::Form<Frm_kanot_2>(); },
         .Load_Results_Hidden = [] { Window_Registry::Form<Frm_results>(); },
-        .Show_Capture = {},
+        .Show_Capture = [] { Window_Registry::Show<Form_capture_multi_file>(); },
     });
+    // The capture window: loaded by name from the viewer, which hands over to it.
+    Capture_Window_Connection::Connect();
     // The result window beside the viewer, filled by every rebuild of the ranking.
     Result_Window_Connection::Connect();
     // A Ctrl-click on the about window's company picture reveals the viewer's Specials

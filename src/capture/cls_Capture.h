@@ -33,6 +33,8 @@
 #include "recording/Capture_Frame_Source.h"
 #include "recording/DV_Extra_Data_Composite.h"
 
+class Picture_Box;
+
 class cls_Capture final : public Module_canoe::Capture_Object,
                           public Capture_Frame_Source,
                           public platform::capture_device::Video_Cap_Event,
@@ -213,6 +215,13 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     void Copy_Into_Buffer(int32_t buffer, std::span<const uint8_t> frame);
     void Test_Add_buffers();
     void Test_Empty_collection();
+
+    // ---- Live display (cls_Capture_display.cpp) ----
+    // Clears the box and draws the monitor arm from its centre: pointing up at monitor
+    // step 0 and turning clockwise one turn per 100 steps, its tip on the ellipse through
+    // the box's edge midpoints. The colour comes back red (255) while frames are kept in
+    // the linear store, else blue (0xFF0000).
+    void Draw_Running_Arm_2(Picture_Box& box, int32_t& colour);
 
     // ---- Frame events (cls_Capture_run.cpp) ----
     void OnDVEvent(const platform::capture_device::Capture_Event& event) override;

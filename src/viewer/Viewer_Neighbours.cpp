@@ -23,6 +23,10 @@ void Install_Loader(std::string_view name, Loader loader) {
     }
 }
 
+bool Has_Loader(std::string_view name) {
+    return loaders().contains(name);
+}
+
 void Remove_All_Loaders() {
     loaders().clear();
 }

@@ -27,6 +27,9 @@ using Loader = std::function<QWidget*()>;
 // Installs the loader of the window of that name (an empty one removes it).
 void Install_Loader(std::string_view name, Loader loader);
 
+// True when a loader of that name is installed (the window is part of this build).
+bool Has_Loader(std::string_view name);
+
 // Removes every loader (tests).
 void Remove_All_Loaders();
 

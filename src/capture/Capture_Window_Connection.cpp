@@ -1,0 +1,28 @@
+#include "capture/Capture_Window_Connection.h"
+
+#include "capture/Form_capture_multi_file.h"
+#include "core/Module_canoe_stop.h"
+#include "core/Window_Registry.h"
+#include "header/Header_Emergency_Stop.h"
+#include "viewer/Viewer_Neighbours.h"
+#include "viewer/Viewer_Open_Hooks.h"
+
+namespace Capture_Window_Connection {
+
+void Connect() {
+    Viewer_Neighbours::Install_Loader(Viewer_Neighbours::Capture, [] {
+        return &Window_Registry::Form<Form_capture_multi_file>();
+    });
+    Viewer_Open_Hooks::Hooks hooks = Viewer_Open_Hooks::Current();
+    hooks.Start_Cam = [] { Window_Registry::Form<Form_capture_multi_file>().Start_Cam(); };
+    Viewer_Open_Hooks::Install(std::move(hooks));
+    // The stop shows in the capture window when it is loaded, so the operator sees why the
+    // camera stands still and can restart it.
+    header_emergency_stop::Set_Handler([] {
+        Module_canoe::Emergency_Stop();
+        if (auto* window = Window_Registry::Find<Form_capture_multi_file>())
+            window->Show_Emergency_State();
+    });
+}
+
+}  // namespace Capture_Window_Connection

@@ -1,0 +1,308 @@
+// The capture window's answers to the cases beside the main path: starts and aborts that
+// cannot go ahead, New file refused, no camera or one that cannot be opened, the box going
+// away during a heat, the capture control held from two places or across a row change,
+// releases that find nothing or fail, the memory limit of a capture and the emergency stop.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "capture/Module_capture_globals.h"
+#include "capture/cls_Capture.h"
+#include "capture_window_support.h"
+#include "core/Module_canoe_globals.h"
+#include "core/Module_vek_Globals.h"
+#include "core/Window_Registry.h"
+#include "platform/capture_device.h"
+#include "platform/clock.h"
+#include "platform/control_box_simulated.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using namespace capture_window_test;
+using platform::prompts::Answer;
+namespace clock = platform::clock;
+namespace box = platform::control_box::simulated;
+namespace device = platform::capture_device;
+
+using Answers_Test = Capture_Window_Test;
+
+TEST_F(Answers_Test, AStartWithoutAFileOnlyBeepsAndASecondStartIsRefused) {
+    Form_capture_multi_file& window = open_window();
+    QTest::mouseClick(window.Command_start[1], Qt::LeftButton);
+    EXPECT_EQ(window.Heat_Start_Tick[1], 0);
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_EQ(window.Active_Heat, 1);  // the press chose the row
+
+    const std::string path = new_file(1, "B2");
+    QTest::mouseClick(window.Command_start[1], Qt::LeftButton);
+    const int32_t first = window.Heat_Start_Tick[1];
+    EXPECT_GT(first, 0);
+    clock::advance(1000);
+    prompts->answer_message(Answer::OK);
+    QTest::mouseClick(window.Command_start[1], Qt::LeftButton);
+    EXPECT_EQ(prompts->messages_shown().back(), "Heat already started! (m1)");
+    EXPECT_EQ(window.Heat_Start_Tick[1], first);
+    EXPECT_EQ(opened(path)->Start_PC_Mill_time(1), first);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, AbortAsksFirstClearsOnlyThisRowsStartAndAllowsANewStart) {
+    Form_capture_multi_file& window = open_window();
+    prompts->answer_message(Answer::OK);
+    window.Handle_Abort(0);
+    EXPECT_EQ(prompts->messages_shown().back(), "Heat not started!");
+
+    const std::string a = new_file(0, "A1");
+    const std::string b = new_file(1, "B1");
+    window.Handle_Start_Event(0);
+    clock::advance(500);
+    window.Handle_Start_Event(1);
+    const int32_t b_start = window.Heat_Start_Tick[1];
+
+    prompts->answer_message(Answer::Cancel);
+    QTest::mouseClick(window.Command_abort[0], Qt::LeftButton);
+    const auto& asked = prompts->shown().back();
+    EXPECT_EQ(asked.text, "Aborting heat A1 , are you sure?");
+    EXPECT_EQ(asked.title, "Kestrova Aborting Heat");
+    EXPECT_EQ(asked.buttons, platform::prompts::Buttons::OK_Cancel);
+    EXPECT_EQ(asked.default_answer, std::optional(Answer::Cancel));
+    EXPECT_GT(window.Heat_Start_Tick[0], 0);  // still started
+    EXPECT_FALSE(window.Command_start[0]->font().italic());
+
+    prompts->answer_message(Answer::OK);
+    QTest::mouseClick(window.Command_abort[0], Qt::LeftButton);
+    EXPECT_EQ(window.Label_heat_time[0]->text().toStdString(), "Aborted");
+    EXPECT_EQ(window.Label_start_time[0]->text().toStdString(), "Aborted");
+    EXPECT_EQ(window.Heat_Start_Tick[0], 0);
+    EXPECT_EQ(opened(a)->Start_PC_Mill_time(1), 0);
+    EXPECT_EQ(opened(a)->Start_local_Mill_Time(1), 0);
+    EXPECT_EQ(opened(b)->Start_PC_Mill_time(1), b_start);
+
+    clock::advance(500);
+    window.Handle_Start_Event(0);
+    EXPECT_EQ(opened(a)->Start_PC_Mill_time(1), clock::pc_milliseconds());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, NewFileIsRefusedWithoutFolderHeatIdOrWhileTheRowHoldsAFile) {
+    Form_capture_multi_file& window = open_window();
+    prompts->answer_message(Answer::OK);
+    EXPECT_EQ(new_file(0, ""), "");
+    EXPECT_EQ(prompts->messages_shown().back(), "No Heat ID given!");
+
+    const std::string path = new_file(0, "A1");
+    const auto before = test_support::read_file(path);
+    prompts->answer_message(Answer::OK);
+    new_file(0, "A2");
+    EXPECT_EQ(prompts->messages_shown().back(),
+              "File already initated. Click Finish If you want to initiate a new file!");
+    EXPECT_EQ(test_support::read_file(path), before);
+
+    window.Lbl_capture_folder->setText("N/A");
+    prompts->answer_message(Answer::OK);
+    new_file(1, "B1");
+    EXPECT_EQ(prompts->messages_shown().back(), "Can't find Capture Folder!");
+    EXPECT_TRUE(window.Label_filename[1]->text().isEmpty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, WithoutAnyCameraTheWindowSaysSoAndStillMakesAndStartsHeats) {
+    device::list_test_pattern(false);
+    prompts->answer_message(Answer::OK);
+    Form_capture_multi_file& window = open_window();
+    EXPECT_EQ(prompts->messages_shown().front(), "No camera found!");
+    EXPECT_EQ(Module_capture::g_DV_Source_Count, 0);
+    EXPECT_FALSE(Module_canoe::b_Capturing);
+    window.item_restart_camera->trigger();
+    EXPECT_FALSE(Module_canoe::b_Capturing);
+
+    const std::string path = new_file(0, "A1");
+    window.Handle_Start_Event(0);
+    EXPECT_EQ(opened(path)->Start_PC_Mill_time(1), clock::pc_milliseconds());
+    // No frames: the elapsed time stands still.
+    clock::advance(3000);
+    EXPECT_EQ(window.Label_heat_time[0]->text().toStdString(), " 00:00,00");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, ACameraThatCannotBeOpenedShowsTheStopUntilTheCameraIsRestarted) {
+    Form_capture_multi_file& window = open_window();
+    device::test::fail_next(device::test::Call::Open, device::errors::Insufficient_resources,
+                            "The device is busy");
+    prompts->answer_message(Answer::OK);
+    window.item_restart_camera->trigger();
+    EXPECT_EQ(prompts->messages_shown().back(), "Source : 1 DV automation error");
+    EXPECT_TRUE(Module_vek_Globals::b_Emergency_Stop);
+    EXPECT_FALSE(window.Label_emergency->isHidden());
+    EXPECT_NE(window.Label_emergency->text().indexOf("Restart camera"), -1);
+
+    window.item_restart_camera->trigger();
+    EXPECT_FALSE(Module_vek_Globals::b_Emergency_Stop);
+    EXPECT_TRUE(window.Label_emergency->isHidden());
+    auto capture = std::dynamic_pointer_cast<cls_Capture>(Module_canoe::obj_Capture);
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(capture->Running());
+    deliver(2);
+    EXPECT_EQ(capture->DV_events(), 2);
+}
+
+TEST_F(Answers_Test, AFileThatAlreadyHoldsAStartStopsTheCameraVisibly) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    {
+        auto other = opened(path);
+        other->Start_PC_mill(1, 1234);
+        other->Write_XML_header();
+        other->Close_File();
+    }
+    prompts->answer_message(Answer::OK);
+    window.Handle_Start_Event(0);
+    EXPECT_EQ(prompts->messages_shown().back(), "Heat already started! (m2)");
+    EXPECT_EQ(opened(path)->Start_PC_Mill_time(1), 1234);
+    EXPECT_FALSE(Module_canoe::b_Capturing);
+    EXPECT_FALSE(window.Label_emergency->isHidden());
+    window.item_restart_camera->trigger();
+    EXPECT_TRUE(window.Label_emergency->isHidden());
+    EXPECT_TRUE(Module_canoe::b_Capturing);
+}
+
+TEST_F(Answers_Test, TheBoxGoingAwayDuringACaptureAppendsItsFramesAndIsQuietAfterComingBack) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    box_input(5, true);
+    deliver(4);
+    box::unplug();
+    settle();
+    EXPECT_FALSE(Module_capture::p_Phidget_Attached);
+    EXPECT_EQ(frames_in(path), 4);
+    EXPECT_FALSE(window.b_Storing_Frames);
+
+    box::plug_in();
+    settle();
+    EXPECT_TRUE(Module_capture::p_Phidget_Attached);
+    clock::advance(4999);
+    box_input(2, true);  // within the quiet time after the attach: lost
+    EXPECT_EQ(window.Heat_Start_Tick[0], 0);
+    box_input(2, false);
+    clock::advance(1);
+    box_input(2, true);
+    EXPECT_EQ(window.Heat_Start_Tick[0], clock::pc_milliseconds());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, TheArmSwitchStoresTheRestingLevelOfTheStartContact) {
+    Form_capture_multi_file& window = open_window();
+    new_file(0, "A1");
+    box_input(0, true);  // not armed: only the lamp follows
+    EXPECT_EQ(window.Heat_Start_Tick[0], 0);
+    EXPECT_TRUE(box::output(0));
+    box_input(1, true);  // armed while the contact is closed
+    box_input(0, false);
+    EXPECT_GT(window.Heat_Start_Tick[0], 0);
+    EXPECT_FALSE(box::output(0));
+}
+
+TEST_F(Answers_Test, ASecondPressWhileHeldKeepsTheFramesAndTheReleaseWaitsForBoth) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    box_input(5, true);
+    deliver(3);
+    QTest::mousePress(window.Command_Capture, Qt::LeftButton);
+    deliver(2);
+    box_input(5, false);  // the button still holds
+    EXPECT_EQ(frames_in(path), 0);
+    deliver(1);
+    QTest::mouseRelease(window.Command_Capture, Qt::LeftButton);
+    EXPECT_EQ(frames_in(path), 6);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, ARowChangeWhileHeldSendsTheFramesToTheRowOfThePress) {
+    Form_capture_multi_file& window = open_window();
+    const std::string a = new_file(0, "A1");
+    const std::string b = new_file(1, "B1");
+    QTest::mouseClick(window.Text_Heat_ID[0], Qt::LeftButton);
+    box_input(5, true);
+    deliver(3);
+    QTest::mouseClick(window.Text_Heat_ID[1], Qt::LeftButton);
+    EXPECT_EQ(window.Active_Heat, 1);
+    deliver(2);
+    box_input(5, false);
+    EXPECT_EQ(frames_in(a), 5);
+    EXPECT_EQ(frames_in(b), 0);
+}
+
+TEST_F(Answers_Test, AReleaseWithNothingKeptDoesNothing) {
+    Form_capture_multi_file& window = open_window();
+    // A press on a row without a file is refused; its release says nothing more.
+    prompts->answer_message(Answer::OK);
+    QTest::mousePress(window.Command_Capture, Qt::LeftButton);
+    QTest::mouseRelease(window.Command_Capture, Qt::LeftButton);
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>{"No file initiated!"});
+
+    const std::string path = new_file(0, "A1");
+    QTest::mousePress(window.Command_Capture, Qt::LeftButton);
+    QTest::mouseRelease(window.Command_Capture, Qt::LeftButton);  // no frame came
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(Header_Bytes));
+    EXPECT_EQ(opened(path)->Last_Capture_time(), "");
+    EXPECT_EQ(prompts->messages_shown().size(), 1u);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, AReleaseWhoseFileIsGoneSaysSoEndsTheStoringAndMakesNoFile) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    box_input(5, true);
+    deliver(3);
+    std::filesystem::remove(path);
+    prompts->answer_message(Answer::OK);
+    box_input(5, false);
+    EXPECT_EQ(prompts->messages_shown().back(),
+              "Errror,Handle_Capture_End, can't find output file!\n3 captured frames were not "
+              "stored.");
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(window.b_Storing_Frames);
+    deliver(2);
+    auto capture = std::dynamic_pointer_cast<cls_Capture>(Module_canoe::obj_Capture);
+    EXPECT_EQ(capture->Buff_num(), 3);  // nothing more was kept
+}
+
+TEST_F(Answers_Test, ACaptureReachingTheMemoryLimitIsAppendedAndTheWindowSaysSo) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    box_input(5, true);
+    window.Store_Limit_Frames = 5;
+    prompts->answer_message(Answer::OK);
+    deliver(8);
+    EXPECT_EQ(frames_in(path), 5);
+    EXPECT_NE(prompts->messages_shown().back().find("ended at 5 frames"), std::string::npos);
+    EXPECT_FALSE(window.b_Storing_Frames);
+    box_input(5, false);  // the release finds nothing more to do
+    EXPECT_EQ(frames_in(path), 5);
+    EXPECT_EQ(opened(path)->num_frames(), 5);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, TheTestPanelShowsTheBoxAndItsInputsStartNothingMeanwhile) {
+    Form_capture_multi_file& window = open_window();
+    new_file(0, "A1");
+    window.item_test_control_box->trigger();
+    EXPECT_FALSE(window.Frame_Control_box->isHidden());
+    EXPECT_EQ(window.Label_attached->text().toStdString(), "Box attached");
+    EXPECT_EQ(window.Label_serial->text().toStdString(), "Serial: 60241");
+    EXPECT_EQ(window.Label_cb_version->text().toStdString(), "Control Box V2");
+    EXPECT_EQ(window.Label_fig1->text().toStdString(), "Heat start");
+    box_input(2, true);
+    EXPECT_EQ(window.Heat_Start_Tick[0], 0);
+    EXPECT_EQ(window.Shape_Button[0]->palette().color(QPalette::Window), QColor(255, 0, 0));
+    box_input(5, true);
+    EXPECT_FALSE(window.b_Storing_Frames);
+    EXPECT_FALSE(window.Shape_on[1]->isHidden());
+    box::unplug();
+    settle();
+    EXPECT_EQ(window.Label_attached->text().toStdString(), "Box not attached");
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
