@@ -6,6 +6,7 @@
 #include "core/Vek_error_form.h"
 #include "core/Viewer_Menu_Hooks.h"
 #include "core/Window_Registry.h"
+#include "marathon/Marathon_Connection.h"
 #include "platform/key_state.h"
 #include "results/Frm_results.h"
 #include "results/Result_Window_Connection.h"
@@ -29,6 +30,8 @@ void Install() {
     Capture_Window_Connection::Connect();
     // The result window beside the viewer, filled by every rebuild of the ranking.
     Result_Window_Connection::Connect();
+    // The marathon window and its set-time window beside the viewer in marathon mode.
+    Marathon_Connection::Connect();
     // A Ctrl-click on the about window's company picture reveals the viewer's Specials
     // menu, loading the viewer hidden when it is not loaded yet.
     Viewer_Menu_Hooks::Set_Show_Specials_Hook(&Frm_kanot_2::Reveal_Specials_Menu);
