@@ -179,7 +179,8 @@ void Form_Kestrova_marathon::make_menus() {
 
 void Form_Kestrova_marathon::connect_rows() {
     for (int16_t row = 0; row < Row_Count; ++row) {
-        connect(Text_heat[row], &QLineEdit::textChanged, this, [this, row] { Text_heat_Change(row); });
+        connect(Text_heat[row], &QLineEdit::textChanged, this,
+                [this, row] { Text_heat_Change(row); });
         connect(Text_heat_name[row], &QLineEdit::textChanged, this,
                 [this, row] { Text_heat_name_Change(row); });
         connect(Text_start[row], &QLineEdit::textChanged, this,
@@ -375,8 +376,8 @@ void Form_Kestrova_marathon::item_rename_result_file_Click() {
             platform::prompts::message_box("Found no result file to rename!");
             return;
         }
-        std::string new_path = old_path.substr(0, old_path.rfind(".csv")) + " " +
-                               Non_dependant::Now_Stamp() + ".csv";
+        std::string new_path =
+            old_path.substr(0, old_path.rfind(".csv")) + " " + Non_dependant::Now_Stamp() + ".csv";
         Non_dependant::Clean_File_Name(new_path);
         if (std::filesystem::exists(new_path)) {
             platform::raise_error(platform::vb_err::File_already_exists,
@@ -447,7 +448,8 @@ void Form_Kestrova_marathon::Select_Heat(int16_t heat, bool selected) {
 void Form_Kestrova_marathon::Deselect_all_Heats() {
     Error_Trap trap(Location("Deselect_all_Heats"));
     trap.run([&] {
-        for (int16_t row = 0; row < Row_Count; ++row) Select_Heat(static_cast<int16_t>(row + 1), false);
+        for (int16_t row = 0; row < Row_Count; ++row)
+            Select_Heat(static_cast<int16_t>(row + 1), false);
         last_Selected_Heat = 0;
     });
 }

@@ -111,7 +111,8 @@ void Form_Kestrova_marathon::Label_fodf_status_Click() {
 void Form_Kestrova_marathon::Update_FOD_folder_Remote() {
     // Any failure becomes the status text; no message, no report.
     try {
-        if (const auto status = Front_Office_Folder::Drive_Status(Label_fodf->text().toStdString())) {
+        if (const auto status =
+                Front_Office_Folder::Drive_Status(Label_fodf->text().toStdString())) {
             Label_fodf_status->setText(QString::fromStdString(*status));
         }
     } catch (const platform::VbError& failure) {
@@ -178,9 +179,10 @@ void Form_Kestrova_marathon::Copy_XML_file() {
         (void)platform::replace_file(record_path, File().XML_text());
         platform::prompts::message_box("Marathon.xml copied into this PC!");
     } catch (const platform::VbError& failure) {
-        platform::prompts::message_box(std::to_string(failure.number()) + " " + failure.description());
+        platform::prompts::message_box(std::to_string(failure.number()) + " " +
+                                       failure.description());
     } catch (const std::exception& failure) {
-        platform::prompts::message_box(std::to_string(platform::vb_err::Path_file_access_error) + " " +
-                                       failure.what());
+        platform::prompts::message_box(std::to_string(platform::vb_err::Path_file_access_error) +
+                                       " " + failure.what());
     }
 }

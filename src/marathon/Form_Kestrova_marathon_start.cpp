@@ -97,8 +97,8 @@ void Form_Kestrova_marathon::Timer1_Timer() {
         // gets an empty label and the clock goes on with the next.
         for (int16_t row = 0; row < Row_Count; ++row) {
             QLabel& label = *Label_heat_elapsed[row];
-            const auto start =
-                File().heat_field(static_cast<int16_t>(row + 1), Marathon_File::Heat_Field::heat_start);
+            const auto start = File().heat_field(static_cast<int16_t>(row + 1),
+                                                 Marathon_File::Heat_Field::heat_start);
             const auto elapsed = start && !start->empty() && !Start_Italic(row)
                                      ? Marathon_Clock::Elapsed_Since(*start, now)
                                      : std::nullopt;

@@ -180,11 +180,10 @@ void Frm_Kestrova_Marathon_settime::Check_For_Existing_Result_File() {
         platform::rename_no_replace(path, kept);
         mTrace::Trace("*Check_For_Existing_Result_File: damaged result file kept as " + kept);
         Initialize_Result_File();
-        platform::prompts::message_box("The Marathon results file could not be read: " + path +
-                                           "\r\nIt is kept as " + kept +
-                                           "\r\nCreated a new Marathon result file",
-                                       platform::prompts::Buttons::OK,
-                                       platform::prompts::Icon::Exclamation);
+        platform::prompts::message_box(
+            "The Marathon results file could not be read: " + path + "\r\nIt is kept as " + kept +
+                "\r\nCreated a new Marathon result file",
+            platform::prompts::Buttons::OK, platform::prompts::Icon::Exclamation);
         return;
     }
     Initialize_Result_File();
@@ -200,14 +199,15 @@ void Frm_Kestrova_Marathon_settime::Initialize_Result_File() {
     file.EventName(Recording_Value([](cls_AVI_handler& r) { return r.Event_name(); }));
     file.RaceType("marathon");
     file.Set_Comment("XML file containg Kestrova result data for marathon race. Produced by : " +
-                     Module_vek_Globals::g_Program_Name + " " + Module_vek_Globals::Program_version +
+                     Module_vek_Globals::g_Program_Name + " " +
+                     Module_vek_Globals::Program_version +
                      " Compiled at : " + kestrova_version::compile_date);
     file.Serialize();
 }
 
 void Frm_Kestrova_Marathon_settime::Update_Num_Entries() {
-    Label_num_competitors->setText(
-        QString::number(obj_Marathon_Result.Count_Competitor_Nodes()) + " entries");
+    Label_num_competitors->setText(QString::number(obj_Marathon_Result.Count_Competitor_Nodes()) +
+                                   " entries");
 }
 
 // ---- Entries ----

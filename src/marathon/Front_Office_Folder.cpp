@@ -37,8 +37,9 @@ bool Removable_Device(const std::string& source) {
 
 std::optional<std::string> Drive_Status(const std::string& folder) {
     if (folder.empty() || !fs::path(folder).is_absolute()) {
-        platform::raise_error(platform::vb_err::Invalid_procedure_call,
-                              platform::vb_error_description(platform::vb_err::Invalid_procedure_call));
+        platform::raise_error(
+            platform::vb_err::Invalid_procedure_call,
+            platform::vb_error_description(platform::vb_err::Invalid_procedure_call));
     }
     const auto mounts = Mount_Table::Read();
     const auto mount = Mount_Table::Holding(mounts, folder);
@@ -89,7 +90,8 @@ std::error_code Replace_Local(const std::string& local_path, std::string_view by
         const std::string previous((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());
         if (in.bad()) return std::make_error_code(std::errc::io_error);
-        if (const auto failed = platform::replace_file(local_path + ".bak", previous)) return failed;
+        if (const auto failed = platform::replace_file(local_path + ".bak", previous))
+            return failed;
     }
     return platform::replace_file(local_path, bytes);
 }

@@ -32,8 +32,7 @@ frm_dualentry::frm_dualentry() {
     setGeometry(twips(2760, 3750, 6030, 2250));
     setFixedSize(size());
 
-    Label_errormsg =
-        new QLabel("This Heat/Competitor has already been assigned a time!", this);
+    Label_errormsg = new QLabel("This Heat/Competitor has already been assigned a time!", this);
     Label_errormsg->setGeometry(twips(0, 0, 4935, 495));
     Label_errormsg->setAutoFillBackground(true);
     QPalette white = Label_errormsg->palette();
