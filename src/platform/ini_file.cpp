@@ -22,18 +22,20 @@ struct Line {
     std::string_view ending;  // "\n", "\r\n" or empty for a last line without one
 };
 
+// Lines end in CR LF, LF or a lone CR alike; none of them belongs to the line's text.
 std::vector<Line> split_lines(std::string_view content) {
     std::vector<Line> lines;
     while (!content.empty()) {
-        const auto lf = content.find('\n');
-        if (lf == std::string_view::npos) {
+        const auto end = content.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
             lines.push_back({content, {}});
             break;
         }
-        const bool cr = lf > 0 && content[lf - 1] == '\r';
-        lines.push_back(
-            {content.substr(0, cr ? lf - 1 : lf), content.substr(cr ? lf - 1 : lf, cr ? 2 : 1)});
-        content.remove_prefix(lf + 1);
+        const bool cr_lf =
+            content[end] == '\r' && end + 1 < content.size() && content[end + 1] == '\n';
+        const std::size_t ending = cr_lf ? 2 : 1;
+        lines.push_back({content.substr(0, end), content.substr(end, ending)});
+        content.remove_prefix(end + ending);
     }
     return lines;
 }

@@ -8,7 +8,8 @@
 // - At most 511 characters of a value come back (the classic 512-character buffer).
 // - A write creates the file, the section and the key as needed and replaces an
 //   existing key's value in place; every other line stays as it was, byte for byte.
-// - Lines may end in LF or CR LF; new lines take the file's own line end. Text is UTF-8.
+// - Lines may end in CR LF, LF or a lone CR alike; new lines take the file's own line
+//   end. Text is UTF-8.
 // - A write that changes the file rewrites it whole through a temporary file in the same
 //   folder and a rename, so a crash never leaves a half-written settings file.
 #include <cstddef>

@@ -1,21 +1,32 @@
 #include "platform/xml_latin1.h"
 
 #include "platform/utf8.h"
+#include "platform/vb_error.h"
 
 namespace platform {
 namespace {
 
-enum class Context { Content, Tag, Attribute_Value, Comment, CData, Instruction, Doctype };
-
-bool needs_reference(char32_t cp) {
-    return cp > 0xFF || (cp >= 0x80 && cp <= 0x9F);
-}
+enum class Context {
+    Content,
+    Tag,
+    Attribute_Value,
+    Comment,
+    CData,
+    Instruction,
+    Doctype,
+    Doctype_Comment,      // a comment inside the document type's internal subset
+    Doctype_Instruction,  // a processing instruction there
+};
 
 bool starts_with(std::string_view text, std::size_t pos, std::string_view prefix) {
     return text.substr(pos, prefix.size()) == prefix;
 }
 
 }  // namespace
+
+bool latin1_needs_reference(char32_t cp) {
+    return cp > 0xFF || (cp >= 0x80 && cp <= 0x9F);
+}
 
 std::string utf8_xml_to_latin1(std::string_view xml) {
     std::string out;
@@ -83,7 +94,29 @@ std::string utf8_xml_to_latin1(std::string_view xml) {
                         continue;
                     }
                     break;
+                case Context::Doctype_Comment:
+                    if (starts_with(xml, pos, "-->")) {
+                        copy_token("-->", Context::Doctype);
+                        continue;
+                    }
+                    break;
+                case Context::Doctype_Instruction:
+                    if (starts_with(xml, pos, "?>")) {
+                        copy_token("?>", Context::Doctype);
+                        continue;
+                    }
+                    break;
                 case Context::Doctype:
+                    // Quotes inside comments and instructions of the internal subset
+                    // open no literal.
+                    if (quote == 0 && starts_with(xml, pos, "<!--")) {
+                        copy_token("<!--", Context::Doctype_Comment);
+                        continue;
+                    }
+                    if (quote == 0 && starts_with(xml, pos, "<?")) {
+                        copy_token("<?", Context::Doctype_Instruction);
+                        continue;
+                    }
                     if (quote != 0) {
                         if (c == quote) quote = 0;
                     } else if (c == '"' || c == '\'') {
@@ -103,12 +136,13 @@ std::string utf8_xml_to_latin1(std::string_view xml) {
         }
 
         const char32_t cp = utf8::next_code_point(xml, pos);
-        if (!needs_reference(cp)) {
+        if (!latin1_needs_reference(cp)) {
             out += static_cast<char>(cp);
         } else if (context == Context::Content || context == Context::Attribute_Value) {
             out += "&#" + std::to_string(static_cast<unsigned long>(cp)) + ";";
         } else {
-            out += '?';
+            raise_error(vb_err::Invalid_procedure_call,
+                        "A character beyond ISO-8859-1 stands where XML has no reference for it");
         }
     }
     return out;

@@ -13,4 +13,7 @@ namespace platform {
 
 std::string utf8_xml_to_latin1(std::string_view xml);
 
+// True for a character that ISO-8859-1 text must write as a character reference.
+bool latin1_needs_reference(char32_t cp);
+
 }  // namespace platform

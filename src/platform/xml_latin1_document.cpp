@@ -5,6 +5,7 @@
 
 #include "platform/ansi_code_page.h"
 #include "platform/utf8.h"
+#include "platform/vb_error.h"
 #include "platform/xml_latin1.h"
 
 namespace platform {
@@ -17,6 +18,18 @@ struct String_Writer : pugi::xml_writer {
     }
 };
 
+[[noreturn]] void refuse_unwritable(const std::string& what) {
+    raise_error(vb_err::Invalid_procedure_call,
+                "The XML document cannot be written: " + what + ". Nothing was written.");
+}
+
+// A version "1." followed by digits, as XML names it.
+bool valid_version(std::string_view version) {
+    if (version.size() < 3 || version.substr(0, 2) != "1.") return false;
+    return std::all_of(version.begin() + 2, version.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
 std::string declaration_text(pugi::xml_node declaration) {
     std::string version = "1.0";
     std::string standalone;
@@ -24,9 +37,62 @@ std::string declaration_text(pugi::xml_node declaration) {
         if (auto v = declaration.attribute("version")) version = v.value();
         if (auto s = declaration.attribute("standalone")) standalone = s.value();
     }
+    // The values go between quotes unescaped: only what XML allows there is written.
+    if (!valid_version(version)) refuse_unwritable("the declaration's version \"" + version + "\"");
+    if (!standalone.empty() && standalone != "yes" && standalone != "no") {
+        refuse_unwritable("the declaration's standalone value \"" + standalone + "\"");
+    }
     std::string text = "<?xml version=\"" + version + "\" encoding=\"iso-8859-1\"";
     if (!standalone.empty()) text += " standalone=\"" + standalone + "\"";
     return text + "?>";
+}
+
+// True when a text holds a character that ISO-8859-1 cannot carry as itself and that no
+// character reference can stand for where the text stands (names, comments, processing
+// instructions, CDATA sections, the document type).
+bool beyond_latin1(std::string_view utf8_text) {
+    for (std::size_t pos = 0; pos < utf8_text.size();) {
+        if (static_cast<unsigned char>(utf8_text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (latin1_needs_reference(utf8::next_code_point(utf8_text, pos))) return true;
+    }
+    return false;
+}
+
+// Refuses, before anything is written, a node whose name or markup text cannot be
+// written in ISO-8859-1.
+void check_writable(pugi::xml_node node) {
+    const auto check = [](std::string_view kind, std::string_view text) {
+        if (beyond_latin1(text)) {
+            refuse_unwritable(std::string(kind) + " \"" + std::string(text) +
+                              "\" holds a character beyond ISO-8859-1");
+        }
+    };
+    switch (node.type()) {
+        case pugi::node_element:
+        case pugi::node_declaration:
+            check("the name", node.name());
+            for (pugi::xml_attribute attribute : node.attributes())
+                check("the attribute name", attribute.name());
+            break;
+        case pugi::node_pi:
+            check("the processing instruction", std::string(node.name()) + " " + node.value());
+            break;
+        case pugi::node_comment:
+            check("the comment", node.value());
+            break;
+        case pugi::node_cdata:
+            check("the CDATA section", node.value());
+            break;
+        case pugi::node_doctype:
+            check("the document type", node.value());
+            break;
+        default:
+            break;
+    }
+    for (pugi::xml_node child : node.children()) check_writable(child);
 }
 
 std::string lower(std::string_view text) {
@@ -58,6 +124,7 @@ std::string declared_encoding(std::string_view bytes) {
 }  // namespace
 
 std::string serialise_latin1_xml(const pugi::xml_document& doc, unsigned format) {
+    for (pugi::xml_node node : doc.children()) check_writable(node);
     String_Writer out;
     pugi::xml_node declaration;
     for (pugi::xml_node node : doc.children()) {

@@ -49,11 +49,24 @@ void Class_Kestrova_result_XML::Load_Existing_XML(const std::string& path) {
     // the document empty.
     const auto failure = platform::parse_xml_text(*doc_, platform::decode_stored_xml(bytes));
     if (failure) return;
-    // The texts are now UTF-8 whatever the file was written in, and are saved as such.
+    // The texts are now UTF-8 whatever the file was written in, and are saved as such:
+    // the declaration says so, also where the file had none or named no encoding, so that
+    // the next load reads them as they were written.
+    pugi::xml_node declaration;
     for (pugi::xml_node node : doc_->children()) {
-        if (node.type() != pugi::node_declaration) continue;
-        if (pugi::xml_attribute encoding = node.attribute("encoding")) encoding = "utf-8";
+        if (node.type() == pugi::node_declaration) declaration = node;
     }
+    if (!declaration) {
+        declaration = doc_->prepend_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+    }
+    pugi::xml_attribute encoding = declaration.attribute("encoding");
+    if (!encoding) {
+        const pugi::xml_attribute version = declaration.attribute("version");
+        encoding = version ? declaration.insert_attribute_after("encoding", version)
+                           : declaration.prepend_attribute("encoding");
+    }
+    encoding = "utf-8";
 }
 
 void Class_Kestrova_result_XML::Save() const {

@@ -96,6 +96,29 @@ TEST_F(Ini_File_Test, LastLineWithoutLineEndGetsOneBeforeANewLine) {
     EXPECT_EQ(read_file(file()), "[Canoe]\nA=3");
 }
 
+// CR LF, LF and a lone CR all end a line, also at the end of the file: no value keeps a
+// CR, and writing another key leaves the other values as they read.
+TEST_F(Ini_File_Test, LoneCarriageReturnEndsALineLikeTheOthers) {
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    for (const Case& c :
+         {Case{"mixed", "[Canoe]\rA=1\r\nB=2\nC=3\r"}, Case{"cr only", "[Canoe]\rA=1\rB=2\rC=3\r"},
+          Case{"last cr", "[Canoe]\r\nA=1\r\nB=2\r\nC=3\r"}}) {
+        write_file(file(), c.content);
+        for (const auto& [key, value] :
+             {std::pair{"A", "1"}, std::pair{"B", "2"}, std::pair{"C", "3"}})
+            EXPECT_EQ(ini::read(file(), "Canoe", key), value) << c.name << " " << key;
+        ASSERT_FALSE(ini::write(file(), "Canoe", "D", "4")) << c.name;
+        for (const auto& [key, value] :
+             {std::pair{"A", "1"}, std::pair{"B", "2"}, std::pair{"C", "3"}, std::pair{"D", "4"}})
+            EXPECT_EQ(ini::read(file(), "Canoe", key), value) << c.name << " " << key;
+        // The lines the write did not touch keep their own line ends.
+        EXPECT_TRUE(read_file(file()).starts_with(c.content)) << c.name;
+    }
+}
+
 TEST_F(Ini_File_Test, FirstMatchingSectionAndKeyCountAndCommentsNeverMatch) {
     write_file(file(),
                "\xEF\xBB\xBF[Canoe]\n;Lanes=commented\nLanes=first\nLanes=second\n"

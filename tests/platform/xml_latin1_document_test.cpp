@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/vb_error.h"
+
 namespace {
 
 TEST(Xml_Latin1_Document, StoredBytesAreCp1252UnlessTheySayUtf8) {
@@ -44,6 +48,65 @@ TEST(Xml_Latin1_Document, TheDeclarationAlwaysNamesLatin1) {
     EXPECT_EQ(platform::serialise_latin1_xml(doc, pugi::format_raw),
               "<?xml version=\"1.0\" encoding=\"iso-8859-1\" standalone=\"yes\"?>\r\n"
               "<a>&#8364;</a>\r\n<!--c-->\r\n");
+}
+
+// Every character a station can type survives a save and a reload, in text and in
+// attributes, also after a document type whose comment holds an apostrophe.
+TEST(Xml_Latin1_Document, CharactersBeyondLatin1SurviveASaveAndReload) {
+    const std::string text =
+        "<!DOCTYPE heat [<!-- the operator's notes -->]>"
+        "<heat name=\"Šťastný €\"><crew>Ångström Œuvre “Łódź” 😀</crew></heat>";
+    pugi::xml_document doc;
+    ASSERT_FALSE(platform::parse_xml_text(doc, text));
+    const std::string saved = platform::serialise_latin1_xml(doc, pugi::format_raw);
+    pugi::xml_document reloaded;
+    ASSERT_FALSE(platform::parse_xml_text(reloaded, platform::decode_stored_xml(saved)));
+    EXPECT_STREQ(reloaded.child("heat").attribute("name").value(), "Šťastný €");
+    EXPECT_STREQ(reloaded.child("heat").child_value("crew"), "Ångström Œuvre “Łódź” 😀");
+}
+
+// A name, instruction, comment or declaration value that cannot be written refuses the
+// whole document before any byte of it is made.
+TEST(Xml_Latin1_Document, UnwritableNamesAndDeclarationValuesAreRefused) {
+    const auto refused = [](const std::function<void(pugi::xml_document&)>& build) {
+        pugi::xml_document doc;
+        build(doc);
+        try {
+            platform::serialise_latin1_xml(doc, pugi::format_raw);
+        } catch (const platform::VbError& e) {
+            EXPECT_EQ(e.number(), platform::vb_err::Invalid_procedure_call);
+            EXPECT_NE(e.description().find("cannot be written"), std::string::npos);
+            return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(refused([](pugi::xml_document& d) { d.append_child("heat€"); }));
+    EXPECT_TRUE(refused(
+        [](pugi::xml_document& d) { d.append_child("heat").append_attribute("Ža") = "1"; }));
+    EXPECT_TRUE(refused([](pugi::xml_document& d) {
+        d.append_child(pugi::node_pi).set_name("app€");
+        d.append_child("heat");
+    }));
+    EXPECT_TRUE(refused([](pugi::xml_document& d) {
+        d.append_child(pugi::node_comment).set_value("€ 5");
+        d.append_child("heat");
+    }));
+    EXPECT_TRUE(refused([](pugi::xml_document& d) {
+        d.append_child(pugi::node_declaration).append_attribute("version") = "1.0\"?><x";
+        d.append_child("heat");
+    }));
+    EXPECT_TRUE(refused([](pugi::xml_document& d) {
+        pugi::xml_node decl = d.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.0";
+        decl.append_attribute("standalone") = "maybe\"";
+        d.append_child("heat");
+    }));
+    EXPECT_FALSE(refused([](pugi::xml_document& d) {
+        pugi::xml_node decl = d.append_child(pugi::node_declaration);
+        decl.append_attribute("version") = "1.1";
+        decl.append_attribute("standalone") = "no";
+        d.append_child("heat").text() = "€";
+    }));
 }
 
 }  // namespace

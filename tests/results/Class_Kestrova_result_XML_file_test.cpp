@@ -202,6 +202,37 @@ TEST_F(Result_XML_File_Test, Loading_keeps_the_file_name_set_before) {
     EXPECT_EQ(test_support::read_file(path("copy.xml")), source.XML());
 }
 
+// A file that names no encoding is read as cp1252 (one with a UTF-8 byte-order mark as
+// UTF-8); the save writes UTF-8 and a declaration that says so, so every later load and
+// save keeps the texts as they were.
+TEST_F(Result_XML_File_Test, Files_without_a_declared_encoding_keep_their_texts_through_saves) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string body = "<race><raceinfo><event>R\xE9gate \x80</event></raceinfo></race>";
+    const std::string utf8_body =
+        "<race><raceinfo><event>R\xC3\xA9gate \xE2\x82\xAC</event></raceinfo></race>";
+    for (const Case& c :
+         {Case{"no declaration", body},
+          Case{"declaration without encoding", "<?xml version=\"1.0\"?>\r\n" + body},
+          Case{"byte-order mark only", "\xEF\xBB\xBF" + utf8_body}}) {
+        const std::string file = path("marathon.xml");
+        test_support::write_file(file, c.bytes);
+        for (int round = 0; round < 3; ++round) {
+            Class_Kestrova_result_XML xml;
+            xml.XML_Filename(file);
+            xml.Load_Existing_XML(file);
+            xml.Serialize();
+            ASSERT_TRUE(reports.empty()) << c.name;
+            const std::string saved = test_support::read_file(file);
+            EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>")) << c.name;
+            expect_well_formed(file);
+            EXPECT_EQ(xpath(file, "string(//event)"), "R\xC3\xA9gate \xE2\x82\xAC") << c.name;
+        }
+    }
+}
+
 // ---- Saves that fail ----
 
 TEST_F(Result_XML_File_Test, A_failed_save_is_reported_and_leaves_document_and_files_alone) {
