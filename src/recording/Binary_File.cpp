@@ -174,3 +174,8 @@ void Binary_File::truncate(int64_t length) {
     if (length < 0) platform::raise_error(err::Invalid_procedure_call);
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) raise_errno(errno, path_);
 }
+
+void Binary_File::sync() {
+    require_open();
+    if (::fsync(fd_) != 0) raise_errno(errno, path_);
+}

@@ -56,6 +56,8 @@ class Binary_File {
     void write_at(int64_t position, std::span<const uint8_t> bytes);
     // Cuts (or extends with zeros) the file to `length` bytes; the position stays.
     void truncate(int64_t length);
+    // Waits until what was written is on the disk.
+    void sync();
 
   private:
     void require_open() const;

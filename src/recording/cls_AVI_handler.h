@@ -95,6 +95,11 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     int16_t Num_Video_streams() const { return st_.rec.m_Num_Streams; }
     int32_t DV_frames_appended() const { return st_.rec.DV_frames_appended; }
     bool File_Initiated() const { return st_.rec.ve2.m_File_Initiated; }
+    // Own container: frames the header counts that the file does not hold whole, and
+    // whole frames the file holds beyond the header's count (offered all the same; the
+    // count goes into the header with its next rewrite). 0 for other kinds.
+    int32_t Frames_missing() const { return st_.rec.ve2.m_Frames_Missing; }
+    int32_t Frames_recovered() const { return st_.rec.ve2.m_Frames_Recovered; }
     // True for an own container; for an AVI recording when it has a "VEXM" chunk. Takes
     // the suffix from the path again first.
     bool Has_XML_header();
@@ -662,6 +667,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Open_File_Failure(const std::string& path, int32_t line, std::exception_ptr failure);
     void Reset_For_Open();
     void Reset_After_Close();
+    // A recording without a header of its own (raw DV, old single-file, an AVI without its
+    // header chunk) shows a fresh default header held in memory only.
+    void Use_Default_Header();
+    // Bounds the own container's frame count by the whole frames the file holds, says
+    // what it changed (frames missing, or frames recovered beyond the header's count).
+    void Settle_Own_Frame_Count(int64_t frame_bytes, int32_t streams);
 
     // The own container's steps that raise their failures to the caller.
     Vek_header_record Read_Vek_Record(Binary_File& file) const;
@@ -686,7 +697,6 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Read_AVI_Chunk_Text();
     int64_t Read_Index_Position();
     void Settle_Index_Base();
-    bool Holds_Chunk_At(int64_t position);
     bool Holds_Frame_Id(int64_t position_from_0);
     int64_t VOA3_Name_Position(int16_t channel);
     void Read_AVI_Frame(int32_t frame);
@@ -700,7 +710,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Position (from 1) of the data of a text chunk; fails when the data would run past
     // the end of the file.
     int64_t Text_Data_Position(const cls_IDX& entry) const;
-    void Append_Own_Chunk(int64_t position, std::string_view id, std::span<const uint8_t> data);
+    // Appends a chunk behind the real end of the file's last RIFF list and counts it into
+    // that list's size; False, after a message and with the file unchanged, when the
+    // file's RIFF lists do not allow that safely.
+    bool Append_Own_Chunk(std::string_view id, std::span<const uint8_t> data);
 
     // ---- Trace points ----
     // The codec data of the frame read last, to change in place before a rewrite.

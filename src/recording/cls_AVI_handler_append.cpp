@@ -5,6 +5,7 @@
 #include "core/vb_conversions.h"
 #include "platform/vb_error.h"
 #include "recording/DV_Timecode_module.h"
+#include "recording/Header_Rewrite_Journal.h"
 #include "recording/Module_dependant_frame_start.h"
 #include "recording/cls_AVI_handler.h"
 
@@ -74,6 +75,7 @@ void cls_AVI_handler::Open_For_Append() {
     rec.file = Binary_File::open(st_.File_name, Binary_File::Access::Read_Write);
     rec.m_file_suffix = Suffix_of(st_.File_name);
     try {
+        Header_Rewrite_Journal::Recover(rec.file);
         Read_Vek_Header_Text();
     } catch (...) {
         // Not an own container: the object stays closed.

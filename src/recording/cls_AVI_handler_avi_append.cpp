@@ -1,10 +1,13 @@
 // Appending own chunks to an AVI recording (a header text chunk, an old single-file
 // header chunk) and rewriting the RIFF header that counts them in.
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "core/mTrace.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "recording/AVI_Chunk_Reader.h"
 #include "recording/Module_Validate_XML.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
@@ -24,22 +27,43 @@ std::array<uint8_t, 4> le32_bytes(uint32_t value) {
 
 }  // namespace
 
-void cls_AVI_handler::Append_Own_Chunk(int64_t position, std::string_view id,
-                                       std::span<const uint8_t> data) {
+bool cls_AVI_handler::Append_Own_Chunk(std::string_view id, std::span<const uint8_t> data) {
     Binary_File& file = st_.rec.file;
+    const auto refuse = [](const std::string& why) {
+        platform::prompts::message_box("The chunk cannot be appended to this AVI file safely (" +
+                                       why + "); the file is left as it was.");
+        return false;
+    };
+    // The chunk goes behind the real end of the file's last RIFF list, never where a size
+    // field alone says the end is.
+    avi_chunks::Chunk_Walk_Reader reader(file);
+    const int64_t length = reader.length();
+    const std::vector<avi_chunks::Riff_List> lists = avi_chunks::Riff_Lists(reader);
+    if (lists.empty()) return refuse("no RIFF AVI list at its start");
+    const avi_chunks::Riff_List& last = lists.back();
+    if (!last.whole) return refuse("a RIFF size runs past the end of the file");
+    const int64_t size = last.end - last.header_pos - 8;
+    const int64_t at = last.end + (size % 2);  // behind the pad byte of an odd size
+    if (at != length) return refuse("bytes follow the last RIFF list");
     std::vector<uint8_t> chunk(id.begin(), id.end());
-    const auto size = le32_bytes(static_cast<uint32_t>(data.size()));
-    chunk.insert(chunk.end(), size.begin(), size.end());
+    const auto data_size = le32_bytes(static_cast<uint32_t>(data.size()));
+    chunk.insert(chunk.end(), data_size.begin(), data_size.end());
     chunk.insert(chunk.end(), data.begin(), data.end());
-    file.write_at(position, chunk);
+    if (data.size() % 2 != 0) chunk.push_back(0);
+    const int64_t new_size = at + static_cast<int64_t>(chunk.size()) - last.header_pos - 8;
+    if (new_size > int64_t{UINT32_MAX}) return refuse("the RIFF list would exceed 4 GB");
 
-    // The RIFF now reaches to the end of the file.
-    const int64_t length = file.length();
-    st_.rec.m_File_Length = length;
-    st_.rec.m_RIFF_Size = static_cast<int32_t>(length - 8);
-    const auto riff_size = le32_bytes(static_cast<uint32_t>(length - 8));
-    std::copy(riff_size.begin(), riff_size.end(), st_.rec.avi.m_AVI_Headers.riff.begin() + 4);
-    Rewrite_AVI_Header();
+    file.write_at(at + 1, chunk);
+    const auto riff_size = le32_bytes(static_cast<uint32_t>(new_size));
+    if (last.header_pos == 0) {
+        std::copy(riff_size.begin(), riff_size.end(), st_.rec.avi.m_AVI_Headers.riff.begin() + 4);
+        st_.rec.m_RIFF_Size = static_cast<int32_t>(static_cast<uint32_t>(new_size));
+        Rewrite_AVI_Header();
+    } else {
+        file.write_at(last.header_pos + 5, riff_size);
+    }
+    st_.rec.m_File_Length = file.length();
+    return true;
 }
 
 void cls_AVI_handler::Append_XML_header() {
@@ -50,8 +74,6 @@ void cls_AVI_handler::Append_XML_header() {
     if (!st_.rec.file.is_open() || st_.rec.m_file_suffix != "avi") {
         platform::raise_error(err::Bad_file_name_or_number);
     }
-    // The end of the RIFF as it is declared now (an earlier append counts).
-    const int64_t riff_end = int64_t{static_cast<uint32_t>(st_.rec.m_RIFF_Size)} + 8;
     if (st_.m_Golf_Header) XML_Header().Golfing(true);
     XML_Header().Create_Header();
     std::string text = XML_Header().XML_string();
@@ -62,8 +84,8 @@ void cls_AVI_handler::Append_XML_header() {
     }
     text.resize(Appended_Header_Size, ' ');
     Module_Validate_XML::Validate_XML_string(text);
-    Append_Own_Chunk(riff_end + 1, "VEXM",
-                     {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    if (!Append_Own_Chunk("VEXM", {reinterpret_cast<const uint8_t*>(text.data()), text.size()}))
+        return;
     Parse_Chunks();
 }
 
@@ -75,7 +97,7 @@ void cls_AVI_handler::Append_DV_header() {
     Sdv_Header_Record record;
     record.set_magic("VODV");
     record.data_offset(static_cast<int32_t>(Sdv_Header_Record::Size));
-    Append_Own_Chunk(st_.rec.file.length() + 1, "VOHD", record.bytes());
+    if (!Append_Own_Chunk("VOHD", record.bytes())) return;
     st_.rec.avi.m_VOHD_Pos =
         st_.rec.m_File_Length - 8 - static_cast<int64_t>(Sdv_Header_Record::Size) + 1;
 }

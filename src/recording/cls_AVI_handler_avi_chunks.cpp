@@ -3,16 +3,23 @@
 // old single-file header ("VOHD").
 #include <algorithm>
 #include <array>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "core/Error_Trap.h"
 #include "core/mTrace.h"
 #include "platform/vb_error.h"
+#include "recording/AVI_Chunk_Reader.h"
+#include "recording/Header_Rewrite_Journal.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
 
 namespace {
 
 using namespace cls_AVI_handler_common;
+using avi_chunks::Chunk_Walk_Reader;
+using avi_chunks::Riff_List;
 
 namespace err = platform::vb_err;
 
@@ -22,11 +29,7 @@ std::string Id_of(std::span<const uint8_t> header) {
     return {reinterpret_cast<const char*>(header.data()), 4};
 }
 
-// An 8-byte chunk header read at a position (from 1).
-struct Chunk_Header {
-    std::string id;
-    uint32_t size = 0;
-};
+using avi_chunks::Chunk_Header;
 
 Chunk_Header Read_Chunk_Header(Binary_File& file, int64_t position) {
     std::array<uint8_t, Chunk_Header_Size> bytes{};
@@ -42,51 +45,58 @@ int64_t Data_In_File(const Binary_File& file, int64_t data_start, uint32_t size)
 
 }  // namespace
 
-bool cls_AVI_handler::Holds_Chunk_At(int64_t position) {
-    Binary_File& file = st_.rec.file;
-    if (position < 1 || position + Chunk_Header_Size - 1 > file.length()) return false;
-    // A chunk: an id of printable characters and data that the file holds.
-    const Chunk_Header header = Read_Chunk_Header(file, position);
-    return std::all_of(header.id.begin(), header.id.end(),
-                       [](char c) { return c >= 0x20 && c <= 0x7E; }) &&
-           position + Chunk_Header_Size - 1 + int64_t{header.size} <= file.length();
-}
-
 void cls_AVI_handler::Parse_Chunks() {
     mTrace::Trace("*cls_AVI_handler, ParseChunks");
     try {
         Binary_File& file = st_.rec.file;
         Avi_Container_State& avi = st_.rec.avi;
+        Chunk_Walk_Reader reader(file);
+        const int64_t length = reader.length();
+        // Walks the chunks from position p (from 1) while p is below `limit`.
+        const auto walk = [&](int64_t p, int64_t limit) {
+            // Every step moves on by at least a chunk header, and no header is read past
+            // the end of the file, so the walk ends whatever the sizes say.
+            while (p < limit && p + Chunk_Header_Size - 1 <= length) {
+                const Chunk_Header header = reader.header_at(p);
+                if (header.size == 0 && header.id == std::string(4, '\0')) {
+                    // Zero bytes read as empty chunks of 8 bytes each: a run of them is
+                    // passed in one step, to where the walk would have come out.
+                    const int64_t run = reader.zero_run_end(p) - p;
+                    p += std::max<int64_t>(1, run / Chunk_Header_Size) * Chunk_Header_Size;
+                    continue;
+                }
+                const int64_t d = p + Chunk_Header_Size;
+                if (std::string_view("JUNKJUNQ").find(header.id) != std::string_view::npos) {
+                    avi.JUNK_pos = d;
+                }
+                if (header.id.starts_with("VOA") && header.id[3] >= '1' && header.id[3] <= '5') {
+                    avi.m_VOA_Pos[static_cast<std::size_t>(header.id[3] - '1')] = p;
+                } else if (header.id == "VOHD") {
+                    avi.m_VOHD_Pos = p;
+                } else if (header.id == "idx1") {
+                    avi.m_idx1_Pos = p;
+                } else if (header.id == "VEXM") {
+                    avi.m_VEXM_Pos = p;
+                    read_AVI_XML_string();
+                }
+                // A chunk of odd size is followed by the RIFF pad byte; files that leave it
+                // out are followed where the next chunk really begins.
+                int64_t next = d + header.size;
+                if (header.size % 2 != 0) {
+                    if (reader.holds_chunk_at(next + 1) || !reader.holds_chunk_at(next)) ++next;
+                }
+                p = next;
+            }
+        };
         std::array<uint8_t, 12> riff{};
         file.read_at(1, riff);
         const int64_t riff_size = le32_at(riff, 4);
-        const int64_t length = file.length();
-        int64_t p = 13;
-        // Every step moves on by at least a chunk header, and no header is read past the
-        // end of the file, so the walk ends whatever the sizes say.
-        while (p < riff_size && p + Chunk_Header_Size - 1 <= length) {
-            const Chunk_Header header = Read_Chunk_Header(file, p);
-            const int64_t d = p + Chunk_Header_Size;
-            if (std::string_view("JUNKJUNQ").find(header.id) != std::string_view::npos) {
-                avi.JUNK_pos = d;
-            }
-            if (header.id.starts_with("VOA") && header.id[3] >= '1' && header.id[3] <= '5') {
-                avi.m_VOA_Pos[static_cast<std::size_t>(header.id[3] - '1')] = p;
-            } else if (header.id == "VOHD") {
-                avi.m_VOHD_Pos = p;
-            } else if (header.id == "idx1") {
-                avi.m_idx1_Pos = p;
-            } else if (header.id == "VEXM") {
-                avi.m_VEXM_Pos = p;
-                read_AVI_XML_string();
-            }
-            // A chunk of odd size is followed by the RIFF pad byte; files that leave it out
-            // are followed where the next chunk really begins.
-            int64_t next = d + header.size;
-            if (header.size % 2 != 0) {
-                if (Holds_Chunk_At(next + 1) || !Holds_Chunk_At(next)) ++next;
-            }
-            p = next;
+        walk(13, riff_size);
+        // An OpenDML file goes on in "RIFF AVIX" lists behind the first; chunks appended
+        // to the last of them are found there.
+        for (const Riff_List& list : avi_chunks::Riff_Lists(reader)) {
+            if (list.header_pos == 0) continue;
+            walk(list.header_pos + 13, list.end - 6);
         }
     } catch (...) {
         mTrace::Trace("*cls_AVI_handler, ParseChunks, failed");
@@ -134,11 +144,12 @@ void cls_AVI_handler::Write_AVI_Header_Text(std::span<const uint8_t> text) {
                                   " bytes) does not fit the VEXM chunk of the recording (" +
                                   std::to_string(space) + " bytes)");
     }
-    file.write_at(data_start, text);
-    // Zero bytes end the text, as many of the 100 as the chunk has room for.
-    const std::vector<uint8_t> zeros(
-        static_cast<std::size_t>(std::min<int64_t>(100, space - length)), 0);
-    file.write_at(data_start + length, zeros);
+    // The text, then zero bytes that end it, as many of the 100 as the chunk has room
+    // for; written through the journal, so a stop at any byte leaves the old or the new.
+    std::vector<uint8_t> bytes(text.begin(), text.end());
+    bytes.resize(static_cast<std::size_t>(length + std::min<int64_t>(100, space - length)), 0);
+    const Header_Write_Step step{data_start - 1, std::move(bytes)};
+    Header_Rewrite_Journal::Write_Steps(file, std::span(&step, 1));
 }
 
 int64_t cls_AVI_handler::VOA3_Name_Position(int16_t channel) {

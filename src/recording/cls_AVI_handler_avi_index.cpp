@@ -18,7 +18,6 @@ using namespace cls_AVI_handler_common;
 
 namespace err = platform::vb_err;
 
-constexpr int64_t Max_Index_Entries = 150'000;
 constexpr int64_t Index_Entry_Size = static_cast<int64_t>(cls_IDX::Entry_Size);
 constexpr int64_t OpenDML_Header_Size = 32;
 constexpr int64_t OpenDML_Entry_Size = 8;
@@ -72,8 +71,9 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
             if (std::memcmp(header.data(), "idx1", 4) == 0) {
                 const uint32_t size = le32_at(header, 4);
                 const int64_t n = vb::CLng(size / static_cast<double>(Index_Entry_Size));
-                if (n < 1 || n > Max_Index_Entries) return false;
+                if (n < 1) return false;
                 // The entries the chunk and the file really hold: a short index degrades.
+                // The file's size bounds what is read, not a fixed count of entries.
                 const int64_t data_start = position + 8;
                 const int64_t in_file = (length - data_start + 1) / Index_Entry_Size;
                 const int64_t count =

@@ -8,6 +8,8 @@
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
+#include "platform/prompts.h"
+#include "recording/Header_Rewrite_Journal.h"
 #include "recording/Module_recording_globals.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
@@ -43,7 +45,18 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     File_name(path);
     if (!st_.m_AVI_Info) st_.m_AVI_Info = std::make_unique<clsAVIInfo>();
     clsAVIInfo& info = *st_.m_AVI_Info;
-    info.ReadFile(path);
+    // What the AVI information reader refuses (another RIFF form, no header list, no
+    // movi list) is no AVI recording to open.
+    std::string refusal;
+    info.ReadError = [&refusal](const std::string& message) { refusal = message; };
+    const bool readable = info.ReadFile(path);
+    info.ReadError = nullptr;
+    if (!readable) {
+        if (refusal.empty()) refusal = "No AVI movie list";
+        platform::prompts::message_box("Corrupt file, (" + refusal + ")");
+        mTrace::Trace("*OF4", refusal);
+        return false;
+    }
     Module_Codecs::Get_Codec_dll(info.VideoCodec());
 
     rec.m_Frame_Size = 0;
@@ -92,7 +105,9 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     std::string start(static_cast<std::size_t>(std::min(Start_Text_Size, rec.m_File_Length)), '\0');
     rec.file.read_at(1, {reinterpret_cast<uint8_t*>(start.data()), start.size()});
 
+    Header_Rewrite_Journal::Recover(rec.file);
     Parse_Chunks();
+    if (rec.avi.m_VEXM_Pos == 0) Use_Default_Header();
     const std::size_t imp = start.find("IMP");
     rec.avi.impact_pos = imp == std::string::npos ? 0 : static_cast<int32_t>(imp + 1);
 

@@ -30,6 +30,11 @@ inline uint32_t le32_at(std::span<const uint8_t> bytes, std::size_t at) {
            uint32_t{bytes[at + 3]} << 24;
 }
 
+// What a command that would store into the header of a recording without a header of
+// its own says instead.
+inline constexpr const char* No_Own_Header_Message =
+    "This recording has no header of its own: nothing is stored in it.";
+
 // A RIFF chunk header: a four-character id and a 32-bit size.
 inline constexpr int64_t Chunk_Header_Size = 8;
 

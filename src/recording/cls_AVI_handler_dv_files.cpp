@@ -1,6 +1,7 @@
 // Old single-file recordings (".sdv": a header record, then PAL DV frames) and raw DV
 // files (".dv": DV frames back to back, PAL or NTSC by the first frame's field rate).
 #include <algorithm>
+#include <span>
 
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
@@ -21,6 +22,17 @@ namespace err = platform::vb_err;
 constexpr int32_t PAL_DV_Frame_Bytes = 144'000;
 constexpr int32_t NTSC_DV_Frame_Bytes = 120'000;
 
+// The DIF header block of the first frame names the system: its DSF bit (byte 3, bit 7)
+// is 0 for 525/60 (NTSC) and 1 for 625/50 (PAL). A camera's blank or dropped frame
+// carries no metadata packs but keeps this header; only a file without it falls back to
+// the field rate the metadata parser found.
+bool Is_NTSC_DV(std::span<const uint8_t> start, std::size_t offset) {
+    if (offset + 4 <= start.size() && start[offset] == 0x1F && start[offset + 1] == 0x07) {
+        return (start[offset + 3] & 0x80) == 0;
+    }
+    return DV_Timecode_module::Field_Rate() == 60;
+}
+
 bool Refuse(const std::string& problem) {
     platform::prompts::message_box("Corrupt file, (" + problem + ")");
     mTrace::Trace("*OF7", problem);
@@ -37,7 +49,8 @@ bool cls_AVI_handler::Open_Raw_DV(const std::string& path) {
     find_DV_offset(path);
     DV_Timecode_module::DV_Header_Parse(rec.read.m_Chunk_Buffer);
 
-    const bool ntsc = DV_Timecode_module::Field_Rate() == 60;
+    const bool ntsc =
+        Is_NTSC_DV(rec.read.m_Chunk_Buffer, static_cast<std::size_t>(rec.read.m_DV_Start_Offset));
     rec.NTSC = ntsc;
     rec.m_Frame_Size = ntsc ? NTSC_DV_Frame_Bytes : PAL_DV_Frame_Bytes;
     rec.Width = 720;
@@ -67,6 +80,7 @@ bool cls_AVI_handler::Open_Raw_DV(const std::string& path) {
     rec.file = Binary_File::open(
         path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
     File_name(path);
+    Use_Default_Header();
     return true;
 }
 
@@ -123,6 +137,7 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
     rec.NTSC = false;
     rec.m_Display_Width = 720;
     rec.m_Display_Height = 576;
+    Use_Default_Header();
     return true;
 }
 

@@ -60,6 +60,11 @@ void cls_AVI_handler::Reset_For_Open() {
     Forget_Drawn_Pictures();
 }
 
+void cls_AVI_handler::Use_Default_Header() {
+    // Nothing of another heat may show against this file: its header is the default one.
+    XML_Header().Create_Header();
+}
+
 bool cls_AVI_handler::Open_File(const std::string& path, bool /*unused*/) {
     mTrace::Trace("*cls_AVI_handler Open_file, File_name = ", path);
     Close_File();

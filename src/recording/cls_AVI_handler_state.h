@@ -54,6 +54,10 @@ struct Ve2_Container_State {
     bool m_Pos3_Active = false;
     bool m_Append_Reconciled = false;  // the first append has matched count and length
     int32_t m_Last_TC_Frame = 0;       // timecode frame number of the previous append
+    // What opening found against the header's frame count: frames it counts that the file
+    // does not hold whole, and whole frames beyond it (a capture stopped hard).
+    int32_t m_Frames_Missing = 0;
+    int32_t m_Frames_Recovered = 0;
 };
 
 // The header records at the start of an AVI file, as they were read at opening.

@@ -7,6 +7,7 @@
 #include "core/vb_conversions.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "recording/Header_Rewrite_Journal.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
 
@@ -62,6 +63,8 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
     mTrace::Trace("m_Read_only = ", Non_dependant::Bool_to_Text(rec.m_Read_only));
     rec.file = Binary_File::open(
         path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
+    // A header rewrite stopped half-way is finished (or undone) before anything is read.
+    Header_Rewrite_Journal::Recover(rec.file);
     rec.m_Raw_DV = false;
     rec.m_Own_Container = true;
     rec.m_Not_DV_Codec = false;
@@ -93,14 +96,7 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
     const int64_t frame_bytes = length - record.data_offset;
     rec.num_Calculated_frames =
         vb::CLng(static_cast<double>(frame_bytes) / static_cast<double>(Frame_Size));
-    // The header's count, bounded by the whole frames the file holds for every stream.
-    const int64_t whole_frames = frame_bytes / (Frame_Size * streams);
-    const int32_t counted = XML_Header().Frames_no();
-    rec.num_frames = static_cast<int32_t>(std::clamp<int64_t>(counted, 0, whole_frames));
-    if (rec.num_frames != counted) {
-        mTrace::Trace("*OF8 frame count of the header bounded by the file", counted,
-                      rec.num_frames);
-    }
+    Settle_Own_Frame_Count(frame_bytes, streams);
     rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});
     rec.m_Num_Fields_Gross = rec.m_Num_Fields;
 
@@ -117,6 +113,26 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
     if (bmi.biBitCount == 0) bmi.biBitCount = 24;
     bmi.Describe_Frame(720, 576, static_cast<int32_t>(Frame_Size));
     return true;
+}
+
+void cls_AVI_handler::Settle_Own_Frame_Count(int64_t frame_bytes, int32_t streams) {
+    Open_Recording& rec = st_.rec;
+    // Every whole frame the file holds for every stream is offered. The header's count is
+    // written only when the file is closed after appending, so a capture that was stopped
+    // hard leaves frames beyond it; a file cut short holds fewer.
+    const int64_t whole_frames = vb::To_Int32(frame_bytes / (Frame_Size * streams));
+    const int32_t counted = XML_Header().Frames_no();
+    rec.num_frames = static_cast<int32_t>(whole_frames);
+    if (whole_frames < counted) {
+        mTrace::Trace("*OF8 frame count of the header bounded by the file", counted,
+                      rec.num_frames);
+        rec.ve2.m_Frames_Missing = static_cast<int32_t>(counted - whole_frames);
+    } else if (whole_frames > counted) {
+        mTrace::Trace("*OF9 frames recovered beyond the header's count", counted, rec.num_frames);
+        rec.ve2.m_Frames_Recovered = static_cast<int32_t>(whole_frames - std::max(counted, 0));
+        // The count goes into the header with its next rewrite.
+        XML_Header().Frames_no(rec.num_frames);
+    }
 }
 
 void cls_AVI_handler::Read_Stream_Info() {

@@ -7,6 +7,7 @@
 #include "core/mTrace.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "recording/Header_Rewrite_Journal.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
 
@@ -80,7 +81,11 @@ void cls_AVI_handler::Write_XML_header() {
 
 void cls_AVI_handler::Write_Header_Text(int32_t& line) {
     line = 10;
-    if (!Has_XML_header()) return;
+    if (!Has_XML_header()) {
+        // The header shown is a default held in memory: nothing of it goes into the file.
+        if (st_.rec.file.is_open()) platform::prompts::message_box(No_Own_Header_Message);
+        return;
+    }
     line = 20;
     Cls_XML_header& header = XML_Header();
     header.Update_Time(Non_dependant::Now_Stamp());
@@ -106,6 +111,8 @@ void cls_AVI_handler::Rewrite_Own_Header(std::span<const uint8_t> text) {
         own = Binary_File::open(st_.File_name, Binary_File::Access::Read_Write);
     }
     Binary_File& file = opened_here ? own : st_.rec.file;
+    // A rewrite stopped before goes in first, so that this one starts from its header.
+    Header_Rewrite_Journal::Recover(file);
 
     const Vek_header_record record = Read_Vek_Record(file);
     if (!record.has_magic()) {
@@ -115,7 +122,8 @@ void cls_AVI_handler::Rewrite_Own_Header(std::span<const uint8_t> text) {
     int64_t limit = Hdrend_Offset;
     if (record.data_offset > 0) limit = std::min<int64_t>(limit, record.data_offset);
     const std::vector<Header_Write_Step> steps = Plan_Header_Rewrite(record, text, limit);
-    for (const Header_Write_Step& step : steps) file.write_at(step.offset + 1, step.bytes);
+    // Through the journal: a stop at any byte leaves the old or the new header.
+    Header_Rewrite_Journal::Write_Steps(file, steps);
 
     Ve2_Container_State& ve2 = st_.rec.ve2;
     ve2.m_Vek_Header = record;

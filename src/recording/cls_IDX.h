@@ -19,8 +19,9 @@ struct cls_IDX {
     static cls_IDX from_bytes(std::span<const uint8_t> bytes);
 };
 
-// One entry of an OpenDML standard index: the offset of the chunk data and its size.
+// One frame of an OpenDML standard index: the position (from 0) of its chunk header and
+// the size of its data. Positions are 64-bit: an OpenDML file runs past 4 GB.
 struct OpenDML_Entry {
-    uint32_t offset = 0;
+    int64_t offset = 0;
     uint32_t size = 0;
 };

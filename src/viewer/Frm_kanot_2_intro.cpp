@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include "core/Command_Line.h"
-#include "core/Module_dependant.h"
 #include "core/Non_dependant_waits.h"
 #include "core/Picture_Resources.h"
 #include "core/vb_conversions.h"
@@ -33,8 +32,9 @@ void print_text(QImage& image, const QFont& font, QPointF at, const QString& tex
 }  // namespace
 
 void Frm_kanot_2::Start_Association() {
+    // A path that names no file is said so, as the open dialog's path is.
     const std::string path = Module_canoe::Recording_Path(m_Command_Line);
-    if (Module_dependant::FileExists(path)) Handle_Open_File(path);
+    if (!path.empty()) Handle_Open_File(path);
 }
 
 void Frm_kanot_2::Run_Intro() {

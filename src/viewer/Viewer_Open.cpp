@@ -54,6 +54,21 @@ std::string folder_of(const std::string& path) {
                                     true);
 }
 
+// What opening found against the header's frame count: frames missing from a file cut
+// short, or frames recovered beyond the count (a capture stopped hard).
+void Tell_Frame_Count(const cls_AVI_handler& recording) {
+    using platform::prompts::message_box;
+    const int32_t shown = recording.num_frames();
+    if (const int32_t missing = recording.Frames_missing(); missing > 0) {
+        message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
+                    std::to_string(shown + missing) + " frames are missing.");
+    }
+    if (const int32_t recovered = recording.Frames_recovered(); recovered > 0) {
+        message_box("Recovered " + std::to_string(recovered) +
+                    " frames that the recording's header did not count yet.");
+    }
+}
+
 // An opening that ends without a recording leaves the viewer empty.
 void refuse(Frm_kanot_2& form) {
     form.m_Viewer_File.clear();
@@ -89,6 +104,8 @@ void Handle_Open_File(Frm_kanot_2& form, const std::string& path) {
         }
         trap.line = 80;
         Open_multi_file(form, form.m_Viewer_File);
+        trap.line = 85;
+        if (recording.File_open()) Tell_Frame_Count(recording);
         trap.line = 90;
         if (recording.File_num() > 0 && recording.num_frames() == 0) {
             recording.Close_File();
@@ -173,7 +190,10 @@ void Open_multi_file(Frm_kanot_2& form, const std::string& path) {
         recording.set_Screen_HDC(&form.Picture_large->Device());
         recording.Open_File(path, false);
         trap.line = 40;
-        if (!recording.is_Kestrova()) {
+        // A recording without a header of its own shows a default one; any other must
+        // carry this program's header.
+        const bool default_header = recording.File_open() && !recording.Has_XML_header();
+        if (!default_header && !recording.is_Kestrova()) {
             recording.Close_File();
             platform::prompts::message_box("Not a valid kestrova file!");
             return;

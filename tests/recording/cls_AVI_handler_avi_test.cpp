@@ -95,25 +95,29 @@ TEST_F(Avi_Test, IndexWithoutVideoEntriesFailsWithTheMessage) {
               "File: " + path("novideo.avi") + "Kestrova, Full version  found no AVI index! ");
 }
 
-TEST_F(Avi_Test, IndexSizeLimit) {
+TEST_F(Avi_Test, IndexIsBoundedByTheFileNotByACount) {
     const std::string head = small_avi(Small_Avi{});
     const std::size_t idx1 = head.rfind("idx1");
     const std::string entry = head.substr(idx1 + 8, 16);
-    for (const int entries : {150'000, 150'001}) {
-        std::string bytes = head.substr(0, idx1);
-        std::string index;
-        index.reserve(static_cast<std::size_t>(entries) * 16);
-        for (int i = 0; i < entries; ++i) index += entry;
-        bytes += chunk("idx1", index);
-        bytes.replace(4, 4, le32(static_cast<uint32_t>(bytes.size() - 8)));
-        write_file(path("big.avi"), bytes);
-        cls_AVI_handler rec;
-        EXPECT_EQ(rec.Open_File(path("big.avi")), entries == 150'000) << entries;
-        if (entries == 150'000) {
-            EXPECT_EQ(rec.Index_Count(), 150'000);
-        }
-    }
-    // Failing for its size shows no message.
+    // An hour of DV with audio has about 180,000 entries: all of them are read.
+    constexpr int entries = 180'001;
+    std::string bytes = head.substr(0, idx1);
+    std::string index;
+    index.reserve(static_cast<std::size_t>(entries) * 16);
+    for (int i = 0; i < entries; ++i) index += entry;
+    bytes += chunk("idx1", index);
+    bytes.replace(4, 4, le32(static_cast<uint32_t>(bytes.size() - 8)));
+    write_file(path("big.avi"), bytes);
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("big.avi")));
+    EXPECT_EQ(rec.Index_Count(), entries);
+
+    // A size field that claims more entries than the file holds reads what it holds.
+    std::string short_index = bytes;
+    short_index.replace(idx1 + 4, 4, le32(0x7FFFFFF0));
+    write_file(path("claims.avi"), short_index);
+    ASSERT_TRUE(rec.Open_File(path("claims.avi")));
+    EXPECT_EQ(rec.Index_Count(), entries);
     EXPECT_TRUE(prompts->messages_shown().empty());
 }
 

@@ -215,9 +215,14 @@ TEST_F(Golf_Test, OtherKindsKeepTheirImpactAndTopButTheWriteStillRuns) {
         h.Top_field(5);
     }));
     rec.Draw_field_3(7, nullptr, false, 1, false);
+    // Each store into the header says that the recording has none of its own.
+    for (int i = 0; i < 3; ++i) prompts->answer_message(test_support::Scripted_Prompts::Answer::OK);
     rec.Set_This_Impact_Frame();
     rec.Set_Specific_Impact_Field(9);
     rec.Set_Specific_Top_Frame(10);
+    EXPECT_EQ(prompts->messages_shown(),
+              std::vector<std::string>(
+                  3, "This recording has no header of its own: nothing is stored in it."));
     EXPECT_EQ(rec.Impact_field(), 4);
     EXPECT_EQ(rec.Top_field(), 5);
     EXPECT_EQ(read_file(path("swing.dv")), before);

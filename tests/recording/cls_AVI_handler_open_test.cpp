@@ -35,9 +35,12 @@ TEST_F(Open_Test, OwnContainerOpensWithItsGeometryAndCounts) {
     EXPECT_TRUE(rec.File_open());
     EXPECT_EQ(rec.File_name(), path("heat.ve2"));
     EXPECT_EQ(rec.Current_File_Suffix(), "ve2");
-    EXPECT_EQ(rec.num_frames(), 2);
+    // The header counts 2 of the 3 frames the file holds: all 3 are offered.
+    EXPECT_EQ(rec.num_frames(), 3);
     EXPECT_EQ(rec.num_Calculated_frames(), 3);
-    EXPECT_EQ(rec.Clip_length(), 80);
+    EXPECT_EQ(rec.Frames_recovered(), 1);
+    EXPECT_EQ(rec.Frames_missing(), 0);
+    EXPECT_EQ(rec.Clip_length(), 120);
     EXPECT_EQ(rec.Width(), 720);
     EXPECT_EQ(rec.Height(), 576);
     EXPECT_EQ(rec.Frame_Rate(), 25);
@@ -84,15 +87,53 @@ TEST_F(Open_Test, ReadOnlyFileOpensForReadingOnly) {
               std::vector<std::string>{"Write_XML_header of Class Module cls_AVI_handler"});
 }
 
-TEST_F(Open_Test, HeaderCountBeyondTheFileIsBoundedByIt) {
-    write_file(path("big.ve2"), container_bytes(three_frames_header(30'000), three_frames()));
-    write_file(path("neg.ve2"), container_bytes(three_frames_header(-5), three_frames()));
+TEST_F(Open_Test, FileCutShortOffersItsWholeFramesAndCountsTheMissing) {
+    std::string bytes = container_bytes(three_frames_header(10), three_frames());
+    // Half of a fourth frame: not offered.
+    bytes += std::string(72'000, '\x01');
+    write_file(path("cut.ve2"), bytes);
     cls_AVI_handler rec;
-    ASSERT_TRUE(rec.Open_File(path("big.ve2")));
+    ASSERT_TRUE(rec.Open_File(path("cut.ve2")));
     EXPECT_EQ(rec.num_frames(), 3);
     EXPECT_EQ(rec.Clip_length(), 120);
-    ASSERT_TRUE(rec.Open_File(path("neg.ve2")));
-    EXPECT_EQ(rec.num_frames(), 0);
+    EXPECT_EQ(rec.Frames_missing(), 7);
+    EXPECT_EQ(rec.Frames_recovered(), 0);
+    rec.Close_File();
+    EXPECT_EQ(test_support::read_file(path("cut.ve2")), bytes);
+}
+
+// A capture stopped hard never wrote the count of the frames it appended: every whole
+// frame the file holds is offered, and the count goes into the header with its next write.
+TEST_F(Open_Test, FramesBeyondTheHeadersCountAreRecovered) {
+    struct Case {
+        int32_t counted;
+        int32_t recovered;
+    };
+    for (const Case c : {Case{1, 2}, Case{0, 3}, Case{-5, 3}}) {
+        const std::string bytes = container_bytes(three_frames_header(c.counted), three_frames());
+        write_file(path("killed.ve2"), bytes);
+        {
+            cls_AVI_handler rec;
+            ASSERT_TRUE(rec.Open_File(path("killed.ve2")));
+            EXPECT_EQ(rec.num_frames(), 3);
+            EXPECT_EQ(rec.Frames_recovered(), c.recovered);
+            rec.Read_Frame(3, 1);
+            EXPECT_TRUE(std::vector<uint8_t>(rec.Frame_address().begin(),
+                                             rec.Frame_address().end()) == three_frames()[2]);
+            // Opening alone writes nothing.
+            EXPECT_EQ(test_support::read_file(path("killed.ve2")), bytes);
+            rec.Write_XML_header();
+        }
+        cls_AVI_handler again;
+        ASSERT_TRUE(again.Open_File(path("killed.ve2")));
+        EXPECT_EQ(again.num_frames(), 3);
+        EXPECT_EQ(again.Frames_no(), 3);
+        EXPECT_EQ(again.Frames_recovered(), 0);
+        // The frames are untouched.
+        EXPECT_EQ(test_support::read_file(path("killed.ve2")).substr(100'005),
+                  bytes.substr(100'005));
+    }
+    EXPECT_TRUE(reports.empty());
 }
 
 struct Bad_File {

@@ -130,7 +130,9 @@ TEST_F(Selection_Test, HeaderFrameCountAndSelectionRectangleAreStoredAtOnce) {
 
     cls_AVI_handler reopened;
     ASSERT_TRUE(reopened.Open_File(file));
-    EXPECT_EQ(reopened.num_frames(), 2);
+    // The file holds 3 whole frames: all of them are offered again.
+    EXPECT_EQ(reopened.num_frames(), 3);
+    EXPECT_EQ(reopened.Frames_recovered(), 1);
     EXPECT_EQ(reopened.Stream_Info(1).Sel_Width, 690);
     EXPECT_EQ(reopened.Stream_Info(1).Sel_Height, 380);
     EXPECT_TRUE(reports.empty());

@@ -231,7 +231,7 @@ struct Command_Line_Case {
 class Command_Line_Test : public Viewer_Test,
                           public ::testing::WithParamInterface<Command_Line_Case> {};
 
-TEST_P(Command_Line_Test, OpensTheNamedRecordingWhenItExists) {
+TEST_P(Command_Line_Test, OpensTheNamedRecordingOrSaysItDoesNotExist) {
     const fs::path file = home() / "heat 3.ve2";
     test_support::write_file(
         file, recording_test::container_bytes(
@@ -242,12 +242,16 @@ TEST_P(Command_Line_Test, OpensTheNamedRecordingWhenItExists) {
         line.replace(at, 6, file.string());
     }
     Module_canoe::g_Command_Line = line;
+    // A path that names no file is said so, as in the open dialog.
+    const bool told = !GetParam().opened && !line.empty();
+    if (told) prompts->answer_message(Answer::OK);
     Frm_kanot_2& form = load();
 
     EXPECT_EQ(form.m_Command_Line, line);
     EXPECT_EQ(Module_recording::obj_AVI().File_open(), GetParam().opened);
     EXPECT_EQ(form.m_Viewer_File, GetParam().opened ? file.string() : "");
-    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_EQ(prompts->messages_shown(),
+              told ? std::vector<std::string>{"File does not exist!"} : std::vector<std::string>{});
     EXPECT_TRUE(reports.empty());
 }
 

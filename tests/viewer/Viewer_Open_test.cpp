@@ -241,6 +241,58 @@ TEST_F(Open_File_Test, RecordingNamedRelativeToTheWorkingFolderRemembersItsWhole
     EXPECT_TRUE(prompts->shown().empty());
 }
 
+// ---- Recordings without a header of their own ----
+
+TEST_F(Open_File_Test, RawDvFileOpensWithADefaultHeaderNotThePreviousHeats) {
+    const std::string heat = write_heat("heat 3.ve2", [](Cls_XML_header& h) { h.Num_Lanes(3); });
+    const std::string raw = (home() / "camera.dv").string();
+    fs::copy_file(test_support::dv_fixtures::pal_test_pattern(), raw);
+    Frm_kanot_2& form = viewer();
+    form.Handle_Open_File(heat);
+    ASSERT_EQ(text(form.Label_heatID->text()), "A-12");
+
+    form.Handle_Open_File(raw);
+    const cls_AVI_handler& recording = Module_recording::obj_AVI();
+    ASSERT_TRUE(recording.File_open());
+    EXPECT_EQ(form.m_Viewer_File, raw);
+    EXPECT_EQ(recording.num_frames(), test_support::dv_fixtures::Test_pattern_frames);
+    // Nothing of the heat before shows against this file.
+    EXPECT_NE(text(form.Label_heatID->text()), "A-12");
+    Cls_XML_header fresh;
+    fresh.Create_Header();
+    EXPECT_EQ(recording.Lane_count(), fresh.Num_Lanes());
+    EXPECT_FALSE(form.Picture_large->Image().isNull());
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+// ---- Frame counts the file does not agree with ----
+
+// A capture stopped hard leaves frames beyond the header's count; a copy cut short holds
+// fewer than it counts. Either way every whole frame is offered and the viewer says so.
+TEST_F(Open_File_Test, FramesRecoveredOrMissingAreSaidAndEveryWholeFrameIsOffered) {
+    struct Case {
+        int32_t counted;
+        const char* message;
+    };
+    Frm_kanot_2& form = viewer();
+    for (const Case c :
+         {Case{1, "Recovered 2 frames that the recording's header did not count yet."},
+          Case{10, "The recording is cut short: 7 of its 10 frames are missing."}}) {
+        const std::string path = write_heat(
+            "heat.ve2", [&](Cls_XML_header& h) { h.Frames_no(c.counted); }, 3);
+        prompts->answer_message(Answer::OK);
+        form.Handle_Open_File(path);
+        EXPECT_EQ(prompts->messages_shown().back(), c.message);
+        const cls_AVI_handler& recording = Module_recording::obj_AVI();
+        ASSERT_TRUE(recording.File_open());
+        EXPECT_EQ(recording.num_frames(), 3);
+        EXPECT_EQ(form.Slider_PLAY->maximum(), 6);
+    }
+    EXPECT_EQ(prompts->shown().size(), 2u);
+    EXPECT_TRUE(reports.empty());
+}
+
 // ---- Files the viewer refuses ----
 
 struct Refused_Case {

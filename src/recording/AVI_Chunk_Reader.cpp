@@ -1,0 +1,89 @@
+#include "recording/AVI_Chunk_Reader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace avi_chunks {
+namespace {
+
+constexpr int64_t Walk_Block_Size = 256 * 1024;
+constexpr std::size_t Max_Riff_Lists = 100'000;
+
+uint32_t Walk_le32(std::span<const uint8_t> bytes, std::size_t at) {
+    return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
+           uint32_t{bytes[at + 3]} << 24;
+}
+
+}  // namespace
+
+Chunk_Walk_Reader::Chunk_Walk_Reader(Binary_File& file) : file_(file), length_(file.length()) {}
+
+Chunk_Header Chunk_Walk_Reader::header_at(int64_t position) {
+    std::array<uint8_t, 8> bytes{};
+    bytes_at(position, bytes);
+    return {std::string(reinterpret_cast<const char*>(bytes.data()), 4), Walk_le32(bytes, 4)};
+}
+
+bool Chunk_Walk_Reader::holds_chunk_at(int64_t position) {
+    if (position < 1 || position + 7 > length_) return false;
+    const Chunk_Header header = header_at(position);
+    return std::all_of(header.id.begin(), header.id.end(),
+                       [](char c) { return c >= 0x20 && c <= 0x7E; }) &&
+           position + 7 + int64_t{header.size} <= length_;
+}
+
+int64_t Chunk_Walk_Reader::zero_run_end(int64_t position) {
+    while (position >= 1 && position <= length_) {
+        load(position);
+        const auto at = static_cast<std::size_t>(position - block_start_);
+        const auto begin = block_.begin() + static_cast<std::ptrdiff_t>(at);
+        const auto found = std::find_if(begin, block_.end(), [](uint8_t b) { return b != 0; });
+        position += found - begin;
+        if (found != block_.end()) return position;
+    }
+    return length_ + 1;
+}
+
+void Chunk_Walk_Reader::bytes_at(int64_t position, std::span<uint8_t> out) {
+    for (std::size_t done = 0; done < out.size();) {
+        const int64_t at = position + static_cast<int64_t>(done);
+        load(at);
+        const auto offset = static_cast<std::size_t>(at - block_start_);
+        const std::size_t n = std::min(out.size() - done, block_.size() - offset);
+        std::copy_n(block_.begin() + static_cast<std::ptrdiff_t>(offset), n,
+                    out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += n;
+    }
+}
+
+void Chunk_Walk_Reader::load(int64_t position) {
+    if (position >= block_start_ && position < block_start_ + static_cast<int64_t>(block_.size())) {
+        return;
+    }
+    // Reading past the end fails in the file helper, as a direct read would.
+    block_start_ = position;
+    block_.resize(
+        static_cast<std::size_t>(std::clamp<int64_t>(length_ - position + 1, 1, Walk_Block_Size)));
+    file_.read_at(position, block_);
+}
+
+std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader) {
+    std::vector<Riff_List> lists;
+    const int64_t length = reader.length();
+    int64_t at = 0;
+    while (at + 12 <= length && lists.size() < Max_Riff_Lists) {
+        const Chunk_Header header = reader.header_at(at + 1);
+        std::array<uint8_t, 4> form{};
+        reader.bytes_at(at + 9, form);
+        const std::string form_text(reinterpret_cast<const char*>(form.data()), 4);
+        if (header.id != "RIFF" || header.size < 4) break;
+        if (form_text != (lists.empty() ? "AVI " : "AVIX")) break;
+        const int64_t end = at + 8 + int64_t{header.size};
+        lists.push_back({at, end, end <= length, form_text});
+        if (end > length) break;
+        at = end + (header.size % 2);
+    }
+    return lists;
+}
+
+}  // namespace avi_chunks

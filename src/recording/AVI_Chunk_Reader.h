@@ -1,0 +1,61 @@
+#pragma once
+// Reading an AVI file's chunk structure for the walks over it: chunk headers served from
+// blocks read into memory (so that a walk over many small chunks costs no system call
+// per step, and a run of zero bytes is passed in one go), and the RIFF lists of the file
+// one behind the other (the first "AVI ", then the OpenDML "AVIX" continuations).
+// Positions count from 1, as the file helper's do.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "recording/Binary_File.h"
+
+namespace avi_chunks {
+
+// An 8-byte chunk header: a four-character id and a 32-bit size.
+struct Chunk_Header {
+    std::string id;
+    uint32_t size = 0;
+};
+
+class Chunk_Walk_Reader {
+  public:
+    explicit Chunk_Walk_Reader(Binary_File& file);
+
+    // The file's length, taken once.
+    int64_t length() const { return length_; }
+
+    // The chunk header at the position; the caller checks that the file holds it.
+    Chunk_Header header_at(int64_t position);
+    // Bytes at the position; the caller checks that the file holds them.
+    void bytes_at(int64_t position, std::span<uint8_t> out);
+    // A chunk: an id of printable characters and data that the file holds.
+    bool holds_chunk_at(int64_t position);
+    // The first position at or after `position` that holds a byte other than zero; one
+    // past the end of the file when there is none.
+    int64_t zero_run_end(int64_t position);
+
+  private:
+    void load(int64_t position);
+
+    Binary_File& file_;
+    int64_t length_ = 0;
+    int64_t block_start_ = 0;
+    std::vector<uint8_t> block_;
+};
+
+// One RIFF list of the file: where its header stands and where its data end (from 0).
+struct Riff_List {
+    int64_t header_pos = 0;
+    int64_t end = 0;     // header_pos + 8 + its size field
+    bool whole = false;  // the file holds all of it
+    std::string form;    // "AVI " or "AVIX"
+};
+
+// The RIFF lists one behind the other, as far as each starts with "RIFF" and the form an
+// AVI file gives it ("AVI " first, "AVIX" after); the walk stops at the first that does
+// not, and after one that runs past the end of the file.
+std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader);
+
+}  // namespace avi_chunks

@@ -1,0 +1,222 @@
+#include "recording/Header_Rewrite_Journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "core/mTrace.h"
+#include "platform/vb_error.h"
+
+namespace Header_Rewrite_Journal {
+namespace {
+
+namespace err = platform::vb_err;
+
+constexpr char Journal_Magic[] = "KHJ1";
+constexpr std::size_t Journal_Fixed_Size = 4 + 8 + 8 + 4;
+constexpr std::size_t Journal_Step_Head_Size = 8 + 4;
+constexpr std::size_t Journal_Checksum_Size = 8;
+// No header rewrite comes near this; a larger journal is no journal of ours.
+constexpr int64_t Journal_Max_Size = 4 * 1024 * 1024;
+
+struct Journal_File_Identity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+Journal_File_Identity Journal_Identity_of(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        platform::raise_error(err::Path_file_access_error, "Cannot look at " + path);
+    }
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+uint64_t Journal_Fnv1a(std::span<const uint8_t> bytes) {
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
+}
+
+void Journal_Put(std::vector<uint8_t>& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint64_t Journal_Get(std::span<const uint8_t> in, std::size_t at, int bytes) {
+    uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= uint64_t{in[at + static_cast<std::size_t>(i)]} << (8 * i);
+    return value;
+}
+
+std::vector<uint8_t> Journal_Bytes(const Journal_File_Identity& id,
+                                   std::span<const Header_Write_Step> steps) {
+    std::vector<uint8_t> out(Journal_Magic, Journal_Magic + 4);
+    Journal_Put(out, id.device, 8);
+    Journal_Put(out, id.inode, 8);
+    Journal_Put(out, steps.size(), 4);
+    for (const Header_Write_Step& step : steps) {
+        Journal_Put(out, static_cast<uint64_t>(step.offset), 8);
+        Journal_Put(out, step.bytes.size(), 4);
+        out.insert(out.end(), step.bytes.begin(), step.bytes.end());
+    }
+    Journal_Put(out, Journal_Fnv1a(out), 8);
+    return out;
+}
+
+// The steps of a whole journal of the file `id`; nothing for a broken one or another's.
+std::optional<std::vector<Header_Write_Step>> Parse_Journal(std::span<const uint8_t> bytes,
+                                                            const Journal_File_Identity& id,
+                                                            int64_t file_length) {
+    if (bytes.size() < Journal_Fixed_Size + Journal_Checksum_Size) return std::nullopt;
+    const std::size_t body = bytes.size() - Journal_Checksum_Size;
+    if (Journal_Get(bytes, body, 8) != Journal_Fnv1a(bytes.first(body))) return std::nullopt;
+    if (!std::equal(Journal_Magic, Journal_Magic + 4, bytes.begin())) return std::nullopt;
+    if (Journal_Get(bytes, 4, 8) != id.device || Journal_Get(bytes, 12, 8) != id.inode)
+        return std::nullopt;
+    const uint64_t count = Journal_Get(bytes, 20, 4);
+    std::vector<Header_Write_Step> steps;
+    std::size_t at = Journal_Fixed_Size;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (at + Journal_Step_Head_Size > body) return std::nullopt;
+        const uint64_t offset = Journal_Get(bytes, at, 8);
+        const uint64_t length = Journal_Get(bytes, at + 8, 4);
+        at += Journal_Step_Head_Size;
+        // Only bytes the file already holds are rewritten.
+        if (length > body - at || offset > static_cast<uint64_t>(file_length) ||
+            length > static_cast<uint64_t>(file_length) - offset) {
+            return std::nullopt;
+        }
+        const auto data = bytes.subspan(at, static_cast<std::size_t>(length));
+        steps.push_back({static_cast<int64_t>(offset), {data.begin(), data.end()}});
+        at += static_cast<std::size_t>(length);
+    }
+    if (at != body) return std::nullopt;
+    return steps;
+}
+
+[[noreturn]] void Journal_Raise_Errno(int error, const std::string& path) {
+    const int number = error == ENOSPC ? err::Disk_full
+                       : error == EACCES || error == EPERM || error == EROFS
+                           ? err::Permission_denied
+                           : err::Path_file_access_error;
+    platform::raise_error(number, std::string(std::strerror(error)) + ": " + path);
+}
+
+void Journal_Sync_Folder_Of(const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void Write_Journal(const std::string& path, std::span<const uint8_t> bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) Journal_Raise_Errno(errno, path);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            ::unlink(path.c_str());
+            Journal_Raise_Errno(error, path);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        Journal_Raise_Errno(error, path);
+    }
+    ::close(fd);
+    Journal_Sync_Folder_Of(path);
+}
+
+std::optional<std::vector<uint8_t>> Read_Journal(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::vector<uint8_t>> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= Journal_Max_Size) {
+        bytes.emplace(static_cast<std::size_t>(st.st_size));
+        std::size_t done = 0;
+        while (done < bytes->size()) {
+            const ssize_t n =
+                ::pread(fd, bytes->data() + done, bytes->size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes->resize(done);
+    } else if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.emplace();  // too large: read as broken
+    }
+    ::close(fd);
+    return bytes;
+}
+
+void Journal_Apply(Binary_File& file, std::span<const Header_Write_Step> steps) {
+    for (const Header_Write_Step& step : steps) file.write_at(step.offset + 1, step.bytes);
+    file.sync();
+}
+
+}  // namespace
+
+std::string Journal_Path(const std::string& recording) {
+    return recording + ".header-journal";
+}
+
+void Begin(Binary_File& file, std::span<const Header_Write_Step> steps) {
+    // A journal left by an earlier, stopped rewrite goes in first.
+    Recover(file);
+    Write_Journal(Journal_Path(file.path()),
+                  Journal_Bytes(Journal_Identity_of(file.path()), steps));
+}
+
+void Finish(Binary_File& file, std::span<const Header_Write_Step> steps) {
+    Journal_Apply(file, steps);
+    ::unlink(Journal_Path(file.path()).c_str());
+}
+
+void Write_Steps(Binary_File& file, std::span<const Header_Write_Step> steps) {
+    Begin(file, steps);
+    Finish(file, steps);
+}
+
+Outcome Recover(Binary_File& file) {
+    const std::string journal = Journal_Path(file.path());
+    const std::optional<std::vector<uint8_t>> bytes = Read_Journal(journal);
+    if (!bytes) return Outcome::None;
+    if (!file.writable()) {
+        mTrace::Trace("*Header journal left for an opening that may write", journal);
+        return Outcome::Not_Writable;
+    }
+    const auto steps = Parse_Journal(*bytes, Journal_Identity_of(file.path()), file.length());
+    if (!steps) {
+        // The journal was not finished, so the header in place was never touched.
+        mTrace::Trace("*Header journal dropped", journal);
+        ::unlink(journal.c_str());
+        return Outcome::Dropped;
+    }
+    Journal_Apply(file, *steps);
+    ::unlink(journal.c_str());
+    mTrace::Trace("*Header journal replayed", journal);
+    return Outcome::Replayed;
+}
+
+}  // namespace Header_Rewrite_Journal
