@@ -9,6 +9,7 @@
 #include "marathon/Marathon_Connection.h"
 #include "platform/key_state.h"
 #include "results/Frm_results.h"
+#include "results/Print_Connection.h"
 #include "results/Result_Window_Connection.h"
 #include "viewer/Frm_kanot_2.h"
 
@@ -32,6 +33,8 @@ void Install() {
     Result_Window_Connection::Connect();
     // The marathon window and its set-time window beside the viewer in marathon mode.
     Marathon_Connection::Connect();
+    // The print preview window, which the viewer loads at its own load.
+    Print_Connection::Connect();
     // A Ctrl-click on the about window's company picture reveals the viewer's Specials
     // menu, loading the viewer hidden when it is not loaded yet.
     Viewer_Menu_Hooks::Set_Show_Specials_Hook(&Frm_kanot_2::Reveal_Specials_Menu);

@@ -16,8 +16,9 @@
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
 #include "platform/printer.h"
+#include "results/Module_canoe_print_globals.h"
 #include "results/Module_canoe_result_globals.h"
-#include "results/Result_Window_Hooks.h"
+#include "results/Print_Surface.h"
 #include "results/Viewer_Result_List.h"
 #include "results/Viewer_Results.h"
 #include "viewer/Frm_kanot_2.h"
@@ -162,24 +163,15 @@ void Frm_results::make_menus() {
     item_test_position = menu_debug->addAction("Test position");
     item_load_results = menu_debug->addAction("Load results");
 
-    // The print commands belong to the viewer's printing.
-    auto call = [](std::function<void()> Result_Window_Hooks::Hooks::*command) {
-        return [command] {
-            if (const auto& hook = Result_Window_Hooks::Current().*command) hook();
-        };
-    };
-    connect(item_print_results, &QAction::triggered, this,
-            [this, run = call(&Result_Window_Hooks::Hooks::Handle_Print_results)] {
-                Error_Trap(Location("item_print_results_Click")).run_always(run);
-            });
-    connect(item_print, &QAction::triggered, this,
-            [this, run = call(&Result_Window_Hooks::Hooks::Handle_Print_Single)] {
-                Error_Trap(Location("item_print_Click")).run_always(run);
-            });
-    connect(item_print_series, &QAction::triggered, this,
-            [this, run = call(&Result_Window_Hooks::Hooks::Handle_Print_Series)] {
-                Error_Trap(Location("item_print_series_Click")).run_always(run);
-            });
+    connect(item_print_results, &QAction::triggered, this, [this] { item_print_results_Click(); });
+    connect(item_print, &QAction::triggered, this, [this] { item_print_Click(); });
+    connect(item_print_series, &QAction::triggered, this, [this] { item_print_series_Click(); });
+    connect(item_printer_test, &QAction::triggered, this, [this] { item_printer_test_Click(); });
+    connect(item_test_position, &QAction::triggered, this, [this] { item_test_position_Click(); });
+    for (int16_t index = 0; index < 2; ++index) {
+        connect(Opt_printer[index], &QRadioButton::clicked, this,
+                [this, index] { Opt_printer_Click(index); });
+    }
     connect(item_hide, &QAction::triggered, this, [this] { item_hide_Click(); });
     connect(item_clear_all_results, &QAction::triggered, this,
             [this] { item_clear_all_results_Click(); });
@@ -219,19 +211,23 @@ void Frm_results::Form_Load() {
         Clear_Results();
         Viewer_Result_List::Fill_Results();
         trap.line = 50;
-        // The choice between preview and printer; the preview itself comes with printing.
         menu_debug->menuAction()->setVisible(!Module_vek_Globals::b_Compiled ||
                                              Non_dependant::Ctrl_Down());
         trap.line = 60;
         if (Module_canoe::g_Printer_Count != 0) {
             const auto printer = platform::printer::default_printer();
-            Opt_printer[1]->setText(printer ? printer->printerName() : QString("Printer"));
+            const QString name = printer ? printer->printerName() : QString();
+            Opt_printer[1]->setText(name.isEmpty() ? QString("Printer") : name);
+            Opt_printer[1]->setToolTip({});
             Opt_printer[1]->setEnabled(true);
         } else {
             Opt_printer[1]->setText("No printer");
             Opt_printer[1]->setEnabled(false);
             Opt_printer[0]->setChecked(true);
+            Opt_printer[1]->setToolTip("No printer is installed: print jobs go to the preview");
         }
+        Module_canoe::b_Print_Preview = Opt_printer[0]->isChecked();
+        Handle_Preview();
         trap.line = 70;
         Picture_preview->resize(Twips_To_Pixels(Module_canoe::g_Page_Width),
                                 Twips_To_Pixels(Module_canoe::g_Page_Height));

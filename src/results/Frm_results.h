@@ -17,6 +17,7 @@
 #include <QRadioButton>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "core/Registered_Window.h"
 
 class Picture_Box;
+class Preview_Page;
 
 class Frm_results : public Registered_Window<QMainWindow> {
     Q_OBJECT
@@ -33,6 +35,7 @@ class Frm_results : public Registered_Window<QMainWindow> {
     static constexpr int Row_Count = 12;
 
     Frm_results();
+    ~Frm_results() override;
 
     // ---- Window events ----
     // Caption, place beside the viewer, size, the 12 rows filled from the open heat, the
@@ -68,6 +71,26 @@ class Frm_results : public Registered_Window<QMainWindow> {
     void item_exit_Click();
     void item_hide_Click();
     void item_load_results_Click();
+
+    // ---- Printing (Frm_results_printing.cpp) ----
+    // A click on either print choice: b_Print_Preview follows "Preview", then
+    // Handle_Preview.
+    void Opt_printer_Click(int16_t Index);
+    // g_Print_Target := the preview page, or the printer when the printer is chosen and
+    // one is there.
+    void Handle_Preview();
+    // Draws the page header on g_Print_Target and sets g_Header_Bottom; False when it
+    // failed ("Printer error" for a printer that fails, else the error report).
+    bool Print_Static_Content();
+    // The result sheet as one print job; with pictures also the picture series.
+    void Print_Results(bool pictures);
+    void item_print_results_Click();
+    void item_print_Click();
+    void item_print_series_Click();
+    // Debug: a page with the header alone.
+    void item_printer_test_Click();
+    // Debug: the window's left edge to the viewer's right edge.
+    void item_test_position_Click();
 
     // ---- Window variables ----
     int32_t orig_Start_Local_Time = 0;       // the heat's start, ms since local midnight
@@ -131,4 +154,5 @@ class Frm_results : public Registered_Window<QMainWindow> {
     void add_row();
 
     QWidget* client_;
+    std::unique_ptr<Preview_Page> preview_page_;  // the print surface over Picture_preview
 };

@@ -13,9 +13,9 @@
 #include "results/Module_canoe_results.h"
 #include "results/Result_Display_Hooks.h"
 #include "results/Result_Window_Commands.h"
-#include "results/Result_Window_Hooks.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Screen_Pointer.h"
+#include "viewer/Viewer_Printing.h"
 
 namespace {
 
@@ -58,8 +58,7 @@ void Frm_results::Lbl_result_rank_MouseDown(int16_t Index) {
         Frm_kanot_2& viewer = Window_Registry::Form<Frm_kanot_2>();
         viewer.Set_Focus();
         trap.line = 30;
-        if (const auto& print_place = Result_Window_Hooks::Current().Print_Place_string)
-            print_place(std::to_string(int32_t{Index} + 1));
+        Viewer_Printing::Print_Place_string(viewer, std::to_string(int32_t{Index} + 1));
         viewer.SliderPlay_Focus();
     });
 }

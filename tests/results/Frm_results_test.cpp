@@ -31,6 +31,7 @@
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_printer.h"
+#include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Neighbours.h"
 
 namespace {
@@ -83,13 +84,6 @@ class Frm_results_Test : public Result_Test {
                                            (refresh ? "True" : "False") +
                                            (start_cam ? " True" : " False"));
                 },
-            .Print_Place_string =
-                [this](const std::string& place) {
-                    viewer_calls.push_back("Print_Place_string " + place);
-                },
-            .Handle_Print_results = [this] { viewer_calls.push_back("Handle_Print_results"); },
-            .Handle_Print_Single = [this] { viewer_calls.push_back("Handle_Print_Single"); },
-            .Handle_Print_Series = [this] { viewer_calls.push_back("Handle_Print_Series"); },
         });
     }
 
@@ -185,11 +179,13 @@ TEST_F(Frm_results_Test,
                                         "Test position", "Load results"}));
     EXPECT_FALSE(w.menu_debug->menuAction()->isVisible());
 
+    // With no recording open each print command says so and prints nothing.
+    for (int i = 0; i < 3; ++i) prompts->answer_message(Answer::OK);
     w.item_print_results->trigger();
     w.item_print->trigger();
     w.item_print_series->trigger();
-    EXPECT_EQ(viewer_calls, (std::vector<std::string>{"Handle_Print_results", "Handle_Print_Single",
-                                                      "Handle_Print_Series"}));
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>(3, "No file open!"));
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Frm_results_Test, The_debug_menu_shows_in_a_development_run_or_with_ctrl_held) {
@@ -363,10 +359,23 @@ TEST_F(Frm_results_Test, A_click_on_a_rows_place_moves_the_viewer_to_that_finish
     Frm_results& w = window();
     w.show();
 
+    viewer.Picture_large->Set_Picture(QImage());
     QTest::mouseClick(w.Lbl_result_rank[1], Qt::LeftButton);
     EXPECT_EQ(viewer.Slider_PLAY->value(), 3'077);  // lane 7, second place
-    EXPECT_EQ(viewer_calls,
-              (std::vector<std::string>{"Slider_play_Scroll", "Print_Place_string 2"}));
+    EXPECT_EQ(viewer_calls, (std::vector<std::string>{"Slider_play_Scroll"}));
+    // The place number in white in the picture's lower right, nowhere else.
+    const QImage picture = viewer.Picture_large->Image();
+    int white_inside = 0, white_outside = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != qRgb(255, 255, 255)) continue;
+            const bool inside = x >= 0.8 * picture.width() && x < 0.97 * picture.width() &&
+                                y >= 0.8 * picture.height() && y < 0.95 * picture.height();
+            ++(inside ? white_inside : white_outside);
+        }
+    }
+    EXPECT_GT(white_inside, 20);
+    EXPECT_EQ(white_outside, 0);
 
     QTest::mouseClick(w.Lbl_result_rank[0], Qt::RightButton);
     EXPECT_EQ(viewer.Slider_PLAY->value(), 3'050);

@@ -1,6 +1,7 @@
 #include "result_test_support.h"
 
 #include "recording/obj_AVI.h"
+#include "results/Module_canoe_print_globals.h"
 #include "results/Module_canoe_result_globals.h"
 #include "results/Result_Display_Hooks.h"
 #include "support/temp_home.h"
@@ -24,6 +25,7 @@ void Result_Test::TearDown() {
     Viewer_Open_Hooks::Install({});
     Module_canoe::Reset_Lane_Globals();
     Module_canoe::Reset_Result_Globals();
+    Module_canoe::Reset_Print_Globals();
     Recording_Test::TearDown();
 }
 
