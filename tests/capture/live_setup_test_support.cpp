@@ -97,6 +97,30 @@ void Live_Setup_Test::drag(Frm_fullscreen& form, Qt::MouseButton button, QPointF
     release(form, button, to);
 }
 
+std::string Live_Setup_Test::write_heat(const std::string& name,
+                                        const std::function<void(cls_AVI_handler&)>& edit,
+                                        int frames) {
+    std::vector<capture_test::Frame> pictures;
+    {
+        auto source = running_capture(cls_Capture::Target_Event);
+        source->DVreceived = [&pictures](std::span<const uint8_t> frame, int32_t) {
+            pictures.emplace_back(frame.begin(), frame.begin() + cls_Capture::Frame_Size);
+        };
+        deliver(frames);
+        source->Stop_Capture();
+    }
+    const std::string path = (home() / name).string();
+    cls_AVI_handler heat;
+    heat.File_name(path);
+    heat.Create_File();
+    heat.Initiate_file();
+    if (edit) edit(heat);
+    heat.Write_XML_header();
+    for (const auto& frame : pictures) heat.Append_DV_frame(frame);
+    heat.Close_File();
+    return path;
+}
+
 std::vector<std::string> Live_Setup_Test::messages() const {
     return prompts->messages_shown();
 }

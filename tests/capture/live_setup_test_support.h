@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPointF>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "capture/Frm_fullscreen.h"
 #include "capture_test_support.h"
+#include "recording/cls_AVI_handler.h"
 
 namespace live_setup_test {
 
@@ -41,6 +43,12 @@ class Live_Setup_Test : public capture_test::Capture_Test {
     static void release(Frm_fullscreen& form, Qt::MouseButton button, QPointF at);
     // Press at `from`, move there in whole-pixel steps along the straight line, release.
     static void drag(Frm_fullscreen& form, Qt::MouseButton button, QPointF from, QPointF to);
+
+    // An own-container recording of `frames` frames of the test-pattern camera, made as
+    // the capture window makes a heat's recording: created, its default header written,
+    // changed by `edit` and rewritten, the frames appended. Gives its path.
+    std::string write_heat(const std::string& name,
+                           const std::function<void(cls_AVI_handler&)>& edit, int frames = 2);
 
     // The message boxes shown so far.
     std::vector<std::string> messages() const;
