@@ -696,6 +696,13 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // AVI, raw DV and old single-file steps that raise their failures to the caller.
     void Read_AVI_Chunk_Text();
     int64_t Read_Index_Position();
+    // The frames the OpenDML indexes list (the video stream's super index "indx" and the
+    // standard indexes it names), as chunk positions; empty when the file has none. The
+    // frame count of the whole file ("dmlh") goes to `total_frames`, 0 when absent.
+    std::vector<OpenDML_Entry> Read_OpenDML_Indexes(int64_t& total_frames);
+    // Takes the OpenDML index when it reaches more frames than idx1, bounds the frame
+    // count by what the index reaches and says when that is less than the file's count.
+    void Settle_AVI_Frames(std::vector<OpenDML_Entry> opendml, int64_t declared_total);
     void Settle_Index_Base();
     bool Holds_Frame_Id(int64_t position_from_0);
     int64_t VOA3_Name_Position(int16_t channel);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/Module_Codecs.h"
 #include "core/Module_vek_Globals.h"
@@ -38,6 +40,31 @@ std::string Normalised_Codec(const std::string& codec) {
 }
 
 }  // namespace
+
+void cls_AVI_handler::Settle_AVI_Frames(std::vector<OpenDML_Entry> opendml,
+                                        int64_t declared_total) {
+    Open_Recording& rec = st_.rec;
+    Avi_Container_State& avi = rec.avi;
+    if (static_cast<int64_t>(opendml.size()) > avi.m_Index_Count) {
+        mTrace::Trace("*OF10 frames from the OpenDML index", static_cast<int64_t>(opendml.size()),
+                      avi.m_Index_Count);
+        avi.m_OpenDML_Index = std::move(opendml);
+        avi.m_OpenDML_Base = 0;
+        // The frame reader takes the OpenDML index when idx1 is not settled.
+        avi.m_Index_Found = false;
+        avi.m_Index_Movi4 = false;
+        avi.m_Index_Relative = false;
+        avi.m_Index_Count = vb::To_Int32(static_cast<int64_t>(avi.m_OpenDML_Index.size()));
+        rec.num_frames = avi.m_Index_Count;
+    }
+    const int32_t reachable = avi.m_Index_Count;
+    if (declared_total > reachable) {
+        rec.num_frames = reachable;
+        platform::prompts::message_box(
+            "The index of this AVI file reaches " + std::to_string(reachable) + " of its " +
+            std::to_string(declared_total) + " frames; only those can be shown.");
+    }
+}
 
 bool cls_AVI_handler::Open_AVI(const std::string& path) {
     mTrace::Trace("*cls_AVI_handler, case avi");
@@ -111,10 +138,16 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     const std::size_t imp = start.find("IMP");
     rec.avi.impact_pos = imp == std::string::npos ? 0 : static_cast<int32_t>(imp + 1);
 
-    if (!Get_AVI_indexes(path)) {
+    // The OpenDML indexes reach every frame of a file past 1 GB; idx1 only those of its
+    // first RIFF list. An OpenDML file without idx1 opens by its own indexes.
+    int64_t declared_total = 0;
+    std::vector<OpenDML_Entry> opendml = Read_OpenDML_Indexes(declared_total);
+    const bool has_idx1 = rec.avi.m_idx1_Pos != 0 || info.IndexOffset() != 0;
+    if ((opendml.empty() || has_idx1) && !Get_AVI_indexes(path) && opendml.empty()) {
         mTrace::Trace("*OF5");
         return false;
     }
+    Settle_AVI_Frames(std::move(opendml), declared_total > 0 ? declared_total : info.NumFrames());
     Read_Headers();
     if (!rec.m_Not_DV_Codec) rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});
     // An AVI frame counts as one field for the gross count.

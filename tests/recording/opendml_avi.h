@@ -16,6 +16,7 @@ struct OpenDML_Avi {
     std::vector<std::string> frames;  // the video chunks' data, in order
     std::size_t in_first = 0;         // how many of them the first RIFF holds
     uint32_t total_frames = 0;        // "dmlh" count; 0: the number of frames
+    bool with_idx1 = true;            // false: an OpenDML-only file
 };
 
 inline std::string le64(uint64_t value) {
@@ -76,7 +77,8 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     const uint64_t ix1_pos = movi1 + 4 + chunks1.size();
     const std::string ix1 = standard_index(0, s.in_first, 0, data_pos);
     const std::string movi_list1 = list("movi", chunks1 + ix1);
-    const uint64_t riff2 = 12 + dummy_hdrl.size() + movi_list1.size() + 8 + idx1.size();
+    const std::string idx1_chunk = s.with_idx1 ? chunk("idx1", idx1) : std::string();
+    const uint64_t riff2 = 12 + dummy_hdrl.size() + movi_list1.size() + idx1_chunk.size();
     const uint64_t movi2 = riff2 + 12 + 8;  // the "movi" code of the second RIFF
     std::string chunks2;
     for (std::size_t i = s.in_first; i < count; ++i) {
@@ -87,7 +89,7 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     const std::string ix2 = standard_index(s.in_first, count, movi2, data_pos);
     const std::string hdrl = header_list(super_index(ix1_pos, static_cast<uint32_t>(ix1.size()),
                                                      ix2_pos, static_cast<uint32_t>(ix2.size())));
-    const std::string first = riff_avi(hdrl + movi_list1 + chunk("idx1", idx1));
+    const std::string first = riff_avi(hdrl + movi_list1 + idx1_chunk);
     const std::string second_body = "AVIX" + list("movi", chunks2 + ix2);
     return first + "RIFF" + le32(static_cast<uint32_t>(second_body.size())) + second_body;
 }
