@@ -4,7 +4,9 @@
 // preview window when there is no printer.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 #include <filesystem>
@@ -381,6 +383,51 @@ TEST_F(Print_Jobs_Test, An_event_logo_gone_since_the_viewer_loaded_it_stops_the_
               std::vector<std::string>{"Print_Static_Content of Form Frm_results"});
     EXPECT_FALSE(std::filesystem::exists(pdf));
     EXPECT_EQ(viewer.Slider_PLAY->value(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Print_Jobs_Test,
+       The_print_choice_switches_where_jobs_go_and_the_printer_test_prints_the_header) {
+    platform::printer::use_pdf_file(pdf);
+    open_heat();
+    Frm_results& w = results();
+    EXPECT_TRUE(w.Opt_printer[1]->isEnabled());
+    EXPECT_TRUE(w.Opt_printer[0]->isChecked());
+
+    choose_printer();
+    w.item_printer_test->trigger();
+    const std::string text = pdf_text();
+    EXPECT_TRUE(contains(text, "Filename = ")) << text;
+    EXPECT_TRUE(contains(text, "Printed by Kestrova at:")) << text;
+    EXPECT_FALSE(contains(text, "Results for Heat")) << text;
+    std::filesystem::remove(pdf);
+
+    // Back to the preview: the next job shows there and prints nothing.
+    w.Opt_printer[0]->click();
+    EXPECT_TRUE(Module_canoe::b_Print_Preview);
+    w.item_print->trigger();
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    const auto* preview = Window_Registry::Find<Form_RNX_preview>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_FALSE(preview->Page().isNull());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Print_Jobs_Test, The_preview_window_keeps_the_pages_proportions_within_the_work_area) {
+    platform::printer::use_none();
+    open_heat();
+    results().item_print_results->trigger();
+    const auto* preview = Window_Registry::Find<Form_RNX_preview>();
+    ASSERT_NE(preview, nullptr);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_LE(preview->height(), std::max(1122, screen->availableGeometry().bottom() + 1));
+    EXPECT_NEAR(static_cast<double>(preview->width()) / preview->height(), 11904.0 / 16834, 0.01);
+    EXPECT_EQ(preview->pos(), QPoint(0, 0));
 }
 
 }  // namespace
