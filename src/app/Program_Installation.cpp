@@ -10,8 +10,10 @@
 #include "platform/key_state.h"
 #include "results/Frm_results.h"
 #include "results/Print_Connection.h"
+#include "results/Module_canoe_result_texts.h"
 #include "results/Result_Window_Connection.h"
 #include "viewer/Frm_kanot_2.h"
+#include "viewer/Viewer_Export_Hooks.h"
 
 namespace Program_Installation {
 
@@ -38,6 +40,8 @@ void Install() {
     // A Ctrl-click on the about window's company picture reveals the viewer's Specials
     // menu, loading the viewer hidden when it is not loaded yet.
     Viewer_Menu_Hooks::Set_Show_Specials_Hook(&Frm_kanot_2::Reveal_Specials_Menu);
+    // The frame export names its files after the heat in the recording's file name.
+    Viewer_Export_Hooks::Set_Heat_Number_Hook(&Module_canoe::Heat_number_from_Filename);
 }
 
 }  // namespace Program_Installation

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "viewer/Frm_kanot_2.h"
+#include "viewer/Viewer_Menu_Commands.h"
 
 namespace {
 
@@ -128,4 +129,5 @@ void Frm_kanot_2::make_menus() {
     connect(item_select_logo_file, &QAction::triggered, this,
             &Frm_kanot_2::item_select_logo_file_Click);
     connect(item_run_intro, &QAction::triggered, this, [this] { Run_Intro(); });
+    Viewer_Menu_Commands::Connect_Service_And_Debug(*this);
 }
