@@ -110,6 +110,9 @@ int32_t Convert(const std::string& sdv_path, const std::string& target) {
         }
         source.close();
         Copy_Header(recording, old);
+        // The closing writes the header only behind appended frames: a recording without
+        // frames gets its complete header here.
+        recording.Write_XML_header();
         recording.Close_File();
         // The header writes report their own failures and go on; the recording takes the
         // target's name only when it opens again with every frame.
