@@ -28,10 +28,9 @@ Sdv_Convert_Record::Lane_Position Sdv_Convert_Record::lane(int16_t lane) const {
 }
 
 int32_t Sdv_Convert_Record::get32(std::size_t at) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes_[at]) |
-                                static_cast<uint32_t>(bytes_[at + 1]) << 8 |
-                                static_cast<uint32_t>(bytes_[at + 2]) << 16 |
-                                static_cast<uint32_t>(bytes_[at + 3]) << 24);
+    return static_cast<int32_t>(
+        static_cast<uint32_t>(bytes_[at]) | static_cast<uint32_t>(bytes_[at + 1]) << 8 |
+        static_cast<uint32_t>(bytes_[at + 2]) << 16 | static_cast<uint32_t>(bytes_[at + 3]) << 24);
 }
 
 int16_t Sdv_Convert_Record::get16(std::size_t at) const {

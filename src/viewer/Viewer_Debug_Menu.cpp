@@ -31,9 +31,7 @@ using Frm_kanot_2_common::trapped;
 // The values the debug members keep, living as long as the window.
 class Debug_State : public QObject {
   public:
-    explicit Debug_State(QObject* owner) : QObject(owner) {
-        setObjectName("Viewer_Debug_State");
-    }
+    explicit Debug_State(QObject* owner) : QObject(owner) { setObjectName("Viewer_Debug_State"); }
     std::array<int16_t, 2> camera_counters{};
     int32_t last_count = 0;
 };
@@ -165,19 +163,17 @@ void Connect(Frm_kanot_2& form) {
     on(form.item_hide_large_icture, [f] { item_hide_large_icture_Click(*f); });
     on(form.item_rename_file, [f] { item_rename_file_Click(*f); });
     on(form.item_clear_ranks, [] {
-        handled(at("item_clear_ranks_Click"), [] {
-            Viewer_Open_Hooks::Call(Viewer_Open_Hooks::Current().Clear_All_Results);
-        });
+        handled(at("item_clear_ranks_Click"),
+                [] { Viewer_Open_Hooks::Call(Viewer_Open_Hooks::Current().Clear_All_Results); });
     });
     on(form.item_refresh, [f] { Viewer_Field::P_Large_refresh(*f); });
     on(form.item_fullscreen, [f](bool ticked) { item_fullscreen_Click(*f, ticked); });
     on(form.item_browse_for_folder, [] { item_browse_for_folder_Click(); });
     for (QAction* item :
          {form.item_flexgrid, form.item_load_new_result, form.item_test_direct_write,
-          form.item_analyze_file, form.item_debug_stop, form.item_test_objects,
-          form.item_test_XML, form.item_assert_false, form.item_large, form.item_rewrite,
-          form.item_read_lanemarks, form.item_load_ranks, form.item_test_array,
-          form.item_save_jpeg, form.item_rotate_test}) {
+          form.item_analyze_file, form.item_debug_stop, form.item_test_objects, form.item_test_XML,
+          form.item_assert_false, form.item_large, form.item_rewrite, form.item_read_lanemarks,
+          form.item_load_ranks, form.item_test_array, form.item_save_jpeg, form.item_rotate_test}) {
         disable(item);
     }
 }

@@ -32,9 +32,9 @@ int32_t Export(Frm_kanot_2& form, int32_t in, int32_t out) {
     const int32_t first = form.Slider_PLAY->minimum();
     const int32_t last = form.Slider_PLAY->maximum();
     if (in < first || out > last) {
-        platform::prompts::message_box(
-            "The in-point and the out-point must lie between " + std::to_string(first) +
-            " and " + std::to_string(last) + ", the fields of the open recording.");
+        platform::prompts::message_box("The in-point and the out-point must lie between " +
+                                       std::to_string(first) + " and " + std::to_string(last) +
+                                       ", the fields of the open recording.");
         return 0;
     }
     const std::string heat = Viewer_Export_Hooks::Heat_number_from_Filename(recording.File_name());

@@ -73,8 +73,9 @@ void item_convert_Click() {
         if (chosen.empty()) return;
         const std::string target = Sdv_Convert::Target_Path(chosen);
         if (target == chosen) {
-            prompts::message_box(chosen + " is a recording of the own kind already: there is "
-                                          "nothing to convert.");
+            prompts::message_box(chosen +
+                                 " is a recording of the own kind already: there is "
+                                 "nothing to convert.");
             return;
         }
         std::error_code error;
@@ -300,10 +301,9 @@ void File_Copy(Frm_kanot_2& /*form*/) {
         bool copied = false;
         try {
             if (!name.empty()) {
-                const auto outcome = Viewer_File_Service::Copy(
-                    source, target, [](int64_t total, int64_t done) {
-                        Module_canoe::UpdateFileCopyStatus(total, done, total, done, 1, 0, 0, 0,
-                                                           0);
+                const auto outcome =
+                    Viewer_File_Service::Copy(source, target, [](int64_t total, int64_t done) {
+                        Module_canoe::UpdateFileCopyStatus(total, done, total, done, 1, 0, 0, 0, 0);
                     });
                 // The operator kept the existing copy.
                 if (outcome == Viewer_File_Service::Outcome::Declined) return;
@@ -349,9 +349,9 @@ void Connect(Frm_kanot_2& form) {
         handled(at("item_asssociate_Click"), [] { Module_canoe::Associate_File_Extension(); });
     });
     on(form.item_disk_perf, [] { item_disk_perf_Click(); });
-    for (QAction* item : {form.item_save_lanes, form.item_timer_test, form.item_display_metadata,
-                          form.item_clear_goal_camera, form.item_update_FILEHEADER,
-                          form.item_clear_BC}) {
+    for (QAction* item :
+         {form.item_save_lanes, form.item_timer_test, form.item_display_metadata,
+          form.item_clear_goal_camera, form.item_update_FILEHEADER, form.item_clear_BC}) {
         disable(item);
     }
 }

@@ -75,7 +75,8 @@ TEST_F(Sdv_Convert_Test, ConvertedRecordingOpensWithTheSameFramesAndHeaderValues
     for (int32_t f = 1; f <= 4; ++f) {
         r.Read_Frame(f, 1);
         const auto data = r.Frame_address();
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), frames[f - 1].begin(), frames[f - 1].end()))
+        EXPECT_TRUE(
+            std::equal(data.begin(), data.end(), frames[f - 1].begin(), frames[f - 1].end()))
             << "frame " << f;
     }
     int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;

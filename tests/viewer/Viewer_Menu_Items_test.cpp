@@ -164,16 +164,14 @@ const Item_Case specials_cases[] = {
      [](Item_Context& c) { expect_disabled(c, c.form.item_save_lanes); }},
     {"SetLocalHeatStart", &Frm_kanot_2::itemLocalheatstart, nullptr,
      [](Item_Context& c) {
-         stored_header(c.path, [](cls_AVI_handler& r) {
-             EXPECT_EQ(r.Start_local_mill(1), 38'793'000);
-         });
+         stored_header(c.path,
+                       [](cls_AVI_handler& r) { EXPECT_EQ(r.Start_local_mill(1), 38'793'000); });
      }},
     {"SetHeatStart", &Frm_kanot_2::item_heat_start, nullptr,
      [](Item_Context& c) {
          const int32_t expected = open_recording().Old_HeatStart();
-         stored_header(c.path, [&](cls_AVI_handler& r) {
-             EXPECT_EQ(r.Start_PC_mill(1), expected);
-         });
+         stored_header(c.path,
+                       [&](cls_AVI_handler& r) { EXPECT_EQ(r.Start_PC_mill(1), expected); });
      }},
     {"SetHeatId", &Frm_kanot_2::item_set_heat_id,
      [](Item_Context& c) { c.prompts.answer_input("B-7"); },
@@ -190,8 +188,7 @@ const Item_Case specials_cases[] = {
      [](Item_Context& c) { c.prompts.answer_input("Sprint Cup"); },
      [](Item_Context& c) {
          EXPECT_EQ(c.prompts.shown().at(0).text, "Event");
-         stored_header(c.path,
-                       [](cls_AVI_handler& r) { EXPECT_EQ(r.Event_name(), "Sprint Cup"); });
+         stored_header(c.path, [](cls_AVI_handler& r) { EXPECT_EQ(r.Event_name(), "Sprint Cup"); });
      }},
     {"FileProperties", &Frm_kanot_2::item_file_properties, nullptr,
      [](Item_Context& c) {
@@ -251,7 +248,10 @@ const Item_Case specials_cases[] = {
 
 const Item_Case debug_cases[] = {
     {"TestTracing", &Frm_kanot_2::item_test_trace, nullptr,
-     [](Item_Context& c) { EXPECT_NE(c.trace_line.find("Test a trace ************"), std::string::npos) << c.trace_line; }},
+     [](Item_Context& c) {
+         EXPECT_NE(c.trace_line.find("Test a trace ************"), std::string::npos)
+             << c.trace_line;
+     }},
     {"RotatedLaysTheWindowOutUpright", &Frm_kanot_2::item_rotated, nullptr,
      [](Item_Context& c) {
          EXPECT_TRUE(c.form.m_Rotated);

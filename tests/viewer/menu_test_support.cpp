@@ -56,8 +56,7 @@ Frm_kanot_2& Menu_Test::open(const std::string& path) {
     return form;
 }
 
-void Menu_Test::stored(const std::string& path,
-                       const std::function<void(cls_AVI_handler&)>& read) {
+void Menu_Test::stored(const std::string& path, const std::function<void(cls_AVI_handler&)>& read) {
     cls_AVI_handler recording;
     ASSERT_TRUE(recording.Open_File(path)) << path;
     read(recording);
