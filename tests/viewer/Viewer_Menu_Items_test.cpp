@@ -387,11 +387,20 @@ class Menu_Item_Test : public menu_test::Menu_Test,
         reports.clear();
         Item_Context context{form, path, home(), tmp(), *prompts, reports, {}};
         if (GetParam().before) GetParam().before(context);
-        // The trace looks for its listener again at the next line.
-        test_support::Trace_Listener listener(platform::trace_channel::socket_path());
-        platform::trace_channel::reset();
+        // Only the tracing case listens: unread lines would fill the socket and hold up
+        // the commands that trace a lot. The trace looks for its listener again at the
+        // next line.
+        std::optional<test_support::Trace_Listener> listener;
+        if (GetParam().item == &Frm_kanot_2::item_test_trace) {
+            listener.emplace(platform::trace_channel::socket_path());
+            platform::trace_channel::reset();
+        }
         for (int i = 0; i < GetParam().presses; ++i) (form.*GetParam().item)->trigger();
-        while (auto line = listener.receive(50)) context.trace_line += *line + "\n";
+        while (listener) {
+            const auto line = listener->receive(50);
+            if (!line) break;
+            context.trace_line += *line + "\n";
+        }
         GetParam().check(context);
         EXPECT_TRUE(prompts->all_answers_used());
     }
