@@ -16,8 +16,9 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace recording_test;
+using recording_test::Frame;
 using test_support::read_file;
+namespace rt = recording_test;
 
 // The old header record, its members placed where old recordings keep them.
 struct Old_Header {
@@ -58,10 +59,10 @@ std::string frames_bytes(const std::vector<Frame>& frames) {
     return bytes;
 }
 
-class Sdv_Convert_Test : public Recording_Test {};
+class Sdv_Convert_Test : public rt::Recording_Test {};
 
 TEST_F(Sdv_Convert_Test, ConvertedRecordingOpensWithTheSameFramesAndHeaderValues) {
-    const std::vector<Frame> frames(pattern_frames().begin(), pattern_frames().begin() + 4);
+    const std::vector<Frame> frames(rt::pattern_frames().begin(), rt::pattern_frames().begin() + 4);
     const Old_Header old;
     test_support::write_file(path("heat12.sdv"), old.bytes() + frames_bytes(frames));
 
@@ -99,14 +100,14 @@ TEST_F(Sdv_Convert_Test, ConvertedRecordingOpensWithTheSameFramesAndHeaderValues
     r.Close_File();
 
     // ffmpeg decodes the same pictures from the converted file as from the old one.
-    EXPECT_EQ(framemd5(target, 100'005), framemd5(path("heat12.sdv"), old.data_offset));
+    EXPECT_EQ(rt::framemd5(target, 100'005), rt::framemd5(path("heat12.sdv"), old.data_offset));
     EXPECT_TRUE(reports.empty());
     EXPECT_FALSE(Module_vek_Globals::b_Emergency_Stop);
 }
 
 TEST_F(Sdv_Convert_Test, LastPartFrameIsDroppedAndNoFrameGivesAnEmptyRecording) {
     const Old_Header old;
-    const Frame& one = pattern_frames()[0];
+    const Frame& one = rt::pattern_frames()[0];
     test_support::write_file(path("short.sdv"),
                              old.bytes() + frames_bytes({one}) + std::string(1000, '\x1f'));
     EXPECT_EQ(Sdv_Convert::Convert(path("short.sdv"), path("short.ve2")), 1);
@@ -134,7 +135,7 @@ TEST_F(Sdv_Convert_Test, LaneCountAboveTheOldTableCopiesItsTenLanes) {
 }
 
 TEST_F(Sdv_Convert_Test, FrameWithoutDvHeaderIdRaisesTheEmergencyStopAndIsKept) {
-    Frame odd = pattern_frames()[0];
+    Frame odd = rt::pattern_frames()[0];
     odd[0] = 0;
     test_support::write_file(path("odd.sdv"), Old_Header{}.bytes() + frames_bytes({odd}));
     EXPECT_EQ(Sdv_Convert::Convert(path("odd.sdv"), path("odd.ve2")), 1);

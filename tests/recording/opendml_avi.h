@@ -27,6 +27,8 @@ inline std::string le64(uint64_t value) {
 // The file's bytes.
 inline std::string opendml_avi(const OpenDML_Avi& s) {
     using namespace riff_builder;
+    // Declared here, so that recording_test::le32 (a reader) never hides the writer.
+    using riff_builder::le32;
     const std::size_t count = s.frames.size();
     const uint32_t total = s.total_frames ? s.total_frames : static_cast<uint32_t>(count);
     // The super index has a fixed size, so the layout is known before its offsets are.

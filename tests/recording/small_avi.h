@@ -24,6 +24,8 @@ struct Small_Avi {
 // A small AVI of the given shape: the header list, the movi list and an idx1 index.
 inline std::string small_avi(const Small_Avi& s) {
     using namespace riff_builder;
+    // Declared here, so that recording_test::le32 (a reader) never hides the writer.
+    using riff_builder::le32;
     const Main_Header main{
         .total_frames = static_cast<uint32_t>(s.frames.size()), .width = 720, .height = 576};
     const std::string strl = list(

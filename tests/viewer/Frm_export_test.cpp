@@ -58,7 +58,7 @@ class Frm_export_Test : public menu_test::Menu_Test {
 };
 
 // Splits ffmpeg's raw RGB output into pictures of `size`.
-std::vector<std::string> pictures_of(const test_support::Tool_Result& r, QSize size) {
+std::vector<std::string> export_pictures_of(const test_support::Tool_Result& r, QSize size) {
     EXPECT_TRUE(r.ok()) << r.err;
     const auto bytes = static_cast<std::size_t>(size.width() * size.height() * 3);
     std::vector<std::string> pictures;
@@ -70,10 +70,11 @@ std::vector<std::string> pictures_of(const test_support::Tool_Result& r, QSize s
 
 // The numbered JPEG files from `first` on, as ffmpeg decodes them at `size`.
 std::vector<std::string> decoded_jpegs(const fs::path& pattern, int first, QSize size) {
-    return pictures_of(test_support::run_tool({"ffmpeg", "-nostdin", "-v", "error", "-start_number",
-                                               std::to_string(first), "-i", pattern.string(),
-                                               "-pix_fmt", "rgb24", "-f", "rawvideo", "-"}),
-                       size);
+    return export_pictures_of(
+        test_support::run_tool({"ffmpeg", "-nostdin", "-v", "error", "-start_number",
+                                std::to_string(first), "-i", pattern.string(), "-pix_fmt", "rgb24",
+                                "-f", "rawvideo", "-"}),
+        size);
 }
 
 QSize probed_size(const fs::path& file) {
@@ -100,10 +101,11 @@ std::vector<std::string> decoded_fields(const fs::path& work, int frames, QSize 
         const std::string filter = std::string("field=") + parity +
                                    ",scale=" + std::to_string(size.width()) + ":" +
                                    std::to_string(size.height()) + ":flags=neighbor";
-        return pictures_of(test_support::run_tool({"ffmpeg", "-nostdin", "-v", "error", "-f", "dv",
-                                                   "-i", dv.string(), "-vf", filter, "-pix_fmt",
-                                                   "rgb24", "-f", "rawvideo", "-"}),
-                           size);
+        return export_pictures_of(
+            test_support::run_tool({"ffmpeg", "-nostdin", "-v", "error", "-f", "dv", "-i",
+                                    dv.string(), "-vf", filter, "-pix_fmt", "rgb24", "-f",
+                                    "rawvideo", "-"}),
+            size);
     };
     const std::vector<std::string> bottom = field("bottom");
     const std::vector<std::string> top = field("top");
@@ -115,7 +117,7 @@ std::vector<std::string> decoded_fields(const fs::path& work, int frames, QSize 
     return fields;
 }
 
-double mean_difference(const std::string& a, const std::string& b) {
+double export_mean_difference(const std::string& a, const std::string& b) {
     EXPECT_EQ(a.size(), b.size());
     const std::size_t n = std::min(a.size(), b.size());
     if (n == 0) return 255;
@@ -150,11 +152,13 @@ TEST_F(Frm_export_Test, RangeMarkedOnTheSliderIsWrittenAsTheRecordingsFields) {
     for (int field = 3; field <= 6; ++field) {
         SCOPED_TRACE("field " + std::to_string(field));
         const std::string& picture = pictures[static_cast<std::size_t>(field - 3)];
-        const double own = mean_difference(picture, fields[static_cast<std::size_t>(field - 1)]);
+        const double own =
+            export_mean_difference(picture, fields[static_cast<std::size_t>(field - 1)]);
         EXPECT_LT(own, 4.0);
         // Another frame of the moving pattern is told apart.
         const int other = field <= 4 ? field + 4 : field - 4;
-        EXPECT_GT(mean_difference(picture, fields[static_cast<std::size_t>(other - 1)]), own);
+        EXPECT_GT(export_mean_difference(picture, fields[static_cast<std::size_t>(other - 1)]),
+                  own);
     }
     EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(reports.empty());

@@ -410,11 +410,13 @@ TEST_P(Menu_Item_Test, PressedOnAnOpenRecordingDoesItsWork) {
     press();
 }
 
-std::string case_name(const ::testing::TestParamInfo<Item_Case>& info) {
+std::string menu_item_case_name(const ::testing::TestParamInfo<Item_Case>& info) {
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Specials, Menu_Item_Test, ::testing::ValuesIn(specials_cases), case_name);
-INSTANTIATE_TEST_SUITE_P(Debug, Menu_Item_Test, ::testing::ValuesIn(debug_cases), case_name);
+INSTANTIATE_TEST_SUITE_P(Specials, Menu_Item_Test, ::testing::ValuesIn(specials_cases),
+                         menu_item_case_name);
+INSTANTIATE_TEST_SUITE_P(Debug, Menu_Item_Test, ::testing::ValuesIn(debug_cases),
+                         menu_item_case_name);
 
 }  // namespace
