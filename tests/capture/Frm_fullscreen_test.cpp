@@ -308,4 +308,32 @@ TEST_F(Frm_fullscreen_Test, DvMetadataIsPrintedInYellowOnlyWhileChecked) {
     EXPECT_EQ(yellow_in_corner(form.Picture_preview->Image()), 0);
 }
 
+TEST_F(Frm_fullscreen_Test, TheHiddenSettingsMenuAsksForTheEventNameThroughTheViewer) {
+    Frm_fullscreen& form = show();
+    EXPECT_FALSE(form.menu_settings->menuAction()->isVisible());
+    prompts->answer_input("Spring Regatta");
+    form.item_event_name->trigger();
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    EXPECT_EQ(prompts->shown()[0].text, "Enter event name!");
+    EXPECT_EQ(canoe("event_name"), "Spring Regatta");
+}
+
+TEST_F(Frm_fullscreen_Test, TheLivePictureShowsTheLaneCountsMarksOnlyWhileLaneMarkersAreShown) {
+    diagonal();
+    Frm_fullscreen& form = show();
+    auto capture = camera(form);
+    auto mark_at = [&form](int x, int y) {
+        return live_setup_test::colour_centre(form.Picture_preview->Image(),
+                                              live_setup_test::Mark_Fill, x, y, 10)
+            .has_value();
+    };
+    deliver(2);
+    EXPECT_TRUE(mark_at(110, 110));   // the fifth mark
+    EXPECT_FALSE(mark_at(130, 130));  // the sixth is beyond the lane count
+
+    form.Chk_Show_lanemarks->click();
+    deliver(2);
+    EXPECT_FALSE(mark_at(110, 110));
+}
+
 }  // namespace
