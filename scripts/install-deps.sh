@@ -13,6 +13,10 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin dbus-daemon
 )
+# "install-deps.sh fuzz": also clang 16 with libFuzzer and its sanitizers, for "make fuzz".
+if [ "${1:-}" = "fuzz" ]; then
+  packages+=(clang-16 libclang-rt-16-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,171 @@
+// The fuzz targets' entry functions over a small corpus made at test time: well-formed
+// files of each kind, and the inputs that once lost, damaged or refused a file (headers
+// with characters beyond Latin-1 in names, a comment with an apostrophe in the document
+// type, AVI files whose RIFF size is 0, beyond the file or followed by an OpenDML
+// continuation, recordings cut short or with frames beyond their count, a camera's NTSC
+// frame without packs, settings files with lone CRs, result files without a declared
+// encoding). Each input must pass its target's save-and-reload check.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fuzz_targets/Fuzz_Targets.h"
+#include "recording/opendml_avi.h"
+#include "recording/recording_test_support.h"
+#include "recording/small_avi.h"
+#include "support/temp_home.h"
+
+namespace {
+
+using namespace recording_test;
+namespace dv = test_support::dv_fixtures;
+using Target = std::function<void(std::span<const uint8_t>)>;
+
+class Fuzz_Corpus_Test : public test_support::Temp_Home_Test {
+  protected:
+    void SetUp() override {
+        Temp_Home_Test::SetUp();
+        fuzz_targets::Fuzz_Setup(home() / "fuzz");
+        // Messages are the program's refusals here, answered as the fuzz programs do.
+        scripted_ = platform::prompts::set_backend(fuzz_targets::Answer_All_Prompts());
+    }
+    void TearDown() override {
+        platform::prompts::set_backend(std::move(scripted_));
+        Temp_Home_Test::TearDown();
+    }
+
+    std::unique_ptr<platform::prompts::Backend> scripted_;
+
+    void replay(const Target& target, const std::vector<std::string>& corpus) {
+        for (std::size_t i = 0; i < corpus.size(); ++i) {
+            const std::string& input = corpus[i];
+            try {
+                target({reinterpret_cast<const uint8_t*>(input.data()), input.size()});
+            } catch (const fuzz_targets::Fuzz_Failure& failure) {
+                ADD_FAILURE() << "input " << i << ": " << failure.what();
+            }
+        }
+    }
+};
+
+std::string frames_bytes(const std::vector<Frame>& frames) {
+    std::string bytes;
+    for (const Frame& f : frames) bytes.append(f.begin(), f.end());
+    return bytes;
+}
+
+std::vector<std::string> header_corpus() {
+    const std::string good = header_text();
+    std::string name_beyond = good;
+    name_beyond.insert(name_beyond.find("<num_frames>"), "<caf\x80>x</caf\x80>");
+    return {
+        good,
+        header_text([](Cls_XML_header& h) { h.Heat_ID(1, "R\xC3\xA9gate \xE2\x82\xAC \xC5\xA0"); }),
+        name_beyond,
+        "<!DOCTYPE k [<!-- it's -->]><kestrova><e>\xE9 \x80</e></kestrova>",
+        "<?xml version=\"1.0\" standalone=\"no\"?><kestrova a=\"&quot;\"/>",
+        "<?app \x80?><kestrova/>",
+        good.substr(0, good.size() / 2),
+        "",
+    };
+}
+
+std::vector<std::string> ve2_corpus() {
+    const auto& f = pattern_frames();
+    const std::string header = header_text([](Cls_XML_header& h) { h.Frames_no(2); });
+    const std::string good = container_bytes(header, {f[0], f[1]});
+    return {
+        good,
+        container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(0); }), {f[0], f[1], f[2]}),
+        container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(9); }), {f[0]}) +
+            std::string(1000, '\x01'),
+        good.substr(0, 100'100),
+        std::string(200'000, '\0'),
+        "VEK1" + std::string(300, '\xFF'),
+    };
+}
+
+std::vector<std::string> avi_corpus() {
+    using namespace riff_builder;
+    const std::string small = small_avi(Small_Avi{});
+    std::string size_zero = small;
+    size_zero.replace(4, 4, le32(0));
+    std::string size_beyond = small;
+    size_beyond.replace(4, 4, le32(0x7FFFFFF0));
+    std::string other_form = small;
+    other_form.replace(8, 4, "AVIX");
+    OpenDML_Avi shape;
+    for (int i = 1; i <= 5; ++i) shape.frames.push_back("frame " + std::to_string(i));
+    shape.in_first = 2;
+    std::string zeros = small + std::string(4096, '\0');
+    zeros.replace(4, 4, le32(static_cast<uint32_t>(zeros.size() - 8)));
+    return {small,
+            size_zero,
+            size_beyond,
+            other_form,
+            opendml_avi(shape),
+            zeros,
+            small + "trailing bytes",
+            small.substr(0, small.size() - 20),
+            test_support::read_file(dv_avi("pal", 2))};
+}
+
+std::vector<std::string> dv_corpus() {
+    std::vector<std::string> corpus = {
+        frames_bytes({pattern_frames()[0], pattern_frames()[1]}),
+        test_support::read_file(dv::ntsc_test_pattern()).substr(0, 240'000),
+        std::string(150'000, '\0'), std::string(144'000, '\x1F')};
+    for (const char* sample : {"sony_drop_frame.dv", "exiftool_DV_pal_partial.dv"}) {
+        const auto path = dv::camera_sample(sample);
+        if (!path.empty()) corpus.push_back(test_support::read_file(path));
+    }
+    return corpus;
+}
+
+TEST_F(Fuzz_Corpus_Test, HeaderLoader) {
+    replay(fuzz_targets::Header_Loader, header_corpus());
+}
+
+TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
+    replay(fuzz_targets::Ve2_Opener, ve2_corpus());
+}
+
+TEST_F(Fuzz_Corpus_Test, AviWalker) {
+    replay(fuzz_targets::Avi_Walker, avi_corpus());
+}
+
+TEST_F(Fuzz_Corpus_Test, RawDvOpener) {
+    replay(fuzz_targets::Raw_Dv_Opener, dv_corpus());
+}
+
+TEST_F(Fuzz_Corpus_Test, SettingsFile) {
+    replay(fuzz_targets::Settings_File,
+           {"[Canoe]\rlast_dir=/a\r", "[Canoe]\r\nlast_dir=/b\r\n[Fuzz]\r\nkey=old\r\n",
+            "\xEF\xBB\xBF[Fuzz]\nkey\t=\tvalue\n", "key=value\n[", std::string("[Fuzz]\0key=1", 12),
+            "", "[Canoe]\nlast_dir=" + std::string(600, 'x') + "\r"});
+}
+
+TEST_F(Fuzz_Corpus_Test, MarathonFile) {
+    const std::string heats =
+        "<marathon><race_name>Vintercup \xE9</race_name><heat_record "
+        "id=\"1\"><heat_num>1</heat_num>"
+        "<heat_name>K1 \x80</heat_name><heat_start>10:00:00</heat_start></heat_record></marathon>";
+    replay(fuzz_targets::Marathon_File_Loader,
+           {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n" + heats,
+            "<!DOCTYPE marathon [<!-- the operator's -->]>" + heats, "<mar\x80thon/>",
+            "<?xml version=\"1.0\"?><marathon><!-- \x80 --></marathon>", "not xml", ""});
+}
+
+TEST_F(Fuzz_Corpus_Test, ResultXML) {
+    const std::string body =
+        "<race><raceinfo><event>R\xE9gate \x80</event></raceinfo><heats/><results/></race>";
+    replay(fuzz_targets::Result_XML_Loader,
+           {body, "<?xml version=\"1.0\"?>" + body,
+            "\xEF\xBB\xBF<race><event>R\xC3\xA9gate</event></race>",
+            "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><race/><!--c-->", "<race",
+            ""});
+}
+
+}  // namespace

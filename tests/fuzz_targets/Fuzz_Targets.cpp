@@ -1,0 +1,222 @@
+#include "fuzz_targets/Fuzz_Targets.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "core/Module_canoe_globals.h"
+#include "core/Module_vek_Globals.h"
+#include "header/Cls_XML_header.h"
+#include "marathon/Marathon_File.h"
+#include "marathon/Marathon_Table.h"
+#include "platform/ini_file.h"
+#include "platform/prompts.h"
+#include "platform/vb_error.h"
+#include "recording/cls_AVI_handler.h"
+#include "results/Class_Kestrova_result_XML.h"
+
+namespace fuzz_targets {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path g_scratch;
+
+void Require(bool condition, const std::string& what) {
+    if (!condition) throw Fuzz_Failure(what);
+}
+
+std::string Write_Input(const std::string& name, std::span<const uint8_t> bytes) {
+    const fs::path file = g_scratch / name;
+    fs::remove(file);
+    fs::remove(file.string() + ".header-journal");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return file.string();
+}
+
+std::string Read_Whole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a step of the program: a run-time error it raises is one of its refusals.
+template <class Step>
+bool Program_Accepts(Step step) {
+    try {
+        step();
+        return true;
+    } catch (const platform::VbError&) {
+        return false;
+    }
+}
+
+struct Answer_OK : platform::prompts::Backend {
+    platform::prompts::Answer message_box(const platform::prompts::Message&) override {
+        return platform::prompts::Answer::OK;
+    }
+    std::optional<std::string> input_box(const std::string&, const std::string&,
+                                         const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const platform::prompts::File_Request&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> save_file(const platform::prompts::File_Request&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> choose_folder(const platform::prompts::File_Request&) override {
+        return std::nullopt;
+    }
+};
+
+// Reads a few frames in scrambled order: every read is either served or refused.
+void Read_Some_Frames(cls_AVI_handler& rec) {
+    const int32_t frames = rec.num_frames();
+    for (const int32_t frame : {frames, 1, frames / 2 + 1, 2}) {
+        if (frame >= 1 && frame <= frames) Program_Accepts([&] { rec.Read_Frame(frame, 1); });
+    }
+}
+
+// Opens a recording written from the bytes; reads frames; rewrites its header where it
+// has one; the file then opens again with the same frames and header.
+void Open_Rewrite_Reopen(const std::string& path) {
+    int32_t frames = 0;
+    std::string header;
+    bool has_header = false;
+    {
+        cls_AVI_handler rec;
+        bool opened = false;
+        if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
+        Read_Some_Frames(rec);
+        has_header = rec.Has_XML_header();
+        bool rewritten = true;
+        if (has_header) rewritten = Program_Accepts([&] { rec.Write_XML_header(); });
+        if (!rewritten) return;
+        frames = rec.num_frames();
+        header = rec.XML_Header_string();
+        if (!Program_Accepts([&] { rec.Close_File(); })) return;
+    }
+    cls_AVI_handler again;
+    bool opened = false;
+    Require(Program_Accepts([&] { opened = again.Open_File(path); }) && opened,
+            "a recording that opened does not open after its header was rewritten");
+    Require(again.num_frames() == frames, "the frame count changed with the header rewrite");
+    Require(again.Has_XML_header() == has_header, "the header chunk came or went");
+    Require(again.XML_Header_string() == header, "the header changed with its rewrite");
+}
+
+}  // namespace
+
+void Fuzz_Setup(const fs::path& scratch) {
+    g_scratch = scratch;
+    fs::create_directories(scratch);
+    Module_vek_Globals::b_Compiled = false;
+}
+
+std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts() {
+    return std::make_unique<Answer_OK>();
+}
+
+void Header_Loader(std::span<const uint8_t> bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    Cls_XML_header header;
+    if (!Program_Accepts([&] { header.XML_string(text); }) || !header.Parsed()) return;
+    std::string saved;
+    // A name or instruction that cannot be written is refused: nothing to reload.
+    if (!Program_Accepts([&] { saved = header.XML_string(); })) return;
+    Cls_XML_header reloaded;
+    Require(Program_Accepts([&] { reloaded.XML_string(saved); }) && reloaded.Parsed(),
+            "the saved header does not load again");
+    Require(reloaded.XML_string() == saved, "the header changed with a save and reload");
+}
+
+void Ve2_Opener(std::span<const uint8_t> bytes) {
+    Open_Rewrite_Reopen(Write_Input("fuzz.ve2", bytes));
+}
+
+void Raw_Dv_Opener(std::span<const uint8_t> bytes) {
+    Open_Rewrite_Reopen(Write_Input("fuzz.dv", bytes));
+}
+
+void Avi_Walker(std::span<const uint8_t> bytes) {
+    const std::string path = Write_Input("fuzz.avi", bytes);
+    Open_Rewrite_Reopen(path);
+    // The header chunk appended, where the file allows it, is found again; a refused
+    // append leaves the file as it was.
+    const std::string before = Read_Whole(path);
+    bool appended = false;
+    {
+        cls_AVI_handler rec;
+        bool opened = false;
+        if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
+        if (rec.Has_XML_header()) return;
+        if (!Program_Accepts([&] { rec.Append_XML_header(); })) return;
+        appended = rec.Has_XML_header();
+        Program_Accepts([&] { rec.Close_File(); });
+    }
+    const std::string after = Read_Whole(path);
+    if (!appended) {
+        Require(after == before, "a refused append changed the file");
+        return;
+    }
+    Require(after.size() > before.size(), "the append wrote no chunk");
+    cls_AVI_handler again;
+    bool opened = false;
+    Require(Program_Accepts([&] { opened = again.Open_File(path); }) && opened,
+            "the file does not open after the append");
+    Require(again.Has_XML_header() && again.is_Kestrova(), "the appended header is not found");
+}
+
+void Settings_File(std::span<const uint8_t> bytes) {
+    const std::string path = Write_Input("fuzz.ini", bytes);
+    namespace ini = platform::ini_file;
+    const std::string other_before = ini::read(path, "Canoe", "last_dir");
+    if (ini::write(path, "Fuzz", "key", "value")) return;  // refused: the file stays
+    Require(ini::read(path, "Fuzz", "key") == "value", "a written value does not read back");
+    Require(ini::read(path, "Canoe", "last_dir") == other_before,
+            "writing one key changed another");
+    const std::string once = Read_Whole(path);
+    Require(!ini::write(path, "Fuzz", "key", "value") && Read_Whole(path) == once,
+            "writing the same value again changed the file");
+}
+
+void Marathon_File_Loader(std::span<const uint8_t> bytes) {
+    struct Quiet_Table : Marathon_Table {
+        std::string name;
+        std::string race_name() const override { return name; }
+        void set_race_name(const std::string& text) override { name = text; }
+        void set_heat_number(int16_t, const std::string&) override {}
+        void set_heat_name(int16_t, const std::string&) override {}
+        void set_start(int16_t, const std::string&) override {}
+        void set_start_italic(int16_t, bool) override {}
+    } table;
+    Module_canoe::g_Marathon_File = Write_Input("fuzz-marathon.xml", bytes);
+    Marathon_File file(table);
+    if (!Program_Accepts([&] { file.Load_Marathon_file(); })) return;
+    std::string loaded;
+    // A document whose names cannot be written is refused: there is nothing to save.
+    if (!Program_Accepts([&] { loaded = file.XML_text(); }) || loaded.empty()) return;
+    file.m_Found_Marathon_file = true;
+    if (!Program_Accepts([&] { file.Save_Marathon_File(); })) return;
+    Marathon_File again(table);
+    Require(Program_Accepts([&] { again.Load_Marathon_file(); }), "the saved file does not load");
+    Require(again.XML_text() == loaded, "the marathon file changed with a save and reload");
+}
+
+void Result_XML_Loader(std::span<const uint8_t> bytes) {
+    const std::string path = Write_Input("fuzz-result.xml", bytes);
+    Class_Kestrova_result_XML xml;
+    xml.Load_Existing_XML(path);
+    if (!xml.Document().document_element()) return;
+    const std::string saved_path = (g_scratch / "fuzz-result-saved.xml").string();
+    xml.XML_Filename(saved_path);
+    fs::remove(saved_path);
+    if (!Program_Accepts([&] { xml.Serialize(); })) return;
+    Class_Kestrova_result_XML again;
+    again.Load_Existing_XML(saved_path);
+    Require(again.XML() == xml.XML(), "the result document changed with a save and reload");
+}
+
+}  // namespace fuzz_targets

@@ -1,0 +1,41 @@
+#pragma once
+// The fuzz targets of the file readers: each takes any bytes as the content of a file of
+// its kind, lets the program read it, and when the program accepts it, checks that what
+// it saves (or appends) loads again with the same content. A broken check throws
+// Fuzz_Failure; refusals of the program (run-time errors, messages) are no failure.
+//
+// The same entry functions serve libFuzzer (fuzz/, "make fuzz") and the ordinary test
+// run, which replays a small corpus through them (tests/fuzz).
+//
+// Before the first call the harness calls Fuzz_Setup (failures then propagate as
+// run-time errors) and installs a prompt backend that answers every message box.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "platform/prompts.h"
+
+namespace fuzz_targets {
+
+struct Fuzz_Failure : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
+// Failures raised, a scratch folder for the files the targets write.
+void Fuzz_Setup(const std::filesystem::path& scratch);
+
+// A prompt backend that answers every message with OK and every dialog with Cancel.
+std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts();
+
+void Header_Loader(std::span<const uint8_t> bytes);         // the recording header document
+void Ve2_Opener(std::span<const uint8_t> bytes);            // an own container
+void Avi_Walker(std::span<const uint8_t> bytes);            // an AVI file, with a header append
+void Raw_Dv_Opener(std::span<const uint8_t> bytes);         // a raw DV file
+void Settings_File(std::span<const uint8_t> bytes);         // the settings (INI) file
+void Marathon_File_Loader(std::span<const uint8_t> bytes);  // the marathon file
+void Result_XML_Loader(std::span<const uint8_t> bytes);     // the result XML document
+
+}  // namespace fuzz_targets
