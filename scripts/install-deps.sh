@@ -9,7 +9,7 @@ packages=(
   libavcodec-dev libavutil-dev libswscale-dev libavformat-dev libavdevice-dev
   libpugixml-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  ffmpeg libxml2-utils poppler-utils xvfb xauth file python3
+  ffmpeg libxml2-utils poppler-utils xvfb xauth file python3 socat
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin dbus-daemon
 )

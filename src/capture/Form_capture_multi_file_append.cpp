@@ -130,6 +130,8 @@ int32_t Form_capture_multi_file::Append_Frames_from_Object(cls_Capture& capture)
         Frm_progress* progress = Window_Registry::Find<Frm_progress>();
         for (int32_t k = 1; k <= n; ++k) {
             obj_Heat_AVI->Append_DV_frame(capture.get_Buffaddr(k));
+            // The append reports its own failure; the loop ends at the frame that failed.
+            if (obj_Heat_AVI->DV_frames_appended() != appended + 1) break;
             ++appended;
             if (progress) progress->Set_Percent(vb::To_Int16(static_cast<int64_t>(k) * 100 / n));
         }

@@ -6,7 +6,9 @@
 #include <array>
 #include <vector>
 
+#include "platform/control_box_phidget.h"
 #include "platform/control_box_simulated.h"
+#include "platform/control_box_socket.h"
 #include "platform/vb_error.h"
 
 namespace platform::control_box {
@@ -21,6 +23,7 @@ struct Box_State {
     std::array<bool, input_count> inputs{};
     std::array<bool, output_count> outputs{};
     std::vector<Interface_Kit*> kits;  // every kit object alive, open or not
+    std::function<void(int32_t, bool)> output_hook;
 
     // Delivers a signal to a kit through its event loop; a kit closed or destroyed in
     // between hears nothing.
@@ -120,6 +123,7 @@ void Interface_Kit::set_output_state(int32_t index, bool state) {
     if (!attached()) raise_error(errors::Not_attached, "Phidget not physically attached");
     check_index(index, output_count);
     box_->outputs[static_cast<std::size_t>(index)] = state;
+    if (box_->output_hook) box_->output_hook(index, state);
 }
 
 std::string Interface_Kit::library_version() const {
@@ -127,7 +131,19 @@ std::string Interface_Kit::library_version() const {
     return *box_->version;
 }
 
+namespace detail {
+
+void set_output_hook(std::function<void(int32_t, bool)> hook) {
+    shared_box()->output_hook = std::move(hook);
+}
+
+}  // namespace detail
+
 std::unique_ptr<Interface_Kit> create_interface_kit() {
+    // The outside ways in: the local socket (again at the runtime folder of now) and a real
+    // kit when its library is installed. Neither failing stops the box.
+    socket::listen();
+    phidget::start();
     auto box = detail::shared_box();
     if (!box->installed) {
         raise_error(errors::Cannot_create_object,

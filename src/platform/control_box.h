@@ -5,12 +5,15 @@
 // version text, and hears about the box through three signals: attach, detach and
 // input change.
 //
-// The kits are served by the simulated box of control_box_simulated.h, which tests, the
-// capture window's test panel and outside tools drive. Signals are delivered through the
-// event loop of the kit's thread (as a real box's events arrive between other window
+// The kits are served by one shared box (control_box_simulated.h), which tests drive
+// directly, outside adapters and scripts through the local socket (control_box_socket.h)
+// and a real Phidget kit through libphidget22 when it is installed (control_box_phidget.h).
+// Creating a kit starts the socket and looks for the vendor's library. Signals are delivered
+// through the event loop of the kit's thread (as a real box's events arrive between other window
 // events), so a test lets pending events run before it looks for them.
 #include <QObject>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,7 +32,10 @@ inline constexpr int32_t Cannot_create_object = 429;  // the library is not inst
 
 namespace detail {
 struct Box_State;
-}
+// Where the outputs the program sets go besides the box's state: a real kit's driver
+// installs this (an empty function removes it).
+void set_output_hook(std::function<void(int32_t index, bool state)> hook);
+}  // namespace detail
 
 // One kit object of the box library.
 class Interface_Kit : public QObject {

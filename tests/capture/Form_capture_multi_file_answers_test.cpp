@@ -268,6 +268,22 @@ TEST_F(Answers_Test, AReleaseWhoseFileIsGoneSaysSoEndsTheStoringAndMakesNoFile) 
     EXPECT_EQ(capture->Buff_num(), 3);  // nothing more was kept
 }
 
+TEST_F(Answers_Test, AReleaseAfterTheRowWasFinishedSaysHowManyFramesWereNotStored) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    box_input(5, true);
+    deliver(2);
+    QTest::mouseClick(window.Command_Finish[0], Qt::LeftButton);
+    prompts->answer_message(Answer::OK);
+    box_input(5, false);
+    ASSERT_EQ(prompts->messages_shown().size(), 1u);
+    EXPECT_EQ(prompts->messages_shown().back(),
+              "Errror, Handle_Capture_End, file not initiated!\n2 captured frames were not "
+              "stored.");
+    EXPECT_EQ(frames_in(path), 0);
+    EXPECT_FALSE(window.b_Storing_Frames);
+}
+
 TEST_F(Answers_Test, ACaptureReachingTheMemoryLimitIsAppendedAndTheWindowSaysSo) {
     Form_capture_multi_file& window = open_window();
     const std::string path = new_file(0, "A1");
