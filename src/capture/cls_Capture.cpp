@@ -192,6 +192,16 @@ std::string cls_Capture::Description() {
     return value;
 }
 
+int32_t cls_Capture::Frames_Dropped() {
+    std::string value;
+    Component_Text("framesDropped", value, "Frames_Dropped");
+    try {
+        return value.empty() ? 0 : std::stoi(value);
+    } catch (...) {
+        return 0;
+    }
+}
+
 void cls_Capture::Ping() const {
     mTrace::Trace("*Ping-ed, m_index = ", m_Index, "m_ID_string = ", m_ID_string);
 }

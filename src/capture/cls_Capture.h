@@ -76,6 +76,9 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     std::string FriendlyName();
     std::string DevicePath();
     std::string Description();
+    // Frames the component could not hand over because the GUI thread fell too far
+    // behind, since it was made; 0 when the component cannot tell.
+    int32_t Frames_Dropped();
     int16_t Camera_position() const { return m_Camera_position; }
     void Camera_position(int16_t value) { m_Camera_position = value; }
     void Clear_Camera_position() { m_Camera_position = 0; }
