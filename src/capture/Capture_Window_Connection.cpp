@@ -4,6 +4,7 @@
 #include "core/Module_canoe_stop.h"
 #include "core/Window_Registry.h"
 #include "header/Header_Emergency_Stop.h"
+#include "marathon/Marathon_Window_Hooks.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open_Hooks.h"
 
@@ -16,6 +17,13 @@ void Connect() {
     Viewer_Open_Hooks::Hooks hooks = Viewer_Open_Hooks::Current();
     hooks.Start_Cam = [] { Window_Registry::Form<Form_capture_multi_file>().Start_Cam(); };
     Viewer_Open_Hooks::Install(std::move(hooks));
+    // The marathon window unchecks the Marathon item when it unloads.
+    Marathon_Window_Hooks::Hooks marathon = Marathon_Window_Hooks::Current();
+    marathon.Marathon_Unloaded = [] {
+        if (auto* window = Window_Registry::Find<Form_capture_multi_file>())
+            window->Marathon_Unloaded();
+    };
+    Marathon_Window_Hooks::Install(std::move(marathon));
     // The stop shows in the capture window when it is loaded, so the operator sees why the
     // camera stands still and can restart it.
     header_emergency_stop::Set_Handler([] {

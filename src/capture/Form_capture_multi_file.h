@@ -146,9 +146,6 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     // Frames one capture may keep before it is ended as a release would end it; set at
     // every accepted press from the memory available then.
     int32_t Store_Limit_Frames = 0;
-    // The marathon window's start (its Start button), which takes the start signal while
-    // the Marathon item is checked; installed with the marathon window.
-    std::function<void()> Marathon_Start;
     // Serial number of the second-generation box, which shows the V2 test panel.
     static constexpr int32_t V2_Box_Serial = 60241;
 

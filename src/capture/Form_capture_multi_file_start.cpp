@@ -14,6 +14,7 @@
 #include "core/Play_Start_Sound.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
+#include "marathon/Marathon_Start_Signal.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
 #include "recording/cls_AVI_handler.h"
@@ -42,7 +43,7 @@ void Form_capture_multi_file::Handle_Start_Event(int16_t row) {
         const auto r = static_cast<std::size_t>(row);
         mTrace::Trace("Handle_Start_Event Index = ", row);
         if (item_Marathon->isChecked()) {
-            if (Marathon_Start) Marathon_Start();
+            Marathon_Start_Signal::Start();
             return;
         }
         if (!Heat_File_Initiated[r]) {

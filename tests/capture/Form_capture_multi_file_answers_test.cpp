@@ -12,6 +12,7 @@
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Window_Registry.h"
+#include "marathon/Form_Kestrova_marathon.h"
 #include "platform/capture_device.h"
 #include "platform/clock.h"
 #include "platform/control_box_simulated.h"
@@ -319,6 +320,33 @@ TEST_F(Answers_Test, TheTestPanelShowsTheBoxAndItsInputsStartNothingMeanwhile) {
     settle();
     EXPECT_EQ(window.Label_attached->text().toStdString(), "Box not attached");
     EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Answers_Test, InMarathonModeTheStartSignalStartsTheMarathonInsteadOfAHeat) {
+    Form_capture_multi_file& window = open_window();
+    new_file(0, "A1");
+    ASSERT_TRUE(window.item_Marathon->isEnabled());
+    // The marathon window's own load: a fresh data folder and no marathon file yet.
+    prompts->answer_message(Answer::OK);
+    prompts->answer_message(Answer::OK);
+    window.item_Marathon->trigger();
+    auto* marathon = Window_Registry::Find<Form_Kestrova_marathon>();
+    ASSERT_NE(marathon, nullptr);
+    EXPECT_TRUE(marathon->isVisible());
+    box_input(2, true);
+    EXPECT_EQ(window.Heat_Start_Tick[0], 0);
+    EXPECT_FALSE(marathon->Start_Time_Text.empty());
+
+    // The marathon window going away unchecks the item; starts reach the rows again.
+    Window_Registry::Unload(Form_Kestrova_marathon::Form_Name);
+    EXPECT_FALSE(window.item_Marathon->isChecked());
+    box_input(2, false);
+    box_input(2, true);
+    EXPECT_GT(window.Heat_Start_Tick[0], 0);
 }
 
 }  // namespace
