@@ -225,6 +225,35 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     // the box's edge midpoints. The colour comes back red (255) while frames are kept in
     // the linear store, else blue (0xFF0000).
     void Draw_Running_Arm_2(Picture_Box& box, int32_t& colour);
+    // Paints a frame into the box. Mode 3: the frame received last (force_last) or the
+    // circular slot written last; mode 4: the oldest circular slot; any other mode: field
+    // `field_number` of the stores, turned a quarter turn and painted in its own size at
+    // x_offset. Modes 3 and 4 paint the whole picture (full_frame) or the display
+    // rectangle (0 sizes: the box's) stretched over the box, mirrored with flip; rotated,
+    // X_margin columns are cut off left and right first, the picture line-doubled
+    // (line_double) and turned a quarter turn. Nothing before the first frame event, nor
+    // (without force_last) before the circular store was first written; with Display_half
+    // every second call paints nothing. A frame the decoder refuses leaves the box as it
+    // was.
+    void Display_frame2(Picture_Box& box, int32_t mode, bool force_last, int32_t field_number,
+                        bool rotate, bool full_frame, bool line_double, bool one_shot,
+                        int16_t x_offset);
+    void Set_Display_Rect(int16_t bottom, int16_t left, int16_t right, int16_t top);
+    void Clear_display_rect() { m_Rect = {}; }
+    int16_t Width() const { return static_cast<int16_t>(m_Rect.x2 - m_Rect.x1); }
+    int16_t Height() const { return static_cast<int16_t>(m_Rect.y2 - m_Rect.y1); }
+    int16_t Rect_x1() const { return static_cast<int16_t>(m_Rect.x1); }
+    int16_t Rect_y1() const { return static_cast<int16_t>(m_Rect.y1); }
+    int16_t Rect_x2() const { return static_cast<int16_t>(m_Rect.x2); }
+    int16_t Rect_y2() const { return static_cast<int16_t>(m_Rect.y2); }
+    bool flip() const { return m_flip; }
+    void flip(bool value) { m_flip = value; }
+    bool Display_half() const { return m_Display_half; }
+    void Display_half(bool value) { m_Display_half = value; }
+    void X_margin(int16_t value) { m_X_margin = value; }
+    void Preview_Factor(int16_t value) { m_Preview_Factor = value; }
+    // Frames decoded by the field display (a frame shown again is not decoded again).
+    int32_t Field_Decodes() const { return m_Field_Decodes; }
 
     // ---- Frame events (cls_Capture_run.cpp) ----
     void OnDVEvent(const platform::capture_device::Capture_Event& event) override;
@@ -297,4 +326,20 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     int32_t m_Record_Position = 0;             // of "ZKCD" in a stored frame, 0 unknown
     int32_t m_Field_Frame = 0;
     int16_t m_Field_Number = 0;
+
+    // The live display (cls_Capture_display.cpp).
+    struct Display_Rect {
+        int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    };
+    struct Display_State;
+    Display_State& display();
+    std::shared_ptr<Display_State> m_Display;
+    Display_Rect m_Rect;
+    bool m_flip = false;
+    bool m_Display_half = false;
+    bool m_Half_Toggle = false;
+    int16_t m_X_margin = 0;
+    int16_t m_Preview_Factor = 0;
+    int32_t m_Last_Decoded_Frame = 0;
+    int32_t m_Field_Decodes = 0;
 };

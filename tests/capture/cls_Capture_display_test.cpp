@@ -4,6 +4,7 @@
 
 #include "capture/cls_Capture.h"
 #include "capture_test_support.h"
+#include "platform/dv_codec.h"
 #include "viewer/Picture_Box.h"
 
 namespace {
@@ -41,6 +42,82 @@ TEST_F(Arm_Test, TheArmPointsUpRightDownAndLeftAsTheStepsGoRound) {
     capture->Draw_Running_Arm_2(box, colour);
     EXPECT_EQ(colour, 255);
     EXPECT_EQ(box.Image().pixelColor(box.width() / 2, 5), QColor(255, 0, 0));
+}
+
+}  // namespace
+
+namespace {
+
+using Live_Picture_Test = capture_test::Capture_Test;
+
+// The box filled with a colour no camera picture holds, so a paint shows.
+void blank(Picture_Box& box) {
+    box.Image().fill(QColor(1, 2, 3));
+}
+
+bool painted(Picture_Box& box) {
+    return box.Image().pixelColor(10, 10) != QColor(1, 2, 3);
+}
+
+TEST_F(Live_Picture_Test, NothingIsPaintedBeforeTheFirstFrameAndEverySecondCallWithDisplayHalf) {
+    auto capture = running_capture();
+    Picture_Box box;
+    box.resize(720, 576);
+    blank(box);
+    capture->Display_frame2(box, 3, true, 0, false, true, true, false, 0);
+    EXPECT_FALSE(painted(box));
+    deliver(1);
+    capture->Display_half(true);
+    std::vector<bool> calls;
+    for (int call = 1; call <= 4; ++call) {
+        blank(box);
+        capture->Display_frame2(box, 3, true, 0, false, true, true, false, 0);
+        calls.push_back(painted(box));
+    }
+    EXPECT_EQ(calls, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(Live_Picture_Test,
+       TheRotatedPictureIsTheLineDoubledFrameTurnedClockwiseAndMirroredWithFlip) {
+    auto capture = running_capture();
+    deliver(1);
+    platform::dv_codec::DV_Decoder decoder;
+    const QImage frame = decoder.decode(capture->Get_last_Buffaddr());
+    ASSERT_FALSE(frame.isNull());
+    Picture_Box box;
+    box.resize(576, 720);
+    for (const bool mirrored : {false, true}) {
+        capture->flip(mirrored);
+        capture->Display_frame2(box, 3, true, 0, true, true, true, false, 0);
+        const QImage& shown = box.Image();
+        // Target column x shows source row 575 - x (x even: an odd row, which line
+        // doubling keeps); mirrored, column x shows source row x.
+        for (const QPoint at : {QPoint(100, 50), QPoint(300, 400), QPoint(500, 700)}) {
+            const int row = mirrored ? at.x() + 1 : 575 - at.x();
+            EXPECT_EQ(shown.pixelColor(at), frame.pixelColor(at.y(), row))
+                << mirrored << " " << at.x();
+        }
+    }
+    // Unrotated and mirrored: left and right change places.
+    box.resize(720, 576);
+    capture->Display_frame2(box, 3, true, 0, false, true, false, false, 0);
+    EXPECT_EQ(box.Image().pixelColor(700, 100), frame.pixelColor(19, 100));
+}
+
+TEST_F(Live_Picture_Test, TwoFieldsOfOneFrameDecodeItOnce) {
+    auto capture = running_capture();
+    capture->MaxFrames(3);
+    store_every_frame(*capture);
+    deliver(2);
+    ASSERT_EQ(capture->Buff_num(), 2);
+    Picture_Box box;
+    box.resize(576, 720);
+    capture->Display_frame2(box, 0, false, 1, false, false, false, false, 0);
+    capture->Display_frame2(box, 0, false, 2, false, false, false, false, 0);
+    EXPECT_EQ(capture->Field_Decodes(), 1);
+    capture->Display_frame2(box, 0, false, 3, false, false, false, false, 0);
+    EXPECT_EQ(capture->Field_Decodes(), 2);
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace
