@@ -1,6 +1,7 @@
 // The release of a capture: 250 kept frames (ten seconds) appended one by one to a heat
 // recording and its header brought up to date, beside writing the same 36,000,000 bytes
-// to a file with one write call. The append should take at most 1.2 times the one write.
+// to a file with one write call (and with 250 plain writes of one frame each). The append
+// should take at most 1.2 times the one write.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -93,5 +94,23 @@ void BM_One_write_of_the_same_bytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
 BENCHMARK(BM_One_write_of_the_same_bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Plain_writes_of_250_frames(benchmark::State& state) {
+    const auto& frames = kept_frames();
+    const std::string path = (bench_folder() / "plain_writes.bin").string();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        for (const auto& frame : frames) {
+            if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+                state.SkipWithError("short write");
+        }
+        ::close(fd);
+        state.PauseTiming();
+        std::filesystem::resize_file(path, 0);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * Frames * static_cast<int64_t>(Frame_Bytes));
+}
+BENCHMARK(BM_Plain_writes_of_250_frames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "capture/Frm_fullscreen.h"
 #include "capture/Module_Num_Video_Devices.h"
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
@@ -285,9 +286,6 @@ void Form_capture_multi_file::make_menus() {
     item_preview = add(menu_form, "Video preview", QKeySequence(Qt::CTRL | Qt::Key_V),
                        &Form_capture_multi_file::item_preview_Click);
     item_preview->setCheckable(true);
-    // The live set-up window is another part of the program, not in this build yet.
-    item_preview->setEnabled(false);
-    item_preview->setToolTip("The live set-up window is not built yet");
     item_test_control_box = add(menu_form, "Test Control Box", QKeySequence(Qt::CTRL | Qt::Key_B),
                                 &Form_capture_multi_file::item_test_control_box_Click);
     item_test_control_box->setCheckable(true);
@@ -432,8 +430,38 @@ bool Form_capture_multi_file::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- Menu items ----
 
+Frm_fullscreen& Form_capture_multi_file::live_window() {
+    if (Frm_fullscreen* loaded = Window_Registry::Find<Frm_fullscreen>()) return *loaded;
+    Frm_fullscreen& live = Window_Registry::Form<Frm_fullscreen>();
+    connect(&live, &Frm_fullscreen::Preview_Unloaded, this,
+            [this] { item_preview->setChecked(false); });
+    return live;
+}
+
 void Form_capture_multi_file::item_preview_Click() {
-    mTrace::Trace_String("item_preview_Click");
+    Error_Trap(Location("item_preview_Click")).run_always([&] {
+        mTrace::Trace_String("item_preview_Click");
+        if (item_preview->isChecked()) {
+            do_Preview();
+        } else if (Frm_fullscreen* live = Window_Registry::Find<Frm_fullscreen>()) {
+            live->hide();
+        }
+    });
+}
+
+void Form_capture_multi_file::do_Preview() {
+    Error_Trap(Location("do_Preview")).run_always([&] {
+        if (item_preview->isChecked()) {
+            Frm_fullscreen& live = live_window();
+            live.show();
+            live.move(live.x(), 0);
+            live.item_full_preview->setChecked(true);
+            Module_vek_Globals::g_Run_Mode = 1;
+        } else {
+            Module_vek_Globals::g_Run_Mode = 0;
+            if (Frm_fullscreen* live = Window_Registry::Find<Frm_fullscreen>()) live->hide();
+        }
+    });
 }
 
 void Form_capture_multi_file::item_test_control_box_Click() {

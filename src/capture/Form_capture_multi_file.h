@@ -36,6 +36,7 @@
 #include "capture/Capture_Control_Hold.h"
 #include "core/Registered_Window.h"
 
+class Frm_fullscreen;
 class cls_AVI_handler;
 class cls_Capture;
 class Picture_Box;
@@ -115,6 +116,8 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
 
     // ---- Menu items (Form_capture_multi_file.cpp) ----
     void item_preview_Click();
+    // Shows or hides the live set-up window as the "Video preview" item stands.
+    void do_Preview();
     void item_test_control_box_Click();
     void item_Marathon_Click();
     void item_view_last_Click();
@@ -225,6 +228,8 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The live set-up window, loaded (hidden) when it is not loaded yet.
+    Frm_fullscreen& live_window();
     void make_controls();
     void make_row(int16_t row);
     void make_test_panel();

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "capture/Form_capture_multi_file.h"
+#include "capture/Frm_fullscreen.h"
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
 #include "core/Error_Trap.h"
@@ -161,5 +162,10 @@ void Form_capture_multi_file::DV_event() {
             mTrace::Trace_String("*Key = 27, abort");
             Handle_Abort(Active_Start_Heat);
         }
+        trap.line = 50;
+        // Asking for the live window loads it on the first frame, with the set-up it reads
+        // at its load (the lanes and goal line New file writes into the header).
+        if (Frm_fullscreen& live = live_window(); live.isVisible() && capture)
+            live.Paint_Preview(*capture);
     });
 }

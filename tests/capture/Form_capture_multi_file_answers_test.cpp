@@ -11,12 +11,14 @@
 #include "capture_window_support.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
+#include "core/Non_dependant_ini.h"
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "platform/capture_device.h"
 #include "platform/clock.h"
 #include "platform/control_box_simulated.h"
 #include "support/temp_home.h"
+#include "viewer/Frm_kanot_2.h"
 
 namespace {
 
@@ -347,6 +349,65 @@ TEST_F(Answers_Test, InMarathonModeTheStartSignalStartsTheMarathonInsteadOfAHeat
     box_input(2, false);
     box_input(2, true);
     EXPECT_GT(window.Heat_Start_Tick[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Answers_Test, EscHeldDuringAFrameAsksToAbortTheStartRow) {
+    Form_capture_multi_file& window = open_window();
+    new_file(0, "A1");
+    window.Handle_Start_Event(0);
+    window.activateWindow();
+    QTest::keyPress(&window, Qt::Key_Escape);
+    prompts->answer_message(Answer::OK);
+    deliver(1);
+    QTest::keyRelease(&window, Qt::Key_Escape);
+    EXPECT_EQ(prompts->shown().back().text, "Aborting heat A1 , are you sure?");
+    EXPECT_EQ(window.Heat_Start_Tick[0], 0);
+
+    // With a lower key held as well (Shift), Esc is not the first key down: no abort.
+    window.Handle_Start_Event(0);
+    QTest::keyPress(&window, Qt::Key_Shift);
+    QTest::keyPress(&window, Qt::Key_Escape, Qt::ShiftModifier);
+    deliver(1);
+    QTest::keyRelease(&window, Qt::Key_Escape, Qt::ShiftModifier);
+    QTest::keyRelease(&window, Qt::Key_Shift);
+    EXPECT_GT(window.Heat_Start_Tick[0], 0);
+}
+
+TEST_F(Answers_Test, WhileTheViewerIsShownNoFrameIsKeptAndTheElapsedTimeStandsStill) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    window.Handle_Start_Event(0);
+    deliver(7);
+    const QString elapsed = window.Label_heat_time[0]->text();
+    box_input(5, true);
+    Window_Registry::Find<Frm_kanot_2>()->show();
+    deliver(14);
+    EXPECT_EQ(window.Label_heat_time[0]->text(), elapsed);
+    Window_Registry::Find<Frm_kanot_2>()->hide();
+    deliver(2);
+    box_input(5, false);
+    EXPECT_EQ(frames_in(path), 2);
+}
+
+TEST_F(Answers_Test, TheTimingCorrectionTakesAWholeNumberOnly) {
+    Form_capture_multi_file& window = open_window();
+    prompts->answer_input("250");
+    window.item_timing_correction->trigger();
+    EXPECT_EQ(prompts->shown().back().text, "Enter new timing correction");
+    EXPECT_EQ(prompts->shown().back().title, "Kestrova timing");
+    EXPECT_EQ(Module_canoe::g_Timing_Correction, 250);
+    EXPECT_EQ(Non_dependant::Read_Ini_Value("Settings", "timingcorrection",
+                                            Module_vek_Globals::g_Ini_Path, ""),
+              "250");
+    prompts->answer_input("12.5");
+    prompts->answer_message(Answer::OK);
+    window.item_timing_correction->trigger();
+    EXPECT_EQ(Module_canoe::g_Timing_Correction, 250);
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

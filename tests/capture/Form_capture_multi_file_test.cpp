@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "capture/Frm_fullscreen.h"
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
 #include "capture_window_support.h"
@@ -59,9 +60,6 @@ TEST_F(Window_Test, CaptureFilesOpensTheWindowWithItsRowsAndTheCameraRunning) {
     EXPECT_TRUE(capture->Running());
     EXPECT_NE(Module_canoe::g_Video_Sources_Text.find("Kestrova test-pattern DV camera"),
               std::string::npos);
-    // The live set-up window is another part, not built yet: its item says so.
-    EXPECT_FALSE(window.item_preview->isEnabled());
-    EXPECT_FALSE(window.item_preview->toolTip().isEmpty());
     EXPECT_FALSE(window.Label_emergency->isVisible());
     EXPECT_TRUE(reports.empty());
 }
@@ -166,6 +164,29 @@ TEST_F(Window_Test, AHeatIsRecordedStartedCapturedInPiecesFinishedAndReadInTheVi
               cls_AVI_handler::Frame_stamp_of(start_tick + 15 * 40) - start_tick);
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(prompts->all_answers_used());
+}
+
+TEST_F(Window_Test, VideoPreviewShowsTheLiveWindowWhichTheFramesPaint) {
+    Form_capture_multi_file& window = open_window();
+    deliver(1);  // the first frame loads the live window, hidden
+    Frm_fullscreen* live = Window_Registry::Find<Frm_fullscreen>();
+    ASSERT_NE(live, nullptr);
+    EXPECT_FALSE(live->isVisible());
+
+    window.item_preview->trigger();
+    EXPECT_TRUE(live->isVisible());
+    EXPECT_EQ(Module_vek_Globals::g_Run_Mode, 1);
+    EXPECT_TRUE(live->item_full_preview->isChecked());
+    deliver(4);
+    EXPECT_FALSE(live->Lbl_Shutter->text().isEmpty());  // the camera's DV data shown
+
+    window.item_preview->trigger();
+    EXPECT_FALSE(live->isVisible());
+    window.item_preview->trigger();
+    // The live window closing unchecks the item.
+    live->close();
+    EXPECT_FALSE(window.item_preview->isChecked());
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Window_Test, TheViewersVideoCaptureHandsOverToTheWindowAndItsCameraAgain) {
