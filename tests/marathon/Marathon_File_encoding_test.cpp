@@ -99,6 +99,25 @@ TEST_F(Marathon_Test, Cp1252BytesOfAStationsFileAreReadAsTheirCharacters) {
     EXPECT_EQ(reloaded.heat_field(1, Field::heat_name), file.heat_field(1, Field::heat_name));
 }
 
+// A name that ISO-8859-1 cannot write (here an element named with a cp1252 byte beyond
+// Latin-1) was once written as "?", and the saved file no longer parsed: the save is now
+// refused and reported, and the file stays as it was.
+TEST_F(Marathon_Test, ANameThatCannotBeWrittenRefusesTheSaveAndKeepsTheFile) {
+    std::string bytes = marathon_test::new_file_bytes("Race");
+    bytes.insert(bytes.rfind("</"), "<caf\x80>note</caf\x80>");
+    test_support::write_file(marathon_path(), bytes);
+    file.m_Found_Marathon_file = true;
+    file.Load_Marathon_file();
+    ASSERT_TRUE(prompts->shown().empty());
+    file.set_heat_field(1, Field::heat_name, "K1 men");
+    arm_traps();
+    file.Save_Marathon_File();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].errdesc.find("cannot be written"), std::string::npos)
+        << reports[0].errdesc;
+    EXPECT_EQ(test_support::read_file(marathon_path()), bytes);
+}
+
 TEST_F(Marathon_Test, AFrontOfficeFileThatSaysItIsUtf8IsReadAsUtf8AndSavedAsLatin1) {
     std::string utf8 = marathon_test::new_file_bytes("Závod");
     utf8.replace(utf8.find("iso-8859-1"), 10, "UTF-8");
