@@ -123,7 +123,13 @@ class Qt_Backend final : public Backend {
     }
 
     std::optional<std::string> choose_folder(const File_Request& r) override {
-        return chosen(QFileDialog::getExistingDirectory(nullptr, q(r.title), start_folder(r)));
+        QFileDialog::Options options;
+        if (!r.folder_options.new_folders) options |= QFileDialog::ReadOnly;
+        if (r.folder_options.folders_only) options |= QFileDialog::ShowDirsOnly;
+        if (!r.folder_options.resolve_links) options |= QFileDialog::DontResolveSymlinks;
+        if (r.folder_options.own_dialog) options |= QFileDialog::DontUseNativeDialog;
+        return chosen(
+            QFileDialog::getExistingDirectory(r.owner, q(r.title), start_folder(r), options));
     }
 
   private:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QWidget;
+
 namespace platform::prompts {
 
 enum class Buttons { OK, OK_Cancel, Abort_Retry_Ignore, Yes_No_Cancel, Yes_No, Retry_Cancel };
@@ -22,11 +24,21 @@ struct Message {
     std::optional<Answer> default_answer;  // the button Enter presses; empty: the first
 };
 
+// How the folder dialog behaves; every caller of the program asks for all four.
+struct Folder_Options {
+    bool new_folders = true;    // the operator may make a new folder in the dialog
+    bool folders_only = true;   // files are not listed, only folders
+    bool resolve_links = true;  // a chosen link is given as the folder it points to
+    bool own_dialog = false;    // Qt's own dialog instead of the desktop's
+};
+
 struct File_Request {
     std::string title;
-    std::string folder;        // initial folder; empty: the home folder
-    std::string filter;        // "Recordings (*.ve2 *.avi);;All files (*)"
-    std::string default_name;  // save dialog: proposed file name
+    std::string folder;             // initial folder; empty: the home folder
+    std::string filter;             // "Recordings (*.ve2 *.avi);;All files (*)"
+    std::string default_name;       // save dialog: proposed file name
+    QWidget* owner = nullptr;       // the window the dialog is modal to; null: the active one
+    Folder_Options folder_options;  // folder dialog only
 };
 
 // What a prompt backend must answer.

@@ -35,8 +35,9 @@ Scripted_Prompts::Answer Scripted_Prompts::message_box(const platform::prompts::
 
 std::optional<std::string> Scripted_Prompts::input_box(const std::string& prompt,
                                                        const std::string& title,
-                                                       const std::string&) {
-    shown_.push_back({"input", prompt, title});
+                                                       const std::string& default_text) {
+    shown_.push_back(
+        {.kind = "input", .text = prompt, .title = title, .default_text = default_text});
     if (inputs_.empty()) {
         ADD_FAILURE() << "Unexpected input box: \"" << prompt << "\"";
         return std::nullopt;

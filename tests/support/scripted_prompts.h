@@ -22,6 +22,7 @@ class Scripted_Prompts final : public platform::prompts::Backend {
         platform::prompts::Buttons buttons = platform::prompts::Buttons::OK;
         platform::prompts::Icon icon = platform::prompts::Icon::None;
         std::optional<Answer> default_answer = std::nullopt;
+        std::string default_text;  // input box: the proposed text
     };
 
     // Installs a new scripted backend and returns it (owned by the prompt layer).
