@@ -49,7 +49,8 @@ class Class_Kestrova_result_XML {
     // and a rename. A failure (no file name, no such folder, a write-protected file, an
     // empty document) goes to the error report as "Serialize of Class Module
     // Class_Kestrova_result_XML"; the document stays as it is and the file untouched.
-    void Serialize();
+    // True when the file was saved.
+    bool Serialize();
     // The whole document as the file holds it.
     std::string XML() const;
 

@@ -83,9 +83,9 @@ void Class_Kestrova_result_XML::Save() const {
     if (ec) Raise_Save_Failure(Error_Number_Of(ec), file_name_, ec.message());
 }
 
-void Class_Kestrova_result_XML::Serialize() {
+bool Class_Kestrova_result_XML::Serialize() {
     Error_Trap trap("Serialize", "Class Module", "Class_Kestrova_result_XML");
-    trap.run([&] { Save(); });
+    return trap.run([&] { Save(); });
 }
 
 std::string Class_Kestrova_result_XML::XML() const {

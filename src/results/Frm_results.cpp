@@ -114,14 +114,7 @@ void Frm_results::make_controls() {
     Frm_time_select = new QGroupBox("Start correction", client_);
     Frm_time_select->setGeometry(twips(0, 7080, 2295, 3135));
 
-    Frm_export = new QGroupBox("Results export", client_);
-    Frm_export->setGeometry(twips(2400, 6960, 1935, 3855));
-
-    Frm_export_mess = new QGroupBox(client_);
-    Frm_export_mess->hide();
-    Text_export_mess = new QLineEdit(Frm_export_mess);
-    Cmd_result_export_OK = new QPushButton("OK", Frm_export_mess);
-    Cmd_result_export_OK->resize(Twips_To_Pixels(1095), Twips_To_Pixels(375));
+    make_export_controls();
 
     Picture_preview = new Picture_Box(client_);
     Picture_preview->hide();
@@ -213,6 +206,9 @@ void Frm_results::Form_Load() {
         trap.line = 50;
         menu_debug->menuAction()->setVisible(!Module_vek_Globals::b_Compiled ||
                                              Non_dependant::Ctrl_Down());
+        trap.line = 55;
+        Load_Export_format();
+        Load_Export_Folder();
         trap.line = 60;
         if (Module_canoe::g_Printer_Count != 0) {
             const auto printer = platform::printer::default_printer();

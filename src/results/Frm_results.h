@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <array>
@@ -92,6 +93,30 @@ class Frm_results : public Registered_Window<QMainWindow> {
     // Debug: the window's left edge to the viewer's right edge.
     void item_test_position_Click();
 
+    // ---- Results export (the "Results export" block) ----
+    // Export: with Alt held asks for an alternative CSV file name first; then, when the
+    // export folder exists, writes the CSV or the course XML file by the chosen format and
+    // shows its path.
+    void Cmd_export_Click();
+    // True when g_Export_Folder exists; otherwise "Result export folder not found!".
+    bool Check_Export_Folder();
+    // The lane table always has its bounds.
+    bool lane_all_heats_array_Dimensioned() const { return true; }
+    void Export_CSV_file();
+    void Export_New_XML_File();
+    // "Exported results to file:" and g_Export_File in the message frame, shown.
+    void Show_Export_Mess();
+    void Cmd_result_export_OK_Click();
+    // Chooses the export folder; the drive kind is shown again afterwards in every case.
+    void Lbl_export_folder_Click();
+    // g_Export_Folder from the settings, shown with its drive kind.
+    void Load_Export_Folder();
+    // The drive kind of the folder shown, in Text_remote.
+    void Update_capture_folder_Remote();
+    // Stores the chosen format (1 CSV, 2 XML); Load_Export_format chooses the stored one.
+    void Opt_exp_format_Click(int16_t Index);
+    void Load_Export_format();
+
     // ---- Window variables ----
     int32_t orig_Start_Local_Time = 0;       // the heat's start, ms since local midnight
     int32_t Corrected_Start_Local_Time = 0;  // the start after the correction
@@ -113,14 +138,22 @@ class Frm_results : public Registered_Window<QMainWindow> {
     QLabel* Lbl_capture_time;
     QGroupBox* Frm_printer;  // "Printer"
     std::array<QRadioButton*, 2> Opt_printer;
-    QGroupBox* Frm_time_select;  // "Start correction"
-    QGroupBox* Frm_export;       // "Results export"
-    QGroupBox* Frm_export_mess;  // hidden
-    QLineEdit* Text_export_mess;
+    QGroupBox* Frm_time_select;    // "Start correction"
+    QGroupBox* Frm_export;         // "Results export"
+    QGroupBox* Frm_export_format;  // "Export format"
+    // Index 1 "CSV", 2 "XML"; index 0 is not used.
+    std::array<QRadioButton*, 3> Opt_exp_format{};
+    QGroupBox* Frm_export_folder;  // "Export folder"
+    QLabel* Lbl_export_folder;     // the folder, also its tool tip; a click chooses one
+    QPlainTextEdit* Text_remote;   // drive kind or network share of the folder
+    QPushButton* Cmd_export;       // "Export"
+    QGroupBox* Frm_export_mess;    // hidden
+    QPlainTextEdit* Text_export_mess;
     QPushButton* Cmd_result_export_OK;
-    Picture_Box* Picture_preview;  // hidden
-    Picture_Box* Pict_temp;        // hidden
-    QLineEdit* Text_temp;          // hidden
+    std::string m_Alt_Export_Name;  // the next CSV file's name, asked for with Alt held
+    Picture_Box* Picture_preview;   // hidden
+    Picture_Box* Pict_temp;         // hidden
+    QLineEdit* Text_temp;           // hidden
 
     // ---- Menus ----
     QMenu* menu_form;  // "Form"
@@ -149,6 +182,7 @@ class Frm_results : public Registered_Window<QMainWindow> {
         return std::string(procedure) + " of Form Frm_results";
     }
     void make_controls();
+    void make_export_controls();
     void make_menus();
     QLabel* make_row_label(int16_t row, int left, int width, QColor text, const char* design);
     void add_row();

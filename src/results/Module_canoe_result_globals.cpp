@@ -7,6 +7,8 @@ void Reset_Result_Globals() {
     Lane_Active_Heat_Array.clear();
     g_Start_Correction = 0;
     m_Timed_Places = 0;
+    g_Export_Folder.clear();
+    g_Export_File.clear();
 }
 
 }  // namespace Module_canoe

@@ -4,6 +4,7 @@
 // correction. Both tables exist for the whole run and start with every field 0.
 // Reset_Result_Globals puts everything back to that start (tests).
 #include <cstdint>
+#include <string>
 
 #include "results/Lane_Result.h"
 
@@ -24,6 +25,11 @@ inline int32_t g_Start_Correction = 0;
 // The number of ranked places that hold a real race time, recounted by every fill of the
 // result rows (0 while no recording is open); attaching a time reads it.
 inline int16_t m_Timed_Places = 0;
+
+// The result export folder (settings "Canoe"/"export_folder") and the path of the result
+// file written last, CSV or XML.
+inline std::string g_Export_Folder;
+inline std::string g_Export_File;
 
 void Reset_Result_Globals();
 
