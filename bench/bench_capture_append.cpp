@@ -95,6 +95,26 @@ void BM_One_write_of_the_same_bytes(benchmark::State& state) {
 }
 BENCHMARK(BM_One_write_of_the_same_bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The recording layer makes the file durable (fsync) when it rewrites the header at the
+// end of a release; this is the one write made durable the same way.
+void BM_One_write_then_fsync(benchmark::State& state) {
+    std::vector<uint8_t> block;
+    for (const auto& frame : kept_frames()) block.insert(block.end(), frame.begin(), frame.end());
+    const std::string path = (bench_folder() / "one_write_fsync.bin").string();
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        const ssize_t written = ::write(fd, block.data(), block.size());
+        ::fsync(fd);
+        ::close(fd);
+        if (written != static_cast<ssize_t>(block.size())) state.SkipWithError("short write");
+        state.PauseTiming();
+        std::filesystem::resize_file(path, 0);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
+}
+BENCHMARK(BM_One_write_then_fsync)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_Plain_writes_of_250_frames(benchmark::State& state) {
     const auto& frames = kept_frames();
     const std::string path = (bench_folder() / "plain_writes.bin").string();

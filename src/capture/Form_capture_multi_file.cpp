@@ -12,6 +12,7 @@
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
 #include "core/Error_Trap.h"
+#include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Form_Metrics.h"
 #include "core/Module_canoe_Show_About.h"
 #include "core/Module_canoe_exit.h"
@@ -126,6 +127,10 @@ void Form_capture_multi_file::make_controls() {
             [this] { Capture_Control_Down(Control::Button); });
     connect(Command_Capture, &QPushButton::released, this,
             [this] { Capture_Control_Up(Control::Button); });
+
+    Shape_circle = new Circle_Shape(QColor(255, 0, 0), client_);
+    Shape_circle->setGeometry(twips(6120, 1200, 375, 255));
+    Shape_circle->hide();
 
     Label_emergency = Boxed(new QLabel(client_));
     Label_emergency->setGeometry(twips(120, 1740, 12495, 480));
@@ -318,6 +323,7 @@ void Form_capture_multi_file::Form_Load() {
     trap.run_always([&] {
         trap.line = 10;
         Menu_debug->menuAction()->setVisible(!Module_vek_Globals::b_Compiled);
+        Shape_circle->setVisible(!Module_vek_Globals::b_Compiled);
         if (Module_vek_Globals::b_Exiting) return;
         trap.line = 20;
         mTrace::Trace_String("Before Set obj_Phidget = New PhidgetInterfaceKit");

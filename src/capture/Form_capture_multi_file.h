@@ -101,6 +101,8 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     void Start_Capture();
     // Shows or hides the emergency-stop notice as b_Emergency_Stop stands.
     void Show_Emergency_State();
+    // Moves the keyboard focus to the camera monitor; a failure is ignored.
+    void Loose_focus();
 
     // ---- Control box (Form_capture_multi_file_box.cpp) ----
     void obj_phidget_OnAttach();
@@ -162,6 +164,7 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     QGroupBox* Frame_camera_monitor;  // "Camera monitor"
     Picture_Box* Picture_DV_arm;
     QPushButton* Command_Capture;
+    QWidget* Shape_circle;    // red circle, shown only in a development run
     QLabel* Label_emergency;  // the emergency stop, while it holds
     QTimer* Timer1;
 

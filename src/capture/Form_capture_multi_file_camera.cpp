@@ -8,6 +8,7 @@
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
+#include "viewer/Picture_Box.h"
 
 void Form_capture_multi_file::Start_Cam() {
     Error_Trap(Location("Start_Cam")).run_always([&] {
@@ -56,4 +57,11 @@ void Form_capture_multi_file::Show_Emergency_State() {
             "Emergency stop: the camera is stopped. Form > \"Restart camera\" starts it again.");
     }
     Label_emergency->setVisible(stopped);
+}
+
+void Form_capture_multi_file::Loose_focus() {
+    try {
+        Picture_DV_arm->setFocus();
+    } catch (...) {
+    }
 }

@@ -225,6 +225,12 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     // the box's edge midpoints. The colour comes back red (255) while frames are kept in
     // the linear store, else blue (0xFF0000).
     void Draw_Running_Arm_2(Picture_Box& box, int32_t& colour);
+    // The fill-level arm over what the box shows (line width 4): the circular store's slot
+    // counter, or while frames are kept the linear store's length (then red), as a share
+    // of MaxFrames of a turn from the top; pointing up when MaxFrames is 0.
+    void Draw_Running_Arm(Picture_Box& box, int32_t& colour);
+    // "Filling buffer" and the slot counter in white over a button-face rectangle.
+    void Display_Fill_Mess(Picture_Box& box);
     // Paints a frame into the box. Mode 3: the frame received last (force_last) or the
     // circular slot written last; mode 4: the oldest circular slot; any other mode: field
     // `field_number` of the stores, turned a quarter turn and painted in its own size at

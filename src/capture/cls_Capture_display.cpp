@@ -1,6 +1,8 @@
 // The capture object's live display: the running-arm monitor, a line that turns one step
 // per frame event, and the live picture painted from the frames it holds.
+#include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <cmath>
 #include <utility>
 
@@ -33,6 +35,53 @@ void cls_Capture::Draw_Running_Arm_2(Picture_Box& box, int32_t& colour) {
         }
         box.Refresh();
     });
+}
+
+void cls_Capture::Draw_Running_Arm(Picture_Box& box, int32_t& colour) {
+    Error_Trap("Draw_running_arm of Class Module cls_Capture").run([&] {
+        // The fill level: the slot counter (the linear store's length while frames are
+        // kept) as a share of MaxFrames, drawn over what the box shows.
+        int64_t filled = m_Circular.slot_counter;
+        if (m_Post_linear) {
+            filled = static_cast<int64_t>(m_Linear.size());
+            colour = 0x0000FF;
+        }
+        QImage& image = box.Image();
+        const int centre_x = static_cast<int>(vb::Round_Half_Even(image.width())) / 2;
+        const int centre_y = static_cast<int>(vb::Round_Half_Even(image.height())) / 2;
+        const double angle =
+            m_Circular.MaxFrames == 0
+                ? 0.0
+                : static_cast<double>(filled) / m_Circular.MaxFrames * 2 * 3.14159 - 1.570795;
+        {
+            QPainter painter(&image);
+            painter.setPen(
+                QPen(QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF), 4));
+            painter.drawLine(QPointF(centre_x + centre_x * std::cos(angle),
+                                     centre_y + centre_y * std::sin(angle)),
+                             QPointF(centre_x, centre_y));
+        }
+        box.Refresh();
+    });
+}
+
+void cls_Capture::Display_Fill_Mess(Picture_Box& box) {
+    QImage& image = box.Image();
+    {
+        QPainter painter(&image);
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        painter.setPen(face);
+        painter.setBrush(face);
+        painter.drawRect(QRectF(1, 0.1 * image.height(), image.width(), image.height()));
+        QFont font;
+        font.setFamilies({"Times", "Liberation Serif"});
+        font.setPixelSize(42);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(10, 10, 390, 390), Qt::AlignLeft | Qt::AlignTop,
+                         QString("Filling\r\n buffer\r\n%1").arg(m_Circular.slot_counter));
+    }
+    box.Refresh();
 }
 
 // ---- The live picture ----

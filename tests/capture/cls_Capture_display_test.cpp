@@ -121,3 +121,26 @@ TEST_F(Live_Picture_Test, TwoFieldsOfOneFrameDecodeItOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+using Fill_Arm_Test = capture_test::Capture_Test;
+
+TEST_F(Fill_Arm_Test, TheFillLevelArmPointsDownAtHalfTheStore) {
+    auto capture = running_capture();
+    capture->MaxFrames(4);
+    store_every_frame(*capture);
+    deliver(2);
+    Picture_Box box;
+    box.resize(81, 73);
+    box.Image().fill(Qt::white);
+    int32_t colour = 0xFF0000;
+    capture->Draw_Running_Arm(box, colour);
+    const QImage& image = box.Image();
+    EXPECT_NE(image.pixelColor(40, 68), QColor(Qt::white));  // down
+    EXPECT_EQ(image.pixelColor(40, 4), QColor(Qt::white));   // not up
+    capture->Display_Fill_Mess(box);
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
