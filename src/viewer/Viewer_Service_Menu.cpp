@@ -288,7 +288,11 @@ void rename_file(Frm_kanot_2& /*form*/, const std::string& old_path) {
 void File_Copy(Frm_kanot_2& /*form*/) {
     static bool busy = false;
     if (busy) return;
-    busy = true;
+    // Cleared also when a failure leaves the procedure (development runs let it through).
+    struct Busy_Mark {
+        Busy_Mark() { busy = true; }
+        ~Busy_Mark() { busy = false; }
+    } mark;
     trapped(at("File_Copy"), [] {
         const std::string& folder = Module_canoe::g_Folders.Copy_Folder;
         if (folder.empty() || !Module_dependant::FolderExists(folder)) {
@@ -315,7 +319,6 @@ void File_Copy(Frm_kanot_2& /*form*/) {
         if (!copied) prompts::message_box("Copy Failed");
         Non_dependant::Do_Sleep(2000, 0);
     });
-    busy = false;
 }
 
 void Connect(Frm_kanot_2& form) {
