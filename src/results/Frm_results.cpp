@@ -151,6 +151,10 @@ void Frm_results::make_menus() {
 
     menu_debug = menuBar()->addMenu("Debug");
     item_do_preview = menu_debug->addAction("Preview");
+    // Every preview job opens the preview itself; this item has nothing of its own to do.
+    item_do_preview->setEnabled(false);
+    item_do_preview->setToolTip("The preview opens at the end of every print job");
+    menu_debug->setToolTipsVisible(true);
     item_printer_test = menu_debug->addAction("Printer test");
     item_maped_drive = menu_debug->addAction("Get mapped drive");
     item_test_position = menu_debug->addAction("Test position");
