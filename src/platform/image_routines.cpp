@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "platform/vb_error.h"
 
@@ -202,6 +203,43 @@ int64_t GetCycleCount() {
 
 std::string BlendVersion() {
     return "Kestrova image routines 1.0";
+}
+
+void Transparent_Blt(const Const_Picture_View& source, const Picture_View& target, int left,
+                     int top, int target_width, int target_height, uint32_t key_rgb) {
+    require_valid(source, "Transparent_Blt");
+    require_valid(target, "Transparent_Blt");
+    if (source.width <= 0 || source.height <= 0 || target_width <= 0 || target_height <= 0) {
+        return;
+    }
+    const uint8_t key_r = static_cast<uint8_t>(key_rgb >> 16);
+    const uint8_t key_g = static_cast<uint8_t>(key_rgb >> 8);
+    const uint8_t key_b = static_cast<uint8_t>(key_rgb);
+    const int x_from = std::max(left, 0);
+    const int x_to = std::min<int64_t>(int64_t{left} + target_width, target.width);
+    const int y_from = std::max(top, 0);
+    const int y_to = std::min<int64_t>(int64_t{top} + target_height, target.height);
+    if (x_from >= x_to || y_from >= y_to) return;
+    // Source column of every target column, worked out once for all rows.
+    std::vector<int> column(static_cast<size_t>(x_to - x_from));
+    for (int x = x_from; x < x_to; ++x) {
+        column[static_cast<size_t>(x - x_from)] =
+            static_cast<int>(int64_t{x - left} * source.width / target_width);
+    }
+    for (int y = y_from; y < y_to; ++y) {
+        const int sy = static_cast<int>(int64_t{y - top} * source.height / target_height);
+        const uint8_t* in = source.row(sy);
+        uint8_t* out = target.row(y) + std::ptrdiff_t{x_from} * 3;
+        for (const int sx : column) {
+            const uint8_t* p = in + std::ptrdiff_t{sx} * 3;
+            if (p[0] != key_r || p[1] != key_g || p[2] != key_b) {
+                out[0] = p[0];
+                out[1] = p[1];
+                out[2] = p[2];
+            }
+            out += 3;
+        }
+    }
 }
 
 }  // namespace platform::image_routines

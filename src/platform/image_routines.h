@@ -50,6 +50,13 @@ void LBlend(const Const_Picture_View& source, const Picture_View& target, int mo
 void ABlend(const Const_Picture_View& source, const Picture_View& target,
             const Const_Picture_View& first_frame, int factor);
 
+// Copies the source stretched (nearest pixel) onto the target's rectangle at (left, top)
+// of target_width x target_height, leaving out every source pixel of the key colour
+// (0xRRGGBB): the colour-key blit that lays an overlay over a picture. Parts of the
+// rectangle outside the target are cut off; an empty source or rectangle draws nothing.
+void Transparent_Blt(const Const_Picture_View& source, const Picture_View& target, int left,
+                     int top, int target_width, int target_height, uint32_t key_rgb);
+
 // A 64-bit count that grows with the processor's cycles (the time-stamp counter; a
 // nanosecond count on processors without one).
 int64_t GetCycleCount();

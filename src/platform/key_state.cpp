@@ -164,9 +164,7 @@ void sync_modifiers(Qt::KeyboardModifiers modifiers) {
 void on_key(const QKeyEvent& e, bool press) {
     if (e.isAutoRepeat()) return;
     const uint32_t scan = scan_codes_are_x11() ? e.nativeScanCode() : 0;
-    int vk = 0;
-    if (e.modifiers().testFlag(Qt::KeypadModifier)) vk = keypad_code(e.key());
-    if (vk == 0) vk = virtual_key_of(e.key(), scan);
+    int vk = event_virtual_key(e);
     if (!press && scan != 0) {
         if (const auto it = held().by_scan_code.find(scan); it != held().by_scan_code.end()) {
             vk = it->second;
@@ -249,6 +247,14 @@ int virtual_key_of(int qt_key, uint32_t native_scan_code) {
         if (k.qt_key == qt_key) return k.vk;
     }
     return 0;
+}
+
+int event_virtual_key(const QKeyEvent& e) {
+    const uint32_t scan = scan_codes_are_x11() ? e.nativeScanCode() : 0;
+    int vk = 0;
+    if (e.modifiers().testFlag(Qt::KeypadModifier)) vk = keypad_code(e.key());
+    if (vk == 0) vk = virtual_key_of(e.key(), scan);
+    return vk;
 }
 
 void install() {

@@ -8,6 +8,8 @@
 // in another program never reach it.
 #include <cstdint>
 
+class QKeyEvent;
+
 namespace platform::key_state {
 
 // Installs the event filter on the running application (once; later calls do nothing).
@@ -24,5 +26,9 @@ void clear();
 // it. `native_scan_code` is the key's hardware code as X11 and Wayland report it (0 when
 // unknown); it places the top-row digits under their own code whatever Shift made of them.
 int virtual_key_of(int qt_key, uint32_t native_scan_code = 0);
+
+// The virtual-key code of a key event: keypad keys under their keypad codes (0x60 + digit
+// for the keypad's digits), the top-row digits under their own code also with Shift.
+int event_virtual_key(const QKeyEvent& e);
 
 }  // namespace platform::key_state

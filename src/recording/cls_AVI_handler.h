@@ -77,6 +77,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Force_num_Streams(int16_t streams) { st_.rec.m_Num_Streams = streams; }
     int16_t File_num() const { return st_.rec.file.number(); }
     bool File_open() const { return File_num() > 0; }
+    // Counts every opening and closing: a caller that lets events run between two frames
+    // (real-time play) sees by it that its recording was closed or replaced meanwhile.
+    uint64_t Opening_Generation() const { return st_.drawing.m_Generation; }
 
     // ---- The open recording ----
     const std::string& File_name() const { return st_.File_name; }

@@ -4,16 +4,35 @@
 #include "results/Frm_results.h"
 #include "results/Module_canoe_results.h"
 #include "results/Result_Display_Hooks.h"
+#include "results/Result_Window_Hooks.h"
 #include "results/Viewer_Result_List.h"
 #include "results/Viewer_Results.h"
+#include "viewer/Frm_kanot_2.h"
+#include "viewer/Viewer_Field.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open_Hooks.h"
+#include "viewer/Viewer_Overlay.h"
+#include "viewer/Viewer_Result_Hooks.h"
 
 namespace Result_Window_Connection {
 namespace {
 
 Frm_results& window() {
     return Window_Registry::Form<Frm_results>();
+}
+
+// Runs a redraw of the viewer when it is loaded; a viewer not loaded shows nothing.
+template <class Redraw>
+void with_viewer(Redraw&& redraw) {
+    if (Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>()) redraw(*viewer);
+}
+
+// The viewer's picture and slider reach the ranking through these.
+void connect_viewer_lookups() {
+    Viewer_Result_Hooks::Hooks hooks = Viewer_Result_Hooks::Current();
+    hooks.Lane_To_Place = [](int16_t lane) { return Module_canoe::Lane_To_Place(lane); };
+    hooks.Go_to_Goal_field = [](int16_t place) { return Module_canoe::Go_to_Goal_field(place); };
+    Viewer_Result_Hooks::Install(std::move(hooks));
 }
 
 void connect_opening() {
@@ -39,7 +58,17 @@ void Connect() {
     Result_Display_Hooks::Hooks hooks = Result_Display_Hooks::Current();
     hooks.Clear_Results = [] { Window_Registry::Form<Frm_results>().Clear_Results(); };
     hooks.Fill_Results = [] { Viewer_Result_List::Fill_Results(); };
+    hooks.New_graphics = [] { with_viewer(Viewer_Overlay::New_graphics); };
+    hooks.Slider_play_Scroll = [] { with_viewer(Viewer_Field::Slider_play_Scroll); };
     Result_Display_Hooks::Install(std::move(hooks));
+    Result_Window_Hooks::Hooks window_hooks = Result_Window_Hooks::Current();
+    window_hooks.Draw_Graphics = [](bool refresh, bool start_cam) {
+        with_viewer([&](Frm_kanot_2& viewer) {
+            Viewer_Overlay::Draw_Graphics(viewer, refresh, start_cam);
+        });
+    };
+    Result_Window_Hooks::Install(std::move(window_hooks));
+    connect_viewer_lookups();
     connect_opening();
 }
 

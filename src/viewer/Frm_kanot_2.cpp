@@ -5,6 +5,7 @@
 
 #include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Form_Metrics.h"
+#include "viewer/Field_Slider.h"
 #include "viewer/Frm_kanot_2_common.h"
 #include "viewer/Picture_Box.h"
 
@@ -74,6 +75,7 @@ Frm_kanot_2::Frm_kanot_2() : client_(new QWidget(this)) {
     make_controls();
     make_menus();
     connect_open_commands();
+    connect_picture_commands();
     resize(Twips_To_Pixels(Design_Width_Twips), Twips_To_Pixels(Design_Height_Twips));
 
     // Mouse moves over the window and over two of its frames put the pointer back.
@@ -167,7 +169,7 @@ void Frm_kanot_2::make_controls() {
     Frame1 = new QGroupBox("Scroll", Frm_play);
     Frame1->setFont(viewer_control_font());
     Frame1->setGeometry(Frame_Inner_Left, 14, Frame_Inner_Width, 42);
-    Slider_PLAY = new QSlider(Qt::Horizontal, Frame1);
+    Slider_PLAY = new Field_Slider(Frame1);
     Slider_PLAY->setGeometry(4, 16, Frame_Inner_Width - 8, 22);
     Cmd_play = new QPushButton("Play", Frm_play);
     Cmd_play->setFont(viewer_control_font());

@@ -129,6 +129,52 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     int32_t m_Delta_Reference = 0;  // race time (ms) the delta readout counts from
     bool m_Zoom_On = false;         // zoom mode, following the check mark of "Zoom"
 
+    // ---- Values of field navigation, play and zoom (Viewer_Field, Viewer_Play,
+    // Viewer_Zoom) ----
+    bool m_Scroll_Busy = false;     // a field redraw runs; a second one is dropped
+    int32_t m_Play_Start_Tick = 0;  // millisecond tick at which play started
+    bool m_Zoom_Busy = false;       // a magnifier is being drawn
+    int16_t m_Zoom_Left = 0;        // the magnifier rectangle on the picture
+    int16_t m_Zoom_Top = 0;
+    int16_t m_Zoom_Width = 0;
+    int16_t m_Zoom_Height = 0;
+    int16_t m_Zoom_Src_Width = 0;   // the strip of the picture it enlarges
+    int16_t m_Zoom_Src_Height = 0;
+    float m_Last_Mouse_X = 0;       // where the magnifier was placed last
+    float m_Last_Mouse_Y = 0;
+    float m_xZoom_Last_X = 0;       // the point of the variant magnifier's last call
+    float m_xZoom_Last_Y = 0;
+    int32_t m_Run_Start_Tick = 0;   // never set: Run_time gives the tick itself
+    int32_t m_Waiting_Arm_Angle = 0;
+
+    // ---- Members of the picture and the display boxes (Frm_kanot_2_picture.cpp) ----
+    // The display boxes' mouse-up: with zoom on the picture is refreshed (field, overlay,
+    // magnifier), else the whole overlay is redrawn with the field.
+    void Chk_MouseUp();
+    // Debug "Test_lane": eight test marks drawn on an emptied picture.
+    void item_test_lane_Click();
+    // The set-up goal line back to (100, 100)-(400, 400), redrawn. No menu item raises it.
+    void item_reset_goalline_Click();
+    // Stream Index + 1 is shown. No control raises it.
+    void Pict_thumbnail_Click(int16_t Index);
+    // The full redraw and the focus. No control raises it.
+    void Chk_vertical_Mouseup();
+    // Enables or disables a frame and every control inside it (frames within it too);
+    // menus are left alone and failures ignored. Nothing calls it.
+    void EnableFrame(QWidget* InFrame, bool Flag);
+    // Blanks the shutter and camera-time readouts. Nothing calls it.
+    void Clear_DV_Data();
+    // A message in large letters over an emptied picture. Nothing calls it.
+    void Flag_Record(const std::string& message, int32_t colour);
+    // The millisecond tick less a run start that nothing sets. Nothing calls it.
+    int32_t Run_time() const;
+    // A time as the desktop writes an interval ("1 min 14 sec"), to the given number of
+    // significant digits. Nothing calls it.
+    std::string GetFormattedTime(int32_t milliseconds, int32_t digits) const;
+    // One step of a turning arm in the picture box. Nothing calls it.
+    void Draw_waiting_arm(Picture_Box* box);
+    void MouseWheel(int /*MouseKeys*/, int /*Rotation*/, int /*Xpos*/, int /*Ypos*/) {}
+
     // The window's fore colour (yellow) for drawing on it, dashed.
     static constexpr QRgb ForeColor = 0xFFFFFF00;
 
@@ -313,6 +359,9 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     void make_controls();
     void make_menus();
     void connect_open_commands();
+    // The slider, Play, the picture's mouse, the readout labels, the display boxes' redraw
+    // and the Zoom, Play and field-navigation Debug items.
+    void connect_picture_commands();
     // Sets the window's outer width and/or height, given in twips.
     void set_outer_size_twips(std::optional<int> width, std::optional<int> height);
     void size_heat_time_box();

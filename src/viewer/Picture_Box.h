@@ -39,10 +39,17 @@ class Picture_Box : public QWidget {
 
   signals:
     void Click();
+    // The mouse on the box, in box pixels. button: 1 left, 2 right, 4 middle (for a move,
+    // the sum of the buttons held); shift: 1 Shift, 2 Ctrl, 4 Alt held.
+    void Mouse_Down(int button, int shift, float x, float y);
+    void Mouse_Move(int button, int shift, float x, float y);
+    void Mouse_Up(int button, int shift, float x, float y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
