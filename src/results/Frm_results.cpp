@@ -113,6 +113,7 @@ void Frm_results::make_controls() {
 
     Frm_time_select = new QGroupBox("Start correction", client_);
     Frm_time_select->setGeometry(twips(0, 7080, 2295, 3135));
+    make_correction_controls();
 
     make_export_controls();
 
@@ -290,8 +291,11 @@ void Frm_results::Clear_Results() {
 void Frm_results::Clear_Heat_Data() {
     Lbl_heat->clear();
     Module_canoe::g_Start_Correction = 0;
+    Display_Compensate_Mill();
     orig_Start_Local_Time = 0;
     Corrected_Start_Local_Time = 0;
+    Display_Original_Start_Time();
+    Display_Corrected_Start_Time();
 }
 
 std::string Frm_results::Pad_left(std::string_view in_string, int16_t Length) {

@@ -139,6 +139,15 @@ class Frm_results : public Registered_Window<QMainWindow> {
     QGroupBox* Frm_printer;  // "Printer"
     std::array<QRadioButton*, 2> Opt_printer;
     QGroupBox* Frm_time_select;    // "Start correction"
+    QLabel* Lbl_time;
+    QGroupBox* Frm_orig_time;       // "Original start time"
+    QGroupBox* Frm_correction;      // "Correction"
+    QGroupBox* Frm_Corrected_time;  // "Corr. start time"
+    std::array<QLabel*, 4> Lbl_hms;             // hours, minutes, seconds, hundredths
+    std::array<QLabel*, 4> Lbl_hms_correction;
+    std::array<QLabel*, 4> Lbl_hms_corrected;
+    QLabel* Lbl_Minus;
+    std::array<QPushButton*, 2> Cmd_time;  // up, down
     QGroupBox* Frm_export;         // "Results export"
     QGroupBox* Frm_export_format;  // "Export format"
     // Index 1 "CSV", 2 "XML"; index 0 is not used.
@@ -184,6 +193,13 @@ class Frm_results : public Registered_Window<QMainWindow> {
     void make_controls();
     void make_export_controls();
     void make_menus();
+    void make_correction_controls();
+    // Mouse events of the correction block's labels and frames; true when handled.
+    bool correction_event(QObject* watched, QEvent* e);
+
+    int32_t m_Repeat_Delay = 0;
+    int32_t m_Correction_Step = 0;
+    bool m_Time_Button_Down = false;
     QLabel* make_row_label(int16_t row, int left, int width, QColor text, const char* design);
     void add_row();
 

@@ -90,6 +90,9 @@ void Frm_results::mouseMoveEvent(QMouseEvent* e) {
 }
 
 bool Frm_results::eventFilter(QObject* watched, QEvent* e) {
+    // The correction block's fields and frames take their presses themselves, so that a
+    // click on a field does not also reach the frames around it.
+    if (correction_event(watched, e)) return true;
     if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseMove) {
         const auto row = std::find(Lbl_result_rank.begin(), Lbl_result_rank.end(), watched);
         if (row != Lbl_result_rank.end()) {

@@ -5,6 +5,7 @@
 #include "results/Module_canoe_results.h"
 #include "results/Result_Display_Hooks.h"
 #include "results/Result_Window_Hooks.h"
+#include "results/Viewer_Attach.h"
 #include "results/Viewer_Result_List.h"
 #include "results/Viewer_Results.h"
 #include "viewer/Frm_kanot_2.h"
@@ -32,6 +33,20 @@ void connect_viewer_lookups() {
     Viewer_Result_Hooks::Hooks hooks = Viewer_Result_Hooks::Current();
     hooks.Lane_To_Place = [](int16_t lane) { return Module_canoe::Lane_To_Place(lane); };
     hooks.Go_to_Goal_field = [](int16_t place) { return Module_canoe::Go_to_Goal_field(place); };
+    hooks.Attach_Time = [](int16_t lane, int32_t result, bool plus) {
+        with_viewer(
+            [&](Frm_kanot_2& viewer) { Viewer_Attach::Attach_Time(viewer, lane, result, plus); });
+    };
+    hooks.Picture_large_MouseDown = [](int button, int shift, float x, float y) {
+        with_viewer([&](Frm_kanot_2& viewer) {
+            Viewer_Attach::Picture_large_MouseDown(viewer, button, shift, x, y);
+        });
+    };
+    hooks.Result_Menu_Item = [](int item) {
+        with_viewer([&](Frm_kanot_2& viewer) {
+            Viewer_Attach::Result_Menu_Click(viewer, static_cast<Viewer_Attach::Result_Item>(item));
+        });
+    };
     Viewer_Result_Hooks::Install(std::move(hooks));
 }
 
@@ -47,6 +62,7 @@ void connect_opening() {
         window().orig_Start_Local_Time = start;
     };
     hooks.Frm_results_GoTo_Field = [](int16_t row) { window().GoTo_Field(row); };
+    hooks.Frm_results_Display_Original_Start_Time = [] { window().Display_Original_Start_Time(); };
     Viewer_Open_Hooks::Install(std::move(hooks));
 }
 
@@ -58,6 +74,7 @@ void Connect() {
     Result_Display_Hooks::Hooks hooks = Result_Display_Hooks::Current();
     hooks.Clear_Results = [] { Window_Registry::Form<Frm_results>().Clear_Results(); };
     hooks.Fill_Results = [] { Viewer_Result_List::Fill_Results(); };
+    hooks.Display_Compensate_Mill = [] { window().Display_Compensate_Mill(); };
     hooks.New_graphics = [] { with_viewer(Viewer_Overlay::New_graphics); };
     hooks.Slider_play_Scroll = [] { with_viewer(Viewer_Field::Slider_play_Scroll); };
     Result_Display_Hooks::Install(std::move(hooks));

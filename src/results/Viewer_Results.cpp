@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/Error_Trap.h"
+#include "platform/clock.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/obj_AVI.h"
 #include "results/Module_canoe_result_globals.h"
@@ -50,7 +51,9 @@ namespace {
 // True when the record behind ranks before the one in front of it.
 bool Ranks_Before(const Lane_Result& behind, const Lane_Result& front) {
     if (behind.time != front.time) return behind.time < front.time;
-    return behind.click_time < front.click_time;
+    // Click ticks are a wrapping 32-bit counter: the earlier one is the one from which the
+    // other lies ahead, also across the counter's sign bit.
+    return platform::clock::tick_difference(front.click_time, behind.click_time) > 0;
 }
 
 }  // namespace

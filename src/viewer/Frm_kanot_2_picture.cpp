@@ -55,6 +55,17 @@ void Frm_kanot_2::connect_picture_commands() {
                     }
                 });
             });
+    // The small lane-result picture on the large one passes its presses on in the large
+    // picture's pixels.
+    connect(Pict_lane_result, &Picture_Box::Mouse_Down, this,
+            [this](int button, int shift, float x, float y) {
+                handled("Pict_lane_result_MouseDown", [&] {
+                    if (const auto& down = Viewer_Result_Hooks::Current().Picture_large_MouseDown) {
+                        down(button, shift, x + static_cast<float>(Pict_lane_result->x()),
+                             y + static_cast<float>(Pict_lane_result->y()));
+                    }
+                });
+            });
     connect(Picture_large, &Picture_Box::Mouse_Move, this,
             [this](int button, int shift, float x, float y) {
                 Viewer_Picture_Mouse::Picture_large_MouseMove(*this, button, shift, x, y);
@@ -88,6 +99,19 @@ void Frm_kanot_2::connect_picture_commands() {
         handled("item_step_forward_Click", [&] { Viewer_Field::item_step_forward_Click(*this); });
     });
     connect(item_test_lane, &QAction::triggered, this, [this] { item_test_lane_Click(); });
+
+    // The lane pop-up menu: each item attaches to the lane selected last.
+    const QAction* result_items[] = {item_set_time,           item_set_disq,
+                                     item_set_did_not_finish, item_set_did_not_start,
+                                     item_set_time_plus,      item_clear_lane};
+    for (int item = 0; item < 6; ++item) {
+        connect(result_items[item], &QAction::triggered, this, [item] {
+            handled("menu_Result_Click", [&] {
+                if (const auto& click = Viewer_Result_Hooks::Current().Result_Menu_Item)
+                    click(item);
+            });
+        });
+    }
 }
 
 void Frm_kanot_2::Chk_MouseUp() {

@@ -19,6 +19,9 @@ struct Hooks {
     std::function<int32_t(int16_t place)> Go_to_Goal_field;
     // The mouse pressed on the viewer's picture (button, shift, x, y in box pixels).
     std::function<void(int button, int shift, float x, float y)> Picture_large_MouseDown;
+    // An item of the lane pop-up menu "Result", by its place in the menu (0 "Set time" to
+    // 5 "Clear this lane").
+    std::function<void(int item)> Result_Menu_Item;
 };
 
 // Replaces the hooks; returns the ones installed before.

@@ -23,6 +23,7 @@ class Viewer_Overlay_Test : public Viewer_Program_Test {
     // A heat with its goal line and lane marks 1 and 2 in the header, both shown.
     std::string heat(bool rotated, bool flipped) const {
         return write_heat("heat.ve2", 2, [&](Cls_XML_header& h) {
+            h.Lanes_locked(false);
             h.Set_Goalline(100, 300, 500, 300);
             h.Num_Lanes(2);
             h.Lane_pos(1, 200, 150);
@@ -94,27 +95,26 @@ TEST_F(Viewer_Overlay_Test, Unticking_the_display_boxes_takes_marks_and_goal_lin
 TEST_F(Viewer_Overlay_Test, A_lane_mark_dragged_with_the_mouse_moves_and_stays_inside_the_picture) {
     Frm_kanot_2& form = open(heat(false, false));
     Picture_Box* box = form.Picture_large;
-    // The grab of a mark is the result part's mouse-down: what it stores is set here.
-    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(200, 150));
-    Module_canoe::g_Selected_Lane_Index = 1;
-    Module_canoe::g_Moving_Lane = 1;
-    Module_canoe::g_Lane_Grab_X = 200;
-    Module_canoe::g_Lane_Grab_Y = 150;
-    Module_canoe::g_Mouse_Down_X = 200;
-    Module_canoe::g_Mouse_Down_Y = 150;
-    QTest::mouseMove(box, QPoint(260, 190));
+    // With the lanes unlocked a left press on a mark grabs it.
+    QTest::mousePress(box, Qt::LeftButton, {}, QPoint(203, 152));
+    EXPECT_EQ(Module_canoe::g_Moving_Lane, 1);
+    QTest::mouseMove(box, QPoint(263, 192));
+    QCoreApplication::processEvents();  // moves are delivered with the events
     EXPECT_EQ(Module_canoe::col_Lanes.Item(1).X(), 260);
     EXPECT_EQ(Module_canoe::col_Lanes.Item(1).Y(), 190);
     EXPECT_EQ(rgb_at(picture(form), 253, 185), Empty_Mark_Fill) << "drawn at its new place";
     // Past the picture's edge the mark stays where it was.
     QTest::mouseMove(box, QPoint(719, 190));
+    QCoreApplication::processEvents();  // moves are delivered with the events
     QTest::mouseMove(box, QPoint(900, 190));
+    QCoreApplication::processEvents();  // moves are delivered with the events
     EXPECT_LT(Module_canoe::col_Lanes.Item(1).X(), 720);
     QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(300, 190));
     EXPECT_EQ(Module_canoe::g_Moving_Lane, -1);
     EXPECT_EQ(Module_canoe::g_Selected_Lane, -1);
     const int32_t x = Module_canoe::col_Lanes.Item(1).X();
     QTest::mouseMove(box, QPoint(100, 100));
+    QCoreApplication::processEvents();  // moves are delivered with the events
     EXPECT_EQ(Module_canoe::col_Lanes.Item(1).X(), x) << "no drag after the release";
 }
 
@@ -135,9 +135,11 @@ TEST_F(Viewer_Overlay_Test, Zoom_switches_only_with_a_recording_and_leaves_the_p
     // Held left button: the magnifier follows the mouse, kept inside the picture.
     QTest::mousePress(form.Picture_large, Qt::LeftButton, {}, QPoint(700, 100));
     QTest::mouseMove(form.Picture_large, QPoint(705, 100));
+    QCoreApplication::processEvents();  // moves are delivered with the events
     EXPECT_EQ(form.m_Zoom_Left, 720 - 454);
     // Over the magnifier the pointer becomes the magnifier.
     QTest::mouseMove(form.Picture_large, QPoint(600, 100));
+    QCoreApplication::processEvents();  // moves are delivered with the events
     EXPECT_EQ(form.Picture_large->cursor().shape(), Qt::BitmapCursor);
     QTest::mouseRelease(form.Picture_large, Qt::LeftButton, {}, QPoint(705, 100));
 

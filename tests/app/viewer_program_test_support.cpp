@@ -12,6 +12,7 @@
 #include "recording/DV_Extra_Data_Composite.h"
 #include "recording/obj_AVI.h"
 #include "recording/recording_test_support.h"
+#include "results/Module_canoe_result_globals.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Screen_Pointer.h"
@@ -23,6 +24,7 @@ void Viewer_Program_Test::SetUp() {
     platform::single_instance::release();
     Module_canoe::Reset_Viewer_Globals();
     Module_canoe::Reset_Lane_Globals();
+    Module_canoe::Reset_Result_Globals();
     Program_Installation::Install();
     Module_vek_Globals::b_Compiled = true;
     Set_End_Program_Hook([](int) {});
@@ -39,6 +41,7 @@ void Viewer_Program_Test::TearDown() {
     platform::key_state::clear();
     Module_canoe::Reset_Viewer_Globals();
     Module_canoe::Reset_Lane_Globals();
+    Module_canoe::Reset_Result_Globals();
     Temp_Home_Test::TearDown();
 }
 
