@@ -12,7 +12,6 @@
 #include "results/Lane_Result.h"
 #include "results/Module_canoe_result_globals.h"
 #include "results/Module_canoe_results.h"
-#include "results/Result_Window_Hooks.h"
 #include "results/Viewer_Results.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Module_canoe_lane_globals.h"
@@ -20,6 +19,7 @@
 #include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Field.h"
 #include "viewer/Viewer_Overlay.h"
+#include "viewer/Viewer_Printing.h"
 
 namespace Viewer_Attach {
 namespace {
@@ -125,9 +125,8 @@ void Picture_large_MouseDown(Frm_kanot_2& viewer, int Button, int /*Shift*/, flo
             const int16_t place = M::Lane_To_Place(M::g_Selected_Lane);
             if (place == 0) return;
             show_goal_field_of(viewer, place);
-            if (const auto& print_place = Result_Window_Hooks::Current().Print_Place_string) {
-                print_place(std::to_string(M::Lane_To_Place(M::g_Selected_Lane)));
-            }
+            Viewer_Printing::Print_Place_string(
+                viewer, std::to_string(M::Lane_To_Place(M::g_Selected_Lane)));
             return;
         }
         if (Button == 1 && viewer.m_Zoom_On) {
