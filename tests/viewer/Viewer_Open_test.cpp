@@ -97,7 +97,7 @@ TEST_P(Open_Layout_Test, ChosenRecordingShowsItsFirstFieldWithItsHeatData) {
     QImage uniform(expected.size(), expected.format());
     uniform.fill(expected.pixel(0, 0));
     EXPECT_NE(expected, uniform);
-    EXPECT_EQ(form.Picture_large->Image(), expected);
+    EXPECT_EQ(form.Picture_large->Image(), shown_field(path, 1, GetParam().rotated));
 
     // Lanes, goal line and display switches from the header.
     using namespace Module_canoe;
@@ -169,7 +169,7 @@ TEST_F(Open_File_Test, ReopeningTheShownRecordingTakesEverythingFromItsHeaderAga
     EXPECT_EQ(Module_canoe::col_Lanes.Item(2).X(), 100);
     EXPECT_TRUE(form.Chk_Show_lanemarks->isChecked());
     EXPECT_EQ(form.Slider_PLAY->value(), 1);
-    EXPECT_EQ(form.Picture_large->Image(), drawn_field(path, 1, false));
+    EXPECT_EQ(form.Picture_large->Image(), shown_field(path, 1, false));
     EXPECT_TRUE(reports.empty());
 }
 
@@ -223,7 +223,7 @@ TEST_F(Open_File_Test, RecordingNamedOnTheCommandLineOpensAtStart) {
     EXPECT_EQ(form.m_Viewer_File, path);
     EXPECT_TRUE(Module_recording::obj_AVI().File_open());
     EXPECT_EQ(text(form.Label_heatID->text()), "A-12");
-    EXPECT_EQ(form.Picture_large->Image(), drawn_field(path, 1, false));
+    EXPECT_EQ(form.Picture_large->Image(), shown_field(path, 1, false));
     EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(reports.empty());
 }
@@ -336,7 +336,7 @@ TEST_P(Refused_Test, ClearMessageAndTheViewerStaysEmptyAndUsable) {
     // The next opening works as ever.
     form.Handle_Open_File(good);
     EXPECT_TRUE(Module_recording::obj_AVI().File_open());
-    EXPECT_EQ(form.Picture_large->Image(), drawn_field(good, 1, false));
+    EXPECT_EQ(form.Picture_large->Image(), shown_field(good, 1, false));
     EXPECT_TRUE(reports.empty());
 }
 

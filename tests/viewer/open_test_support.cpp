@@ -4,8 +4,11 @@
 
 #include "core/Image_Device_Context.h"
 #include "core/Window_Registry.h"
+#include "platform/image_routines.h"
+#include "platform/picture_view.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/recording_test_support.h"
+#include "viewer/Module_canoe_overlay.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open_Hooks.h"
 
@@ -80,6 +83,16 @@ QImage drawn_field(const std::string& path, int32_t field, bool rotated) {
     Image_Device_Context surface(picture);
     recording.Draw_field_3(field, &surface, false, 1, rotated);
     recording.Close_File();
+    return picture;
+}
+
+QImage shown_field(const std::string& path, int32_t field, bool rotated) {
+    QImage picture = drawn_field(path, field, rotated);
+    const cDIBSection& overlay = Module_canoe::obj_Overlay_DIB();
+    if (overlay.DIBSectionBitsPtr() == nullptr) return picture;
+    platform::image_routines::Transparent_Blt(overlay.picture_view(),
+                                              platform::picture_view(picture), 0, 0,
+                                              picture.width(), picture.height(), 0x808080);
     return picture;
 }
 

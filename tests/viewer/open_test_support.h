@@ -48,5 +48,8 @@ inline std::string text(const QString& value) {
 
 // The picture a field of a recording gives when drawn on its own, at the picture size.
 QImage drawn_field(const std::string& path, int32_t field, bool rotated);
+// The same with the viewer's present overlay (goal line, lane marks) laid over it, as the
+// viewer's picture shows it.
+QImage shown_field(const std::string& path, int32_t field, bool rotated);
 
 }  // namespace open_test
