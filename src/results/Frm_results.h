@@ -117,6 +117,28 @@ class Frm_results : public Registered_Window<QMainWindow> {
     void Opt_exp_format_Click(int16_t Index);
     void Load_Export_format();
 
+    // ---- Start-time correction (Frm_results_correction.cpp) ----
+    // The heat's start time in the "Original start time" fields.
+    void Display_Original_Start_Time();
+    // The correction in its fields (red with "-" when negative), then the corrected start.
+    void Display_Compensate_Mill();
+    // Corrected_Start_Local_Time := start + correction, shown in its fields.
+    void Display_Corrected_Start_Time();
+    // Stores the correction as heat 1's start correction; the header is rewritten at once.
+    void Update_File_With_Time_Correction();
+    // No correction field chosen: every field plain, no step.
+    void Deselect_Correction_Items();
+    // The h, m, s and t components of a time, unformatted, into four labels.
+    static void Display_Time_Components(const std::array<QLabel*, 4>& lbl_array,
+                                        int32_t mill_time);
+    // A click on a correction field chooses its step; a right press resets the correction.
+    void Lbl_hms_correction_Click(int16_t Index);
+    void Lbl_hms_correction_MouseDown(int16_t Index, int Button);
+    // An arrow held: step, pause, events, shorter pause... until it is released.
+    void Cmd_time_MouseDown(int16_t Index);
+    // Released: the repeat ends; the correction is stored and the rows refilled.
+    void Cmd_time_MouseUp(int16_t Index);
+
     // ---- Window variables ----
     int32_t orig_Start_Local_Time = 0;       // the heat's start, ms since local midnight
     int32_t Corrected_Start_Local_Time = 0;  // the start after the correction
