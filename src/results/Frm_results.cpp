@@ -175,6 +175,7 @@ void Frm_results::make_menus() {
             [this] { item_clear_all_results_Click(); });
     connect(item_exit, &QAction::triggered, this, [this] { item_exit_Click(); });
     connect(item_load_results, &QAction::triggered, this, [this] { item_load_results_Click(); });
+    connect(item_maped_drive, &QAction::triggered, this, [this] { item_maped_drive_Click(); });
 }
 
 void Frm_results::Form_Load() {

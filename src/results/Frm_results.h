@@ -72,6 +72,8 @@ class Frm_results : public Registered_Window<QMainWindow> {
     void item_exit_Click();
     void item_hide_Click();
     void item_load_results_Click();
+    // Debug: the network path and the share name of the export folder, in two messages.
+    void item_maped_drive_Click();
 
     // ---- Printing (Frm_results_printing.cpp) ----
     // A click on either print choice: b_Print_Preview follows "Preview", then

@@ -454,3 +454,15 @@ TEST_F(Frm_results_Test, Pad_left_fills_with_blanks_up_to_the_length) {
 }
 
 }  // namespace
+
+TEST_F(Frm_results_Test, Get_mapped_drive_names_the_export_folder_on_the_network_or_as_local) {
+    Frm_results& w = window();
+    w.Lbl_export_folder->setText(QString::fromStdString(home().string() + "/"));
+    for (int i = 0; i < 3; ++i) prompts->answer_message(Answer::OK);
+    w.item_maped_drive->trigger();
+    // A folder inside a local file system: the lookup says it is no network device (and
+    // gives no path), and the share name is the path itself.
+    EXPECT_EQ(prompts->messages_shown(),
+              (std::vector<std::string>{"Error: Bad Device", "", home().string()}));
+    EXPECT_TRUE(reports.empty());
+}
