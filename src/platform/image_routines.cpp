@@ -212,14 +212,39 @@ void Transparent_Blt(const Const_Picture_View& source, const Picture_View& targe
     if (source.width <= 0 || source.height <= 0 || target_width <= 0 || target_height <= 0) {
         return;
     }
-    const uint8_t key_r = static_cast<uint8_t>(key_rgb >> 16);
-    const uint8_t key_g = static_cast<uint8_t>(key_rgb >> 8);
-    const uint8_t key_b = static_cast<uint8_t>(key_rgb);
+    const std::array<uint8_t, 3> key = {static_cast<uint8_t>(key_rgb >> 16),
+                                        static_cast<uint8_t>(key_rgb >> 8),
+                                        static_cast<uint8_t>(key_rgb)};
     const int x_from = std::max(left, 0);
-    const int x_to = std::min<int64_t>(int64_t{left} + target_width, target.width);
+    const int x_to = static_cast<int>(std::min<int64_t>(int64_t{left} + target_width, target.width));
     const int y_from = std::max(top, 0);
-    const int y_to = std::min<int64_t>(int64_t{top} + target_height, target.height);
+    const int y_to =
+        static_cast<int>(std::min<int64_t>(int64_t{top} + target_height, target.height));
     if (x_from >= x_to || y_from >= y_to) return;
+    const auto is_key = [&](const uint8_t* p) {
+        return p[0] == key[0] && p[1] == key[1] && p[2] == key[2];
+    };
+    if (source.width == target_width && source.height == target_height) {
+        // One source pixel to one target pixel (the overlay at the picture's own size):
+        // runs of eight key pixels, most of an overlay, are passed over in one compare.
+        std::array<uint8_t, 24> key_run{};
+        for (size_t i = 0; i < key_run.size(); ++i) key_run[i] = key[i % 3];
+        for (int y = y_from; y < y_to; ++y) {
+            const uint8_t* in = source.row(y - top) + std::ptrdiff_t{x_from - left} * 3;
+            uint8_t* out = target.row(y) + std::ptrdiff_t{x_from} * 3;
+            int x = x_from;
+            for (; x + 8 <= x_to; x += 8, in += 24, out += 24) {
+                if (std::memcmp(in, key_run.data(), 24) == 0) continue;
+                for (int k = 0; k < 24; k += 3) {
+                    if (!is_key(in + k)) std::memcpy(out + k, in + k, 3);
+                }
+            }
+            for (; x < x_to; ++x, in += 3, out += 3) {
+                if (!is_key(in)) std::memcpy(out, in, 3);
+            }
+        }
+        return;
+    }
     // Source column of every target column, worked out once for all rows.
     std::vector<int> column(static_cast<size_t>(x_to - x_from));
     for (int x = x_from; x < x_to; ++x) {
@@ -232,11 +257,7 @@ void Transparent_Blt(const Const_Picture_View& source, const Picture_View& targe
         uint8_t* out = target.row(y) + std::ptrdiff_t{x_from} * 3;
         for (const int sx : column) {
             const uint8_t* p = in + std::ptrdiff_t{sx} * 3;
-            if (p[0] != key_r || p[1] != key_g || p[2] != key_b) {
-                out[0] = p[0];
-                out[1] = p[1];
-                out[2] = p[2];
-            }
+            if (!is_key(p)) std::memcpy(out, p, 3);
             out += 3;
         }
     }

@@ -16,6 +16,14 @@ namespace cls_AVI_handler_draw {
 inline void Paint_Part(Device_Context& dc, const QImage& picture, const QRect& where,
                        const QRect& source) {
     if (picture.isNull() || where.isEmpty() || source.isEmpty()) return;
+    // A whole picture of the box's own size and format lying inside the box: its rows are
+    // copied as they are (the field step of the viewer).
+    if (where.size() == source.size() && source == picture.rect() &&
+        QRect(QPoint(0, 0), dc.surface_size()).contains(where) &&
+        picture.format() == QImage::Format_RGB888) {
+        dc.write_area(picture, where.topLeft());
+        return;
+    }
     dc.paint(where, [&](QPainter& painter) {
         if (where.size() != source.size()) {
             painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -1,9 +1,10 @@
 #include "viewer/Module_canoe_overlay.h"
 
+#include <cstring>
 #include <memory>
 
 #include "core/Error_Trap.h"
-#include "core/modAPIDraw.h"
+#include "platform/picture_view.h"
 #include "viewer/Module_canoe_lane_globals.h"
 
 namespace Module_canoe {
@@ -35,9 +36,20 @@ void Clear_Graphics() {
         trap.line = 10;
         cDIBSection& overlay = obj_Overlay_DIB();
         trap.line = 20;
-        modAPIDraw::DrawRectangle(overlay.hDC(), {0, 0}, {overlay.Width(), overlay.Height()},
-                                  g_Transparent_Color, 0, gdi::BS_SOLID, gdi::PS_SOLID, 1,
-                                  g_Transparent_Color);
+        // Every pixel of the bitmap takes the transparent colour, written straight into its
+        // rows: this runs for every redraw of the overlay.
+        const platform::Picture_View pixels = overlay.picture_view();
+        const auto colour = static_cast<uint32_t>(g_Transparent_Color);
+        const uint8_t rgb[3] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                                static_cast<uint8_t>(colour >> 16)};
+        for (int y = 0; y < pixels.height; ++y) {
+            uint8_t* row = pixels.row(y);
+            if (rgb[0] == rgb[1] && rgb[1] == rgb[2]) {
+                std::memset(row, rgb[0], static_cast<size_t>(pixels.width) * 3);
+            } else {
+                for (int x = 0; x < pixels.width; ++x) std::memcpy(row + 3 * x, rgb, 3);
+            }
+        }
     });
 }
 

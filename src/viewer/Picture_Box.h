@@ -62,5 +62,6 @@ class Picture_Box : public QWidget {
     QColor back_color_{Qt::white};
     QImage picture_;
     QImage image_;
+    QImage shown_;  // the layer in the screen's format, as last painted
     Image_Device_Context device_{image_};
 };

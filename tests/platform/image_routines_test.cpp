@@ -185,6 +185,41 @@ TEST(ABlend, BlendsByTheFactorAndAddsLaterFramesOverTheFirst) {
     }
 }
 
+TEST(Transparent_Blt, LaysEveryPixelButTheKeyColourOverTheTarget) {
+    // A grey (key) overlay of 21 x 5 holding a few pixels of its own: one alone in a run
+    // of key pixels, one at a row's end, and a whole row of them.
+    QImage overlay = filled(21, 5, 128);
+    overlay.setPixel(3, 1, qRgb(255, 0, 0));
+    overlay.setPixel(20, 2, qRgb(0, 255, 0));
+    for (int x = 0; x < 21; ++x) overlay.setPixel(x, 4, qRgb(x, 4, 9));
+    const auto expect_overlaid = [&](const QImage& target, QPoint at, int scale) {
+        for (int y = 0; y < target.height(); ++y) {
+            for (int x = 0; x < target.width(); ++x) {
+                const int sx = (x - at.x()) / scale;
+                const int sy = (y - at.y()) / scale;
+                const bool inside = x >= at.x() && y >= at.y() && sx < overlay.width() &&
+                                    sy < overlay.height();
+                const QRgb from = inside ? overlay.pixel(sx, sy) : qRgb(128, 128, 128);
+                const QRgb want = from == qRgb(128, 128, 128) ? qRgb(x, y, 7) : from;
+                ASSERT_EQ(target.pixel(x, y), want) << x << "," << y << " scale " << scale;
+            }
+        }
+    };
+    struct Case {
+        QPoint at;
+        int scale;
+        QSize target;
+    };
+    for (const Case c : {Case{{0, 0}, 1, {21, 5}}, Case{{4, 2}, 1, {30, 9}},
+                         Case{{-3, -1}, 1, {15, 4}}, Case{{1, 1}, 2, {50, 12}}}) {
+        QImage target = numbered(c.target.width(), c.target.height());
+        ir::Transparent_Blt(picture_view(std::as_const(overlay)), picture_view(target), c.at.x(),
+                            c.at.y(), overlay.width() * c.scale, overlay.height() * c.scale,
+                            0x808080);
+        expect_overlaid(target, c.at, c.scale);
+    }
+}
+
 TEST(ImageRoutines, RefuseMisfitPicturesAndLeaveTheTargetAlone) {
     const QImage source = numbered(4, 4);
     QImage small = filled(4, 2, 9);
