@@ -15,15 +15,7 @@ namespace {
 
 // The bench frames as a raw DV file in the temporary folder.
 std::string bench_file() {
-    static const std::string path = [] {
-        const auto file = std::filesystem::temp_directory_path() / "kestrova_bench_fields.dv";
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        for (const auto& frame : bench::bench_frames().frames) {
-            out.write(reinterpret_cast<const char*>(frame.data()),
-                      static_cast<std::streamsize>(frame.size()));
-        }
-        return file.string();
-    }();
+    static const std::string path = bench::bench_dv_file("kestrova_bench_fields.dv");
     return path;
 }
 

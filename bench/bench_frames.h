@@ -5,6 +5,7 @@
 #include <QImage>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -59,6 +60,19 @@ inline const Bench_Frames& bench_frames() {
         return result;
     }();
     return frames;
+}
+
+// The bench frames written once as a raw DV file of that name in the temporary folder.
+inline std::string bench_dv_file(const std::string& name) {
+    const auto file = std::filesystem::temp_directory_path() / name;
+    if (!std::filesystem::exists(file)) {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        for (const auto& frame : bench_frames().frames) {
+            out.write(reinterpret_cast<const char*>(frame.data()),
+                      static_cast<std::streamsize>(frame.size()));
+        }
+    }
+    return file.string();
 }
 
 }  // namespace bench
