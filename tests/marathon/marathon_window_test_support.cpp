@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "app/Program_Installation.h"
+#include "core/Error_Report_Call.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "marathon_test_support.h"
@@ -28,12 +29,15 @@ void Marathon_Window_Test::SetUp() {
     std::filesystem::create_directories(data_folder());
     platform::clock::use_fake(1000, {2024, 5, 1, 10, 15, 0, 0});
     Program_Installation::Install();
+    // The installation reports failures in the error window; the tests collect them.
+    Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
 }
 
 void Marathon_Window_Test::TearDown() {
     Module_recording::obj_AVI().Close_File();
     Module_recording::Release_obj_AVI();
     platform::key_state::clear();
+    platform::single_instance::release();
     Recording_Test::TearDown();
 }
 

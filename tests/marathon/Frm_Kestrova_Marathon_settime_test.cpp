@@ -1,0 +1,250 @@
+// The marathon set-time window and the duplicate-entry dialog, through the program's own
+// installation with the viewer showing real recordings: the result file begun or
+// continued at load, "Set time" writing one entry that a reload finds, a second "Set time"
+// for the same heat and competitor opening the dialog with its four choices, and "Close
+// result file".
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+
+#include "core/Window_Registry.h"
+#include "marathon/frm_dualentry.h"
+#include "marathon_window_test_support.h"
+#include "platform/clock.h"
+#include "recording/obj_AVI.h"
+#include "results/Class_Kestrova_result_XML.h"
+#include "support/temp_home.h"
+#include "viewer/Frm_kanot_2.h"
+#include "viewer/Viewer_Field.h"
+
+namespace {
+
+using marathon_window_test::Marathon_Window_Test;
+using marathon_window_test::text;
+using platform::prompts::Answer;
+
+class Settime_Test : public Marathon_Window_Test {
+  protected:
+    void SetUp() override {
+        Marathon_Window_Test::SetUp();
+        write_marathon_file(marathon_path());
+        for (const char* name : {"heatA.ve2", "heatB.ve2"}) {
+            test_support::write_file(
+                path(name),
+                recording_test::container_bytes(
+                    recording_test::header_text([](Cls_XML_header& h) { h.Frames_no(2); }),
+                    recording_test::pattern_frames(2)));
+        }
+    }
+
+    // The viewer in marathon mode (which loads the marathon and set-time windows), heat 7
+    // clicked in the marathon window.
+    Frm_Kestrova_Marathon_settime& marathon_mode() {
+        viewer().item_Marathon->trigger();
+        click_heat(6);
+        return settime();
+    }
+
+    Frm_kanot_2& viewer() { return Window_Registry::Form<Frm_kanot_2>(); }
+
+    // The viewer shows field `field` of the recording.
+    void show_field(const std::string& name, int field) {
+        viewer().Handle_Open_File(path(name));
+        viewer().Slider_PLAY->setValue(field);
+        Viewer_Field::Slider_play_Scroll(viewer());
+    }
+
+    // "Set time" for a competitor with an elapsed time on show.
+    void set_time(const std::string& competitor, const std::string& elapsed) {
+        settime().Text_kanoe_num->setText(QString::fromStdString(competitor));
+        settime().Label_elapsed->setText(QString::fromStdString(elapsed));
+        settime().Command_XML->click();
+    }
+
+    std::string entry(const std::string& competitor, const std::string& child) const {
+        return xpath(result_path(), "string(//result[@id='17']/competitor[@nbr='" + competitor +
+                                        "']/" + child + ")");
+    }
+
+    // Runs `act` on the duplicate-entry dialog once it is shown by the next "Set time".
+    void on_dialog(std::function<void(frm_dualentry&)> act) {
+        QTimer::singleShot(0, [this, act] {
+            frm_dualentry* dialog = Window_Registry::Find<frm_dualentry>();
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(dialog->isVisible());
+            act(*dialog);
+            dialog_seen = true;
+        });
+    }
+
+    bool dialog_seen = false;
+};
+
+TEST_F(Settime_Test, FirstLoadBeginsAnEmptyResultFile) {
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = settime();
+    EXPECT_EQ(prompts->messages_shown(),
+              std::vector<std::string>{"Created a new Marathon result file"});
+    EXPECT_EQ(text(w.windowTitle()), "Kestrova Marathon set time");
+    EXPECT_EQ(xpath(result_path(), "string(//racetype)"), "marathon");
+    EXPECT_EQ(xpath(result_path(), "string(//lastfile)"), "false");
+    EXPECT_EQ(xpath(result_path(), "string(//backofficehost)"), "FINISH-PC");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "0");
+    EXPECT_EQ(text(w.Label_num_competitors->text()), "0 entries");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Settime_Test, SetTimeWritesTheEntryAndAReloadFindsIt) {
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    EXPECT_EQ(text(w.Lbl_heatID->text()), "17");
+    EXPECT_EQ(text(w.Lbl_heatname->text()), "C2 Mixed");
+    w.Label_starttime->setText("10:00:00");
+    show_field("heatA.ve2", 3);
+    EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0003");
+
+    set_time("12", " 1:05:23,44");
+    EXPECT_EQ(entry("12", "elapsed_time"), "1:05:23,44");
+    EXPECT_EQ(entry("12", "video_file"), path("heatA.ve2"));
+    EXPECT_EQ(entry("12", "video_frame"), "0003");
+    EXPECT_EQ(xpath(result_path(), "string(//heat[@id='17']/@start_time)"), "10:00:00");
+    EXPECT_EQ(xpath(result_path(), "string(//heat[@id='17']/@name)"), "C2 Mixed");
+    EXPECT_EQ(text(w.Label_num_competitors->text()), "1 entries");
+
+    // The same number in another heat is another entry.
+    click_heat(8);
+    set_time("12", " 1:06:00,00");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "2");
+
+    // The file on disk holds the entries: a new window life continues it.
+    Class_Kestrova_result_XML reloaded;
+    reloaded.Load_Existing_XML(result_path().string());
+    std::string file;
+    int32_t field = 0;
+    reloaded.Read_Competitor_node("17", "12", file, field);
+    EXPECT_EQ(file, path("heatA.ve2"));
+    EXPECT_EQ(field, 3);
+    Window_Registry::Discard_All();
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& again = settime();
+    EXPECT_EQ(prompts->messages_shown().back(),
+              "Loaded existing Marathon results file\r\n2 Competitor entries");
+    EXPECT_EQ(text(again.Label_num_competitors->text()), "2 entries");
+
+    // No competitor, no entry.
+    prompts->answer_message(Answer::OK);
+    again.Text_kanoe_num->clear();
+    again.Command_XML->click();
+    EXPECT_EQ(prompts->messages_shown().back(), "No competitor entered!");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "2");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    set_time("12", " 1:05:23,44");
+    const std::string file_after_first = test_support::read_file(result_path());
+
+    // The same competitor again, now at field 2 of the other recording.
+    show_field("heatB.ve2", 2);
+    on_dialog([&](frm_dualentry& d) {
+        EXPECT_EQ(test_support::read_file(result_path()), file_after_first);
+        EXPECT_TRUE(d.Command_show_old->isEnabled());
+        EXPECT_FALSE(d.Command_show_current->isEnabled());
+        d.Command_show_old->click();
+        EXPECT_EQ(Module_recording::obj_AVI().File_name(), path("heatA.ve2"));
+        EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0003");
+        EXPECT_FALSE(d.Command_show_old->isEnabled());
+        EXPECT_TRUE(d.Command_show_current->isEnabled());
+        d.Command_show_current->click();
+        EXPECT_EQ(Module_recording::obj_AVI().File_name(), path("heatB.ve2"));
+        EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0002");
+        prompts->answer_message(Answer::OK);
+        d.Override->click();
+    });
+    set_time("12", " 1:06:10,00");
+    EXPECT_TRUE(dialog_seen);
+    EXPECT_EQ(prompts->messages_shown().back(), "New result saved");
+    EXPECT_EQ(entry("12", "video_file"), path("heatB.ve2"));
+    EXPECT_EQ(entry("12", "video_frame"), "0002");
+    EXPECT_EQ(entry("12", "elapsed_time"), " 1:06:10,00");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "1");
+    EXPECT_EQ(w.m_Earlier_File, path("heatA.ve2"));
+    EXPECT_EQ(w.m_Earlier_Field, 3);
+
+    // "Show earlier entry", then "Do nothing": the viewer stays on the earlier entry's
+    // field and the file as it was; the dialog stays loaded with its buttons so.
+    const std::string file_after_override = test_support::read_file(result_path());
+    dialog_seen = false;
+    show_field("heatA.ve2", 4);
+    on_dialog([&](frm_dualentry& d) {
+        d.Command_show_old->click();
+        d.CancelButton->click();
+    });
+    set_time("12", " 1:07:00,00");
+    EXPECT_TRUE(dialog_seen);
+    EXPECT_EQ(test_support::read_file(result_path()), file_after_override);
+    EXPECT_EQ(Module_recording::obj_AVI().File_name(), path("heatB.ve2"));
+    EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0002");
+    frm_dualentry* kept = Window_Registry::Find<frm_dualentry>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(kept->Command_show_old->isEnabled());
+
+    // The close box shows the current position again and unloads the dialog.
+    dialog_seen = false;
+    on_dialog([&](frm_dualentry& d) { d.close(); });
+    set_time("12", " 1:07:00,00");
+    EXPECT_TRUE(dialog_seen);
+    EXPECT_EQ(Module_recording::obj_AVI().File_name(), path("heatA.ve2"));
+    EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0004");
+    EXPECT_EQ(Window_Registry::Find<frm_dualentry>(), nullptr);
+    EXPECT_EQ(test_support::read_file(result_path()), file_after_override);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Settime_Test, CloseResultFileMovesItUnderItsDateAndBeginsANewOne) {
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    set_time("12", " 1:05:23,44");
+    platform::clock::use_fake(5000, {2013, 6, 9, 14, 39, 5, 0});
+
+    prompts->answer_message(Answer::OK);
+    w.Command_close->click();
+    EXPECT_EQ(prompts->messages_shown().back(), "The result file is now closed");
+    const auto closed = data_folder() / "MarathonResults130609143905 .xml";
+    ASSERT_TRUE(std::filesystem::exists(closed));
+    EXPECT_EQ(xpath(closed, "string(//lastfile)"), "true");
+    EXPECT_EQ(xpath(closed, "count(//competitor)"), "1");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "0");
+    EXPECT_EQ(xpath(result_path(), "string(//lastfile)"), "false");
+    EXPECT_EQ(text(w.Label_num_competitors->text()), "0 entries");
+
+    // A closed file of that name exists already: nothing is replaced, and the race goes on
+    // in its file with the entry it has.
+    set_time("14", " 1:08:00,00");
+    w.Command_close->click();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].errnum, 58);
+    EXPECT_EQ(xpath(closed, "count(//competitor)"), "1");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "1");
+    EXPECT_EQ(xpath(result_path(), "string(//lastfile)"), "false");
+}
+
+TEST_F(Settime_Test, AnUnreadableResultFileIsKeptAsideAndANewOneBegun) {
+    test_support::write_file(result_path(), "<race><results><result id='1'>");
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = settime();
+    const std::string message = prompts->messages_shown().back();
+    EXPECT_NE(message.find("could not be read"), std::string::npos) << message;
+    const auto kept = result_path().string() + ".damaged-20240501101500";
+    EXPECT_EQ(test_support::read_file(kept), "<race><results><result id='1'>");
+    EXPECT_EQ(xpath(result_path(), "string(//racetype)"), "marathon");
+    EXPECT_EQ(text(w.Label_num_competitors->text()), "0 entries");
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
