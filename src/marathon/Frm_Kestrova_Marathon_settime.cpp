@@ -14,10 +14,13 @@
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
+#include "marathon/Form_Kestrova_marathon.h"
+#include "marathon/Marathon_Clock.h"
 #include "marathon/frm_dualentry.h"
 #include "platform/clock.h"
 #include "platform/file_rename.h"
 #include "platform/prompts.h"
+#include "platform/vb_error.h"
 #include "recording/obj_AVI.h"
 #include "version.h"
 #include "viewer/Frm_kanot_2.h"
@@ -318,4 +321,48 @@ void Frm_Kestrova_Marathon_settime::Command_close_Click() {
         trap.line = 50;
         platform::prompts::message_box("The result file is now closed");
     });
+}
+
+// ---- The older writers ----
+
+Marathon_Older_Writers::Entry Frm_Kestrova_Marathon_settime::Older_Entry() const {
+    const auto& marathon = Window_Registry::Form<Form_Kestrova_marathon>();
+    const int16_t heat = marathon.last_Selected_Heat;
+    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) {
+        platform::raise_error(platform::vb_err::Subscript_out_of_range,
+                              "No marathon heat is selected");
+    }
+    const Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+    return {.heat_ID = marathon.Text_heat[heat - 1]->text().toStdString(),
+            .heat_name = marathon.Text_heat_name[heat - 1]->text().toStdString(),
+            .competitor = Text_kanoe_num->text().toStdString(),
+            .elapsed_time = Label_elapsed->text().toStdString(),
+            .video_file = Module_recording::obj_AVI().File_name(),
+            .video_frame = viewer ? viewer->Slider_PLAY->value() : 0,
+            .set_time = Marathon_Clock::Time_Of_Day_Text()};
+}
+
+void Frm_Kestrova_Marathon_settime::Add_Marathon_CSV_Entry() {
+    Error_Trap trap(Settime_Location("Add_Marathon_CSV_Entry"));
+    trap.run_always([&] {
+        if (Text_kanoe_num->text().isEmpty()) {
+            platform::prompts::message_box("No competitor entered!");
+            return;
+        }
+        if (!Module_recording::obj_AVI().File_open()) {
+            platform::prompts::message_box("No file open!");
+            return;
+        }
+        Marathon_Older_Writers::Append_Marathon_CSV_Line(
+            Marathon_Older_Writers::Marathon_CSV_Line(Older_Entry()));
+        if (Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+            viewer && viewer->isVisible()) {
+            viewer->SliderPlay_Focus();
+        }
+    });
+}
+
+void Frm_Kestrova_Marathon_settime::Add_Marathon_Result() {
+    Error_Trap trap(Settime_Location("Add_Marathon_Result"));
+    trap.run_always([&] { older_xml_.Add_Marathon_Result(Older_Entry()); });
 }

@@ -22,6 +22,7 @@
 #include <string_view>
 
 #include "core/Registered_Window.h"
+#include "marathon/Marathon_Older_Writers.h"
 #include "results/Class_Kestrova_result_XML.h"
 
 class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
@@ -59,6 +60,10 @@ class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
     void Command_close_Click();
     void Command_XML_Click();
     void Form_Activate() {}
+    // The older writers, which nothing calls: the entry of the marathon row selected last
+    // as a line of the marathon CSV file, and as an element of the older XML result file.
+    void Add_Marathon_CSV_Entry();
+    void Add_Marathon_Result();
     void Form_Load();
     void Form_QueryUnload();
 
@@ -91,6 +96,10 @@ class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
 
   private:
     void make_controls();
+    // The entry the older writers take: heat from the marathon row selected last, field
+    // from the play slider.
+    Marathon_Older_Writers::Entry Older_Entry() const;
+    Marathon_Older_Writers::Marathon_Results_XML older_xml_;
     // Shows the field of that recording in the viewer, as the set-time window does: the
     // recording object switches files directly, the slider takes the field.
     void Show_Field(const std::string& path, int32_t field);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/Module_vek_Globals.h"
 #include "core/Window_Registry.h"
 #include "marathon/frm_dualentry.h"
 #include "marathon_window_test_support.h"
@@ -244,6 +245,36 @@ TEST_F(Settime_Test, AnUnreadableResultFileIsKeptAsideAndANewOneBegun) {
     EXPECT_EQ(test_support::read_file(kept), "<race><results><result id='1'>");
     EXPECT_EQ(xpath(result_path(), "string(//racetype)"), "marathon");
     EXPECT_EQ(text(w.Label_num_competitors->text()), "0 entries");
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Settime_Test, OlderWritersAddTheSelectedRowsEntryToTheirFiles) {
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    prompts->answer_message(Answer::OK);
+    w.Text_kanoe_num->setText("12");
+    w.Add_Marathon_CSV_Entry();
+    EXPECT_EQ(prompts->messages_shown().back(), "No file open!");
+
+    show_field("heatA.ve2", 3);
+    w.Label_elapsed->setText(" 1:05:23,44");
+    w.Add_Marathon_CSV_Entry();
+    w.Add_Marathon_CSV_Entry();
+    const std::string line = "17,C2 Mixed,12, 1:05:23,44," + path("heatA.ve2") + ",3,10:15:00\r\n";
+    EXPECT_EQ(test_support::read_file(data_folder() / "marathon_results.csv"), line + line);
+
+    w.Add_Marathon_Result();
+    w.Add_Marathon_Result();
+    const auto xml = data_folder() / "marathon_results.xml";
+    EXPECT_EQ(xpath(xml, "count(/Marathon_results/Marathon_result)"), "2");
+    EXPECT_EQ(xpath(xml, "string(//Marathon_result[1]/@participant_nbr)"), "12");
+    EXPECT_EQ(xpath(xml, "string(//Marathon_result[1]/@video_frame)"), "3");
+    EXPECT_EQ(xpath(xml, "string(/Marathon_results/@Computer)"),
+              Module_vek_Globals::g_Computer_Name);
     EXPECT_TRUE(reports.empty());
 }
 

@@ -22,6 +22,7 @@ void Marathon_Window_Test::SetUp() {
     Module_canoe::g_Data_Folder = data_folder().string();
     Module_canoe::g_Marathon_File = marathon_path().string();
     Module_canoe::g_Marathon_Results_CSV = (data_folder() / "marathon_results.csv").string();
+    Module_canoe::g_Marathon_Results_XML = (data_folder() / "marathon_results.xml").string();
     Module_vek_Globals::g_Ini_Path = (data_home() / "Kestrova" / "Kestrova.ini").string();
     Module_vek_Globals::g_Computer_Name = "FINISH-PC";
     Module_vek_Globals::Program_version = "3.0.25";
