@@ -1,6 +1,7 @@
 #include "marathon/Frm_Kestrova_Marathon_settime.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -118,6 +119,9 @@ void Frm_Kestrova_Marathon_settime::make_controls() {
     Command_close = new QPushButton("Close result file", this);
     Command_close->setGeometry(twips(120, 2640, 1215, 495));
     Command_close->setToolTip("Closes the current result file");
+    // Wide enough for its caption in the font this system has.
+    Command_close->resize(std::max(Command_close->width(), Command_close->sizeHint().width()),
+                          Command_close->height());
 
     connect(Command_XML, &QPushButton::clicked, this, [this] { Command_XML_Click(); });
     connect(Command_close, &QPushButton::clicked, this, [this] { Command_close_Click(); });
