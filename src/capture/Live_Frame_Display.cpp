@@ -45,28 +45,7 @@ bool Live_Frame_Display::Display(std::span<const uint8_t> frame, bool rotate, bo
 void Lay_Overlay(const cDIBSection& overlay, QImage& picture, int32_t transparent_colour) {
     const platform::Const_Picture_View source = overlay.picture_view();
     if (source.width <= 0 || source.height <= 0 || picture.isNull()) return;
-    const platform::Picture_View target = platform::picture_view(picture);
-    const uint8_t key_r = gdi::Red_of(transparent_colour);
-    const uint8_t key_g = gdi::Green_of(transparent_colour);
-    const uint8_t key_b = gdi::Blue_of(transparent_colour);
-    // The overlay's column for every picture column, worked out once for all rows.
-    std::vector<int> column(static_cast<std::size_t>(target.width));
-    for (int x = 0; x < target.width; ++x) {
-        column[static_cast<std::size_t>(x)] =
-            static_cast<int>(int64_t{x} * source.width / target.width);
-    }
-    for (int y = 0; y < target.height; ++y) {
-        const uint8_t* in =
-            source.row(static_cast<int>(int64_t{y} * source.height / target.height));
-        uint8_t* out = target.row(y);
-        for (const int sx : column) {
-            const uint8_t* p = in + std::ptrdiff_t{sx} * 3;
-            if (p[0] != key_r || p[1] != key_g || p[2] != key_b) {
-                out[0] = p[0];
-                out[1] = p[1];
-                out[2] = p[2];
-            }
-            out += 3;
-        }
-    }
+    platform::image_routines::Transparent_Blt(source, platform::picture_view(picture), 0, 0,
+                                              picture.width(), picture.height(),
+                                              gdi::RRGGBB_of(transparent_colour));
 }

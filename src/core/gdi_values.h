@@ -20,6 +20,10 @@ constexpr uint8_t Green_of(int32_t colour) {
 constexpr uint8_t Blue_of(int32_t colour) {
     return static_cast<uint8_t>((colour >> 16) & 0xFF);
 }
+// The same colour as 0xRRGGBB, red in the highest byte (the image routines' key colour).
+constexpr uint32_t RRGGBB_of(int32_t colour) {
+    return (uint32_t{Red_of(colour)} << 16) | (uint32_t{Green_of(colour)} << 8) | Blue_of(colour);
+}
 
 // What reading a pixel outside a surface gives.
 inline constexpr uint32_t CLR_INVALID = 0xFFFFFFFF;

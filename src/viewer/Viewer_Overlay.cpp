@@ -22,12 +22,6 @@ namespace {
 
 using Frm_kanot_2_common::trapped;
 
-// A classic colour (0x00BBGGRR) as the image routines' 0xRRGGBB key.
-uint32_t key_of(int32_t colour) {
-    const auto c = static_cast<uint32_t>(colour);
-    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
-
 int half_even(double value) {
     return static_cast<int>(std::nearbyint(value));
 }
@@ -82,7 +76,7 @@ void Blit_Graphics(Frm_kanot_2& form) {
     QImage& picture = form.Picture_large->Image();
     platform::image_routines::Transparent_Blt(
         overlay.picture_view(), platform::picture_view(picture), 0, 0, picture.width(),
-        picture.height(), key_of(Module_canoe::g_Transparent_Color));
+        picture.height(), gdi::RRGGBB_of(Module_canoe::g_Transparent_Color));
 }
 
 void New_graphics(Frm_kanot_2& form) {
