@@ -78,13 +78,15 @@ void BM_Release_append_250_frames(benchmark::State& state) {
 }
 BENCHMARK(BM_Release_append_250_frames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_One_write_of_the_same_bytes(benchmark::State& state) {
+// The kept frames written with one write call, made durable with fsync when `durable`.
+void one_write(benchmark::State& state, const char* name, bool durable) {
     std::vector<uint8_t> block;
     for (const auto& frame : kept_frames()) block.insert(block.end(), frame.begin(), frame.end());
-    const std::string path = (bench_folder() / "one_write.bin").string();
+    const std::string path = (bench_folder() / name).string();
     for (auto _ : state) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         const ssize_t written = ::write(fd, block.data(), block.size());
+        if (durable) ::fsync(fd);
         ::close(fd);
         if (written != static_cast<ssize_t>(block.size())) state.SkipWithError("short write");
         state.PauseTiming();
@@ -93,25 +95,16 @@ void BM_One_write_of_the_same_bytes(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
+
+void BM_One_write_of_the_same_bytes(benchmark::State& state) {
+    one_write(state, "one_write.bin", false);
+}
 BENCHMARK(BM_One_write_of_the_same_bytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The recording layer makes the file durable (fsync) when it rewrites the header at the
 // end of a release; this is the one write made durable the same way.
 void BM_One_write_then_fsync(benchmark::State& state) {
-    std::vector<uint8_t> block;
-    for (const auto& frame : kept_frames()) block.insert(block.end(), frame.begin(), frame.end());
-    const std::string path = (bench_folder() / "one_write_fsync.bin").string();
-    for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        const ssize_t written = ::write(fd, block.data(), block.size());
-        ::fsync(fd);
-        ::close(fd);
-        if (written != static_cast<ssize_t>(block.size())) state.SkipWithError("short write");
-        state.PauseTiming();
-        std::filesystem::resize_file(path, 0);
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
+    one_write(state, "one_write_fsync.bin", true);
 }
 BENCHMARK(BM_One_write_then_fsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -103,28 +103,6 @@ void BM_Overlay_redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Overlay_redraw)->Unit(benchmark::kMillisecond);
 
-// The bench answers every question itself, and says what it was asked.
-class Bench_Prompts final : public platform::prompts::Backend {
-  public:
-    platform::prompts::Answer message_box(const platform::prompts::Message& message) override {
-        std::fprintf(stderr, "bench: message \"%s\"\n", message.text.c_str());
-        return message.default_answer.value_or(platform::prompts::Answer::OK);
-    }
-    std::optional<std::string> input_box(const std::string&, const std::string&,
-                                         const std::string& default_text) override {
-        return default_text;
-    }
-    std::optional<std::string> open_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> save_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> choose_folder(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-};
-
 // Keeps each benchmark's mean time, then prints the ratios to the decode.
 class Ratio_Reporter : public benchmark::ConsoleReporter {
   public:
@@ -164,7 +142,11 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     QApplication app(argc, argv);
     Program_Installation::Install();
-    platform::prompts::set_backend(std::make_unique<Bench_Prompts>());
+    // The bench answers every question itself, and says what it was asked.
+    platform::prompts::set_backend(std::make_unique<platform::prompts::Unattended_Backend>(
+        [](const platform::prompts::Message& message) {
+            std::fprintf(stderr, "bench: message \"%s\"\n", message.text.c_str());
+        }));
     Module_vek_Globals::b_Compiled = true;
     benchmark::Initialize(&argc, argv);
     Ratio_Reporter reporter;

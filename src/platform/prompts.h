@@ -2,6 +2,7 @@
 // Modal questions to the operator: message box, input box and the file and folder
 // dialogs. The program shows Qt dialogs; tests install a backend that answers from a
 // script, so no test ever waits for a person.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,6 +54,29 @@ class Backend {
     virtual std::optional<std::string> open_file(const File_Request& request) = 0;
     virtual std::optional<std::string> save_file(const File_Request& request) = 0;
     virtual std::optional<std::string> choose_folder(const File_Request& request) = 0;
+};
+
+// A backend for runs without an operator (benchmarks, soak and fuzz programs): every
+// message is answered OK after it is handed to `on_message` (when given); input boxes and
+// file dialogs are cancelled.
+class Unattended_Backend final : public Backend {
+  public:
+    explicit Unattended_Backend(std::function<void(const Message&)> on_message = {})
+        : on_message_(std::move(on_message)) {}
+    Answer message_box(const Message& message) override {
+        if (on_message_) on_message_(message);
+        return Answer::OK;
+    }
+    std::optional<std::string> input_box(const std::string&, const std::string&,
+                                         const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> open_file(const File_Request&) override { return std::nullopt; }
+    std::optional<std::string> save_file(const File_Request&) override { return std::nullopt; }
+    std::optional<std::string> choose_folder(const File_Request&) override { return std::nullopt; }
+
+  private:
+    std::function<void(const Message&)> on_message_;
 };
 
 // Replaces the backend (nullptr: back to the Qt dialogs); returns the previous one.

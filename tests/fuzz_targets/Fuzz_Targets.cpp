@@ -52,25 +52,6 @@ bool Program_Accepts(Step step) {
     }
 }
 
-struct Answer_OK : platform::prompts::Backend {
-    platform::prompts::Answer message_box(const platform::prompts::Message&) override {
-        return platform::prompts::Answer::OK;
-    }
-    std::optional<std::string> input_box(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> save_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> choose_folder(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-};
-
 // Reads a few frames in scrambled order: every read is either served or refused.
 void Read_Some_Frames(cls_AVI_handler& rec) {
     const int32_t frames = rec.num_frames();
@@ -116,7 +97,7 @@ void Fuzz_Setup(const fs::path& scratch) {
 }
 
 std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts() {
-    return std::make_unique<Answer_OK>();
+    return std::make_unique<platform::prompts::Unattended_Backend>();
 }
 
 void Header_Loader(std::span<const uint8_t> bytes) {

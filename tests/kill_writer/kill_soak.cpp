@@ -12,30 +12,7 @@
 #include "kill_writer/kill_run.h"
 #include "platform/prompts.h"
 
-namespace {
-
-// Any prompt of the opening is a fault of the file: it is printed and answered.
-struct Printing_Prompts : platform::prompts::Backend {
-    platform::prompts::Answer message_box(const platform::prompts::Message& message) override {
-        std::printf("  message: %s\n", message.text.c_str());
-        return platform::prompts::Answer::OK;
-    }
-    std::optional<std::string> input_box(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> save_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> choose_folder(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -46,7 +23,11 @@ int main(int argc, char** argv) {
     const int kills = argc > 2 ? std::atoi(argv[2]) : 300;
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 1;
     Module_vek_Globals::b_Compiled = false;
-    platform::prompts::set_backend(std::make_unique<Printing_Prompts>());
+    // Any prompt of the opening is a fault of the file: it is printed and answered.
+    platform::prompts::set_backend(std::make_unique<platform::prompts::Unattended_Backend>(
+        [](const platform::prompts::Message& message) {
+            std::printf("  message: %s\n", message.text.c_str());
+        }));
     namespace fs = std::filesystem;
     const fs::path folder =
         fs::temp_directory_path() / ("kestrova-kill-soak-" + std::to_string(::getpid()));

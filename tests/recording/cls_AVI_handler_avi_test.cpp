@@ -267,29 +267,6 @@ TEST_F(Avi_Test, AppendedHeaderChunkIsRewrittenInPlaceAndOversizeIsRefused) {
     EXPECT_NE(rec.XML_Header_string().find("rewritten-mark"), std::string::npos);
 }
 
-// A prompt backend that answers every message with OK and counts them.
-struct Accept_All : platform::prompts::Backend {
-    int* count;
-    explicit Accept_All(int* c) : count(c) {}
-    platform::prompts::Answer message_box(const platform::prompts::Message&) override {
-        ++*count;
-        return platform::prompts::Answer::OK;
-    }
-    std::optional<std::string> input_box(const std::string&, const std::string&,
-                                         const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> open_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> save_file(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> choose_folder(const platform::prompts::File_Request&) override {
-        return std::nullopt;
-    }
-};
-
 // Opens the file and reads every frame it claims; whatever the bytes, this ends without
 // a crash, a hang or a read outside the buffers.
 void open_and_read_all(const std::string& file) {
@@ -312,7 +289,9 @@ void open_and_read_all(const std::string& file) {
 
 TEST_F(Avi_Test, TruncatedAndCorruptedFilesFailCleanly) {
     int messages = 0;
-    auto scripted = platform::prompts::set_backend(std::make_unique<Accept_All>(&messages));
+    auto scripted =
+        platform::prompts::set_backend(std::make_unique<platform::prompts::Unattended_Backend>(
+            [&messages](const platform::prompts::Message&) { ++messages; }));
     Small_Avi shape;
     shape.with_audio = true;
     shape.with_text = true;
