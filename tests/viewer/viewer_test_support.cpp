@@ -11,12 +11,30 @@
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Screen_Pointer.h"
+#include "viewer/Viewer_Export_Hooks.h"
+#include "viewer/Viewer_Marathon_Hooks.h"
 #include "viewer/Viewer_Neighbours.h"
+#include "viewer/Viewer_Open_Hooks.h"
+#include "viewer/Viewer_Result_Hooks.h"
 
 namespace viewer_test {
+namespace {
+
+// The viewer's connections to the parts above it start and end unconnected: a test that
+// ran the program's installation earlier in the same process leaves none behind.
+void Disconnect_Viewer_Hooks() {
+    Viewer_Neighbours::Remove_All_Loaders();
+    Viewer_Open_Hooks::Install({});
+    Viewer_Result_Hooks::Install({});
+    Viewer_Marathon_Hooks::Install({});
+    Viewer_Export_Hooks::Set_Heat_Number_Hook({});
+}
+
+}  // namespace
 
 void Viewer_Test::SetUp() {
     Temp_Home_Test::SetUp();
+    Disconnect_Viewer_Hooks();
     platform::single_instance::release();
     Module_canoe::Reset_Viewer_Globals();
     Module_canoe::Reset_Printer_Globals();
@@ -29,7 +47,7 @@ void Viewer_Test::SetUp() {
 
 void Viewer_Test::TearDown() {
     Window_Registry::Discard_All();
-    Viewer_Neighbours::Remove_All_Loaders();
+    Disconnect_Viewer_Hooks();
     Module_recording::Release_obj_AVI();
     Screen_Pointer::Set_Default();
     platform::single_instance::release();
