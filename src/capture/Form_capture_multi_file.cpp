@@ -24,6 +24,7 @@
 #include "core/Non_dependant_times.h"
 #include "core/Non_dependant_waits.h"
 #include "core/Play_Start_Sound.h"
+#include "core/Widget_Colours.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
@@ -42,25 +43,13 @@ QColor Capture_Blue() {
     return QColor(0, 0, 255);
 }
 
-void Set_Text_Colour_Of(QWidget& widget, QColor colour) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::WindowText, colour);
-    colours.setColor(QPalette::Text, colour);
-    widget.setPalette(colours);
-}
-
-QLabel* Boxed(QLabel* label) {
-    label->setFrameShape(QFrame::Box);
-    return label;
-}
-
 // A bordered, right-aligned blue label of the rows.
 QLabel* Blue_Box(QWidget* parent, const char* tip) {
-    auto* label = Boxed(new QLabel(parent));
+    auto* label = Bordered(new QLabel(parent));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setFont(sans_serif(12, true));
     label->setToolTip(tip);
-    Set_Text_Colour_Of(*label, Capture_Blue());
+    Set_Text_Colour(*label, Capture_Blue());
     return label;
 }
 
@@ -94,7 +83,7 @@ Form_capture_multi_file::~Form_capture_multi_file() {
 void Form_capture_multi_file::make_controls() {
     Frame1 = new QGroupBox("Capture folder", client_);
     Frame1->setGeometry(twips(120, 0, 8655, 735));
-    Lbl_capture_folder = Boxed(new QLabel(Frame1));
+    Lbl_capture_folder = Bordered(new QLabel(Frame1));
     Lbl_capture_folder->setGeometry(twips(120, 240, 8295, 375));
     Lbl_capture_folder->setFont(sans_serif(12, true));
     Lbl_capture_folder->setToolTip("Where to store captured files");
@@ -113,7 +102,7 @@ void Form_capture_multi_file::make_controls() {
     Label_PC_Time->setGeometry(twips(240, 240, 855, 420));
     Label_PC_Time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label_PC_Time->setFont(sans_serif(13.5, true));
-    Set_Text_Colour_Of(*Label_PC_Time, Capture_Blue());
+    Set_Text_Colour(*Label_PC_Time, Capture_Blue());
 
     Frame_camera_monitor = new QGroupBox("Camera monitor", client_);
     Frame_camera_monitor->setGeometry(twips(8880, 120, 1935, 1575));
@@ -132,17 +121,12 @@ void Form_capture_multi_file::make_controls() {
     Shape_circle->setGeometry(twips(6120, 1200, 375, 255));
     Shape_circle->hide();
 
-    Label_emergency = Boxed(new QLabel(client_));
+    Label_emergency = Bordered(new QLabel(client_));
     Label_emergency->setGeometry(twips(120, 1740, 12495, 480));
     Label_emergency->setFont(sans_serif(12, true));
     Label_emergency->setAlignment(Qt::AlignCenter);
-    Label_emergency->setAutoFillBackground(true);
-    {
-        QPalette colours = Label_emergency->palette();
-        colours.setColor(QPalette::Window, QColor(255, 0, 0));
-        colours.setColor(QPalette::WindowText, Qt::white);
-        Label_emergency->setPalette(colours);
-    }
+    Set_Back_Colour(*Label_emergency, QColor(255, 0, 0));
+    Set_Text_Colour(*Label_emergency, Qt::white);
     Label_emergency->hide();
 
     Timer1 = new QTimer(this);
@@ -167,7 +151,7 @@ void Form_capture_multi_file::make_row(int16_t row) {
 
     Lbl_file_name[r] = new QLabel("File name", frame);
     Lbl_file_name[r]->setGeometry(twips(240, 340, 1575, 255));
-    Label_filename[r] = Boxed(new QLabel(frame));
+    Label_filename[r] = Bordered(new QLabel(frame));
     Label_filename[r]->setGeometry(twips(240, 600, 10455, 400));
     Label_filename[r]->setFont(sans_serif(12, true));
     Label_filename[r]->setToolTip("The generated file name for this heat");
@@ -198,11 +182,11 @@ void Form_capture_multi_file::make_row(int16_t row) {
     Frame_active[r] = new QGroupBox("Active", frame);
     Frame_active[r]->setGeometry(twips(10800, 240, 1575, 1095));
     Frame_active[r]->setAutoFillBackground(true);
-    Label_active_start[r] = Boxed(new QLabel("Start", Frame_active[r]));
+    Label_active_start[r] = Bordered(new QLabel("Start", Frame_active[r]));
     Label_active_start[r]->setGeometry(twips(240, 360, 1095, 300));
     Label_active_start[r]->setAlignment(Qt::AlignCenter);
     Label_active_start[r]->setAutoFillBackground(true);
-    Label_active_capture[r] = Boxed(new QLabel("Capture", Frame_active[r]));
+    Label_active_capture[r] = Bordered(new QLabel("Capture", Frame_active[r]));
     Label_active_capture[r]->setGeometry(twips(240, 720, 1095, 300));
     Label_active_capture[r]->setAlignment(Qt::AlignCenter);
     Label_active_capture[r]->setAutoFillBackground(true);
@@ -249,7 +233,7 @@ void Form_capture_multi_file::make_test_panel() {
     Label_attached->setGeometry(twips(120, 480, 1800, 255));
     Label_serial = new QLabel(p);
     Label_serial->setGeometry(twips(120, 720, 1800, 255));
-    Label_remote = Boxed(new QLabel("Remote", p));
+    Label_remote = Bordered(new QLabel("Remote", p));
     Label_remote->setGeometry(twips(2040, 240, 855, 300));
     Label_remote->setAlignment(Qt::AlignCenter);
     Label_remote->setAutoFillBackground(true);
@@ -260,9 +244,9 @@ void Form_capture_multi_file::make_test_panel() {
         const auto t = static_cast<std::size_t>(i);
         Frame_toggle[t] = new QGroupBox(p);
         Frame_toggle[t]->setGeometry(twips(3120 + i * 720, 240, 615, 795));
-        Shape_on[t] = Boxed(new QLabel("on", Frame_toggle[t]));
+        Shape_on[t] = Bordered(new QLabel("on", Frame_toggle[t]));
         Shape_on[t]->setGeometry(twips(120, 120, 375, 255));
-        Shape_off[t] = Boxed(new QLabel("off", Frame_toggle[t]));
+        Shape_off[t] = Bordered(new QLabel("off", Frame_toggle[t]));
         Shape_off[t]->setGeometry(twips(120, 480, 375, 255));
     }
     Label_fig1 = new QLabel("1", p);
@@ -272,7 +256,7 @@ void Form_capture_multi_file::make_test_panel() {
     for (int i = 0; i < 3; ++i) {
         const auto b = static_cast<std::size_t>(i);
         figures[b]->setGeometry(twips(4680 + i * 840, 240, 840, 255));
-        Shape_Button[b] = Boxed(new QLabel(p));
+        Shape_Button[b] = Bordered(new QLabel(p));
         Shape_Button[b]->setGeometry(twips(4680 + i * 840, 540, 495, 435));
         Shape_Button[b]->setAutoFillBackground(true);
     }

@@ -9,23 +9,13 @@
 #include "core/Error_Trap.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_times.h"
+#include "core/Widget_Colours.h"
 #include "core/mTrace.h"
 #include "platform/clock.h"
 #include "platform/control_box.h"
 #include "viewer/Picture_Box.h"
 
 namespace {
-
-void Set_Box_Colour(QWidget& widget, QColor colour) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, colour);
-    widget.setPalette(colours);
-    widget.setAutoFillBackground(true);
-}
-
-QColor Face() {
-    return QApplication::palette().color(QPalette::Button);
-}
 
 QColor On_Off(bool on) {
     return on ? QColor(255, 0, 0) : QColor(0, 255, 0);
@@ -144,15 +134,15 @@ void Form_capture_multi_file::Display_Control_Box() {
         }
         const bool attached = obj_phidget && obj_phidget->attached();
         if (attached) {
-            Set_Box_Colour(*Label_remote, On_Off(obj_phidget->input_state(0)));
+            Set_Back_Colour(*Label_remote, On_Off(obj_phidget->input_state(0)));
             for (int t = 0; t < 2; ++t) {
                 const bool on = obj_phidget->input_state(t == 0 ? 1 : 5);
                 Shape_on[static_cast<std::size_t>(t)]->setVisible(on);
                 Shape_off[static_cast<std::size_t>(t)]->setVisible(!on);
             }
             for (int b = 0; b < 3; ++b) {
-                Set_Box_Colour(*Shape_Button[static_cast<std::size_t>(b)],
-                               On_Off(obj_phidget->input_state(2 + b)));
+                Set_Back_Colour(*Shape_Button[static_cast<std::size_t>(b)],
+                                On_Off(obj_phidget->input_state(2 + b)));
             }
         }
         Draw_LED();
@@ -163,8 +153,8 @@ void Form_capture_multi_file::Display_Control_Box() {
         } else {
             Label_attached->setText("Box not attached");
             Label_serial->clear();
-            for (QLabel* shape : Shape_Button) Set_Box_Colour(*shape, Face());
-            Set_Box_Colour(*Label_remote, Face());
+            for (QLabel* shape : Shape_Button) Set_Back_Colour(*shape, Button_Face());
+            Set_Back_Colour(*Label_remote, Button_Face());
         }
     });
 }

@@ -15,6 +15,7 @@
 #include "core/Non_dependant_ini.h"
 #include "core/Non_dependant_texts.h"
 #include "core/Non_dependant_times.h"
+#include "core/Widget_Colours.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
 #include "platform/clock.h"
@@ -23,17 +24,6 @@
 #include "viewer/Module_canoe_lane_globals.h"
 
 namespace {
-
-void Set_Back_Colour(QWidget& widget, QColor colour) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::Window, colour);
-    widget.setPalette(colours);
-    widget.setAutoFillBackground(true);
-}
-
-QColor Button_Face() {
-    return QApplication::palette().color(QPalette::Button);
-}
 
 // "11,2mb": the size in MiB to one decimal, half to even, in the program's number format.
 std::string Megabytes_Text(int64_t bytes) {

@@ -10,6 +10,7 @@
 #include "capture/Live_Picture_Box.h"
 #include "core/Error_Trap.h"
 #include "core/Twips.h"
+#include "core/Widget_Colours.h"
 #include "viewer/Module_canoe_overlay.h"
 
 namespace {
@@ -82,11 +83,7 @@ void Frm_fullscreen::make_controls() {
     Picture_preview->move(0, 0);
     Lbl_lanes_locked = new QLabel("Lanes locked!", Picture_preview);
     Lbl_lanes_locked->setGeometry(12, 12, 160, 24);
-    {
-        QPalette colours = Lbl_lanes_locked->palette();
-        colours.setColor(QPalette::WindowText, QColor(255, 255, 0));
-        Lbl_lanes_locked->setPalette(colours);
-    }
+    Set_Text_Colour(*Lbl_lanes_locked, QColor(255, 255, 0));
     Lbl_lanes_locked->hide();
 
     Frm_options = new QGroupBox("Options", client);

@@ -6,6 +6,7 @@
 
 #include "core/Progress_Layout.h"
 #include "core/Twips.h"
+#include "core/Widget_Colours.h"
 
 namespace {
 
@@ -24,10 +25,7 @@ Frm_progress::Frm_progress()
     // No border, no buttons, no taskbar entry.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setWindowTitle("Form1");
-    QPalette colours = palette();
-    colours.setColor(QPalette::Window, QColor(255, 255, 192));
-    setPalette(colours);
-    setAutoFillBackground(true);
+    Set_Back_Colour(*this, QColor(255, 255, 192));
     setFont(progress_font(8.25, false));
     resize(Twips_To_Pixels(4035), Twips_To_Pixels(1530));
 

@@ -20,6 +20,7 @@
 #include "core/Non_dependant_computer.h"
 #include "core/Picture_Resources.h"
 #include "core/Viewer_Menu_Hooks.h"
+#include "core/Widget_Colours.h"
 #include "platform/printer.h"
 #include "platform/prompts.h"
 #include "platform/registry_store.h"
@@ -99,9 +100,7 @@ frmAbout::frmAbout() : client_(new QWidget(this)) {
     Label_phidget_version = label("Phidgets version", Frame_technical, twips(120, 1080, 6255, 255));
     Lbl_IP = label("", Frame_technical, twips(120, 1440, 4695, 255));
     Label_userapp = label("User app data at:", client_, twips(120, 6600, 7935, 495));
-    QPalette blue = Label_userapp->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    Label_userapp->setPalette(blue);
+    Set_Text_Colour(*Label_userapp, QColor(0, 0, 255));
     Label_userapp->setToolTip("Click to open this folder!");
     Label_userapp->setCursor(Qt::PointingHandCursor);
 
@@ -260,7 +259,8 @@ void frmAbout::item_print_Click() {
         if (platform::printer::printer_available()) printer = platform::printer::default_printer();
         if (!printer) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
         QPainter painter;
-        if (!painter.begin(printer.get())) platform::raise_error(platform::vb_err::Printer_error, "Printer error");
+        if (!painter.begin(printer.get()))
+            platform::raise_error(platform::vb_err::Printer_error, "Printer error");
         // The window's picture as it stands on the screen, at the screen's size (96
         // pixels an inch), from the page's top left corner.
         const QPixmap picture = grab();

@@ -21,6 +21,7 @@
 #include "core/Non_dependant_texts.h"
 #include "core/Non_dependant_times.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Widget_Colours.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
@@ -49,22 +50,10 @@ void handled(std::string_view procedure, Body&& body) {
     Error_Trap(Location(procedure)).run_always(std::forward<Body>(body));
 }
 
-void Set_Colours(QWidget& widget, QColor text) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::WindowText, text);
-    colours.setColor(QPalette::Text, text);
-    widget.setPalette(colours);
-}
-
 void Set_Background(QLineEdit& box, QColor colour) {
     QPalette colours = box.palette();
     colours.setColor(QPalette::Base, colour);
     box.setPalette(colours);
-}
-
-QLabel* Bordered(QLabel* label) {
-    label->setFrameShape(QFrame::Box);
-    return label;
 }
 
 QString qtext(const std::string& text) {
@@ -96,7 +85,7 @@ void Form_Kestrova_marathon::make_controls() {
     Label_PC_time = Bordered(new QLabel("00:00:00", client_));
     Label_PC_time->setGeometry(twips(4080, 120, 1335, 495));
     Label_PC_time->setFont(sans_serif(13.5, true));
-    Set_Colours(*Label_PC_time, QColor(0, 0, 255));
+    Set_Text_Colour(*Label_PC_time, QColor(0, 0, 255));
 
     Cmd_start = new QPushButton("Start", client_);
     Cmd_start->setGeometry(twips(5520, 120, 800, 375));
@@ -135,7 +124,7 @@ void Form_Kestrova_marathon::make_controls() {
         Label_heat_elapsed[row]->setGeometry(twips(5040, top, 975, 330));
         Label_heat_elapsed[row]->setAlignment(row >= 28 ? Qt::AlignLeft | Qt::AlignVCenter
                                                         : Qt::AlignRight | Qt::AlignVCenter);
-        Set_Colours(*Label_heat_elapsed[row], QColor(0, 0, 255));
+        Set_Text_Colour(*Label_heat_elapsed[row], QColor(0, 0, 255));
         Set_Background(*Text_heat[row], Unselected_Colour);
         Set_Background(*Text_heat_name[row], Unselected_Colour);
     }

@@ -3,6 +3,7 @@
 #include "core/Error_Trap.h"
 #include "core/Non_dependant_keys.h"
 #include "core/Play_Start_Sound.h"
+#include "core/Widget_Colours.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/Marathon_Clock.h"
 
@@ -10,12 +11,6 @@ namespace {
 
 std::string Start_Location(std::string_view procedure) {
     return std::string(procedure) + " of Form Form_Kestrova_marathon";
-}
-
-void Set_Text_Colour(QLabel& label, QColor colour) {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label.setPalette(colours);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/Module_dependant.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Widget_Colours.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
@@ -38,9 +39,7 @@ QLabel* Blue_Label(const char* text, QWidget* parent, QRect place, double points
     auto* label = new QLabel(text, parent);
     label->setGeometry(place);
     label->setFont(sans_serif(points, true));
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    label->setPalette(colours);
+    Set_Text_Colour(*label, QColor(0, 0, 255));
     label->setAlignment((right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return label;
 }

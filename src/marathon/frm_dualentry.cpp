@@ -5,6 +5,7 @@
 #include "core/Error_Trap.h"
 #include "core/Form_Metrics.h"
 #include "core/Module_vek_Globals.h"
+#include "core/Widget_Colours.h"
 #include "core/Window_Registry.h"
 #include "marathon/Frm_Kestrova_Marathon_settime.h"
 #include "platform/prompts.h"
@@ -34,10 +35,7 @@ frm_dualentry::frm_dualentry() {
 
     Label_errormsg = new QLabel("This Heat/Competitor has already been assigned a time!", this);
     Label_errormsg->setGeometry(twips(0, 0, 4935, 495));
-    Label_errormsg->setAutoFillBackground(true);
-    QPalette white = Label_errormsg->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Label_errormsg->setPalette(white);
+    Set_Back_Colour(*Label_errormsg, Qt::white);
     Override = new QPushButton("Override old entry", this);
     Override->setGeometry(twips(120, 720, 2055, 375));
     Override->setToolTip("Replace earlier entry with this one");

@@ -12,6 +12,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_keys.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Widget_Colours.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
@@ -32,18 +33,6 @@ constexpr int Row_Height = 375;
 
 QColor Row_Blue() {
     return QColor(0, 0, 255);
-}
-
-void Set_Text_Colour(QWidget& widget, QColor colour) {
-    QPalette colours = widget.palette();
-    colours.setColor(QPalette::WindowText, colour);
-    colours.setColor(QPalette::Text, colour);
-    widget.setPalette(colours);
-}
-
-QLabel* Bordered(QLabel* label) {
-    label->setFrameShape(QFrame::Box);
-    return label;
 }
 
 }  // namespace

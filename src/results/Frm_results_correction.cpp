@@ -11,6 +11,7 @@
 #include "core/Error_Trap.h"
 #include "core/Form_Metrics.h"
 #include "core/Non_dependant_waits.h"
+#include "core/Widget_Colours.h"
 #include "core/vb_conversions.h"
 #include "recording/obj_AVI.h"
 #include "results/Frm_results.h"
@@ -37,12 +38,6 @@ void show_components(const std::array<QLabel*, 4>& fields, int32_t mill_time) {
         fields[i]->setText(
             two_digits(Module_canoe::Display_mill_hms(Component_Units[i], mill_time)));
     }
-}
-
-void set_text_colour(QLabel& label, QColor colour) {
-    QPalette colours = label.palette();
-    colours.setColor(QPalette::WindowText, colour);
-    label.setPalette(colours);
 }
 
 void set_back_colour(QLabel& label, std::optional<QColor> colour) {
@@ -86,7 +81,7 @@ void Frm_results::make_correction_controls() {
     Lbl_Minus = new QLabel("-", Frm_correction);
     Lbl_Minus->move(twips(60, 240, 0, 0).topLeft());
     Lbl_Minus->adjustSize();
-    set_text_colour(*Lbl_Minus, QColor(192, 0, 0));
+    Set_Text_Colour(*Lbl_Minus, QColor(192, 0, 0));
     Lbl_Minus->hide();
     const QStyle::StandardPixmap arrows[] = {QStyle::SP_ArrowUp, QStyle::SP_ArrowDown};
     for (int i = 0; i < 2; ++i) {
@@ -151,7 +146,7 @@ void Frm_results::Display_Compensate_Mill() {
     const bool negative = correction < 0;
     Lbl_Minus->setVisible(negative);
     for (QLabel* field : Lbl_hms_correction) {
-        set_text_colour(*field, negative ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        Set_Text_Colour(*field, negative ? QColor(255, 0, 0) : QColor(0, 0, 255));
     }
     show_components(Lbl_hms_correction, negative ? vb::To_Int32(-int64_t{correction}) : correction);
     Display_Corrected_Start_Time();

@@ -5,6 +5,7 @@
 
 #include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Form_Metrics.h"
+#include "core/Widget_Colours.h"
 #include "viewer/Field_Slider.h"
 #include "viewer/Frm_kanot_2_common.h"
 #include "viewer/Picture_Box.h"
@@ -26,12 +27,6 @@ QFont viewer_control_font() {
     return sans_serif(8.25);
 }
 
-void set_label_colour(QWidget* control, QRgb colour) {
-    QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(colour));
-    control->setPalette(palette);
-}
-
 QLabel* make_caption_label(const char* caption, QWidget* parent, QRect place) {
     auto* label = new QLabel(caption, parent);
     label->setFont(viewer_control_font());
@@ -43,8 +38,8 @@ QLabel* make_caption_label(const char* caption, QWidget* parent, QRect place) {
 // A readout: bordered, blue text, a tool tip telling what it shows.
 QLabel* make_value_label(const char* caption, QWidget* parent, QRect place, const char* tip) {
     QLabel* label = make_caption_label(caption, parent, place);
-    label->setFrameShape(QFrame::Box);
-    set_label_colour(label, Readout_Blue);
+    Bordered(label);
+    Set_Text_Colour(*label, QColor::fromRgb(Readout_Blue));
     if (tip) label->setToolTip(tip);
     return label;
 }
@@ -142,23 +137,23 @@ void Frm_kanot_2::make_controls() {
     Label_heatID =
         make_caption_label("HeatID", Frm_time, {Frame_Inner_Left, 30, Frame_Inner_Width, 22});
     Label_heatID->setFont(sans_serif(12, true));
-    set_label_colour(Label_heatID, Readout_Blue);
+    Set_Text_Colour(*Label_heatID, QColor::fromRgb(Readout_Blue));
     lbl_starttime =
         make_caption_label("Start time", Frm_time, {Frame_Inner_Left, 56, Frame_Inner_Width, 14});
     Label_start_time =
         make_caption_label("", Frm_time, {Frame_Inner_Left, 70, Frame_Inner_Width, 18});
-    set_label_colour(Label_start_time, Start_Time_Colour);
+    Set_Text_Colour(*Label_start_time, QColor::fromRgb(Start_Time_Colour));
     Label5 =
         make_caption_label("Elapsed time", Frm_time, {Frame_Inner_Left, 92, Frame_Inner_Width, 14});
     Lbl_elapsed_time = make_caption_label("00:00,00", Frm_time, {2, 106, 117, 32});
     Lbl_elapsed_time->setFont(Frm_kanot_2_common::arial(18, true));
-    set_label_colour(Lbl_elapsed_time, Readout_Blue);
+    Set_Text_Colour(*Lbl_elapsed_time, QColor::fromRgb(Readout_Blue));
     Lbl_elapsed_time->setToolTip("Display absolute heat time");
     Label6 =
         make_caption_label("Delta time", Frm_time, {Frame_Inner_Left, 142, Frame_Inner_Width, 14});
     Lbl_delta_time = make_caption_label("00:00,00", Frm_time, {2, 156, 117, 28});
     Lbl_delta_time->setFont(Frm_kanot_2_common::arial(14.25, true));
-    set_label_colour(Lbl_delta_time, Delta_Time_Colour);
+    Set_Text_Colour(*Lbl_delta_time, QColor::fromRgb(Delta_Time_Colour));
     Lbl_delta_time->setToolTip("Displays delta time");
     Label4 =
         make_caption_label("Video field", Frm_time, {Frame_Inner_Left, 190, Frame_Inner_Width, 14});
