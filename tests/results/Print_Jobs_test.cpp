@@ -10,6 +10,8 @@
 #include <QTest>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +32,7 @@
 #include "results/Frm_results.h"
 #include "results/Module_canoe_print_globals.h"
 #include "results/Print_Finish_Pictures.h"
+#include "support/dv_fixtures.h"
 #include "support/run_tool.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
@@ -37,6 +40,7 @@
 #include "viewer/Module_canoe_logo_globals.h"
 #include "viewer/Module_canoe_printer.h"
 #include "viewer/Picture_Box.h"
+#include "viewer/Viewer_Field.h"
 #include "viewer/Viewer_Neighbours.h"
 
 namespace {
@@ -99,6 +103,18 @@ class Print_Jobs_Test : public Result_Test {
     // Loads the program's windows through its installation and opens a heat with
     // `timed` timed places in the viewer.
     Frm_kanot_2& open_heat(int timed = 3) {
+        return open_in_viewer(
+            [&](Cls_XML_header& h) {
+                Heat(h, timed);
+                h.Frames_no(Fields / 2);
+            },
+            recording_test::pattern_frames(Fields / 2));
+    }
+
+    // Loads the program's windows through its installation and opens a recording of these
+    // frames, its header as `edit` leaves it, in the viewer.
+    Frm_kanot_2& open_in_viewer(const std::function<void(Cls_XML_header&)>& edit,
+                                const std::vector<recording_test::Frame>& frames) {
         for (int16_t lane = 0; lane <= 15; ++lane) {
             Cls_lane mark;
             mark.Lane_number(lane);
@@ -108,12 +124,8 @@ class Print_Jobs_Test : public Result_Test {
         // Reports are collected here rather than shown in the error report window.
         Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
         file = path("RegattaHeatA1.ve2");
-        test_support::write_file(file, recording_test::container_bytes(
-                                           recording_test::header_text([&](Cls_XML_header& h) {
-                                               Heat(h, timed);
-                                               h.Frames_no(Fields / 2);
-                                           }),
-                                           recording_test::pattern_frames(Fields / 2)));
+        test_support::write_file(
+            file, recording_test::container_bytes(recording_test::header_text(edit), frames));
         Frm_kanot_2& viewer = Window_Registry::Form<Frm_kanot_2>();
         viewer.Handle_Open_File(file);
         EXPECT_TRUE(Module_recording::obj_AVI().File_open());
@@ -206,9 +218,18 @@ TEST_F(Print_Jobs_Test,
     EXPECT_TRUE(has_line(text, {"1", "4", "01:01,00", "+0,00"})) << text;
     EXPECT_TRUE(has_line(text, {"2", "7", "01:01,52", "+0,52"})) << text;
     EXPECT_TRUE(has_line(text, {"3", "2", "01:01,52", "+0,52"})) << text;
-    // Past the window's twelve rows the ranking goes on; the disqualified lane comes last.
-    EXPECT_TRUE(has_line(text, {"12", "12", "01:03,20", "+2,20"})) << text;
-    EXPECT_TRUE(has_line(text, {"14", "14", "01:03,40", "+2,40"})) << text;
+    // Places 4 to 14 (past the window's twelve rows the ranking goes on): lanes 0, 3, 5, 6
+    // and 8 to 14, timed 1:02 + place tenths; the disqualified lane comes last.
+    const std::vector<std::string> lanes{"0",  "3",  "5",  "6",  "8", "9",
+                                         "10", "11", "12", "13", "14"};
+    for (int place = 4; place <= 14; ++place) {
+        const int tenths = 620 + place;
+        const std::string time =
+            "01:0" + std::to_string(tenths / 10 - 60) + "," + std::to_string(tenths % 10) + "0";
+        const std::string gap = "+" + std::to_string((tenths - 610) / 10) + "," +
+                                std::to_string((tenths - 610) % 10) + "0";
+        EXPECT_TRUE(has_line(text, {std::to_string(place), lanes[place - 4], time, gap})) << text;
+    }
     EXPECT_TRUE(has_line(text, {"15", "1", "Disqualified"})) << text;
     // The recording's whole path is in the file information.
     std::string squeezed = text;
@@ -429,5 +450,181 @@ TEST_F(Print_Jobs_Test, The_preview_window_keeps_the_pages_proportions_within_th
     EXPECT_NEAR(static_cast<double>(preview->width()) / preview->height(), 11904.0 / 16834, 0.01);
     EXPECT_EQ(preview->pos(), QPoint(0, 0));
 }
+
+}  // namespace
+
+namespace {
+
+// The picture series of a heat recorded on plain pictures of a colour for each frame, with
+// a white goal line in the header: read back from the rendered page, every cell of the
+// grid holds the picture of its place's goal field, the goal line at its place over it
+// and the place number in its corner; the table ends above the grid and the footer
+// begins below it.
+class Print_Series_Page_Test : public Print_Jobs_Test, public ::testing::WithParamInterface<int> {};
+
+// The goal line in the viewer's picture (pixels): upright, short of both edges.
+constexpr int Goal_X = 250, Goal_Top = 60, Goal_Bottom = 440;
+// A point of each picture away from the goal line, the lane marks and the place number.
+const QPoint Background{520, 200};
+
+// Place p is lane p - 1, timed 1:00 + p tenths, at goal field 2p - 1 (the first field of
+// frame p).
+void Goal_Line_Heat(Cls_XML_header& h, int placed) {
+    h.Heat_ID(1, "B2");
+    h.Show_goalline(true);
+    h.Set_Goalline(Goal_X, Goal_Top, Goal_X, Goal_Bottom);
+    h.Frames_no(placed);
+    for (int place = 1; place <= placed; ++place) {
+        const auto lane = static_cast<int16_t>(place - 1);
+        h.Heat_result(1, lane, 60'000 + 100 * place);
+        h.Heat_Click_time(1, lane, 100 * place);
+        h.Heat_Goal_Field(1, lane, 2 * place - 1);
+    }
+}
+
+int colour_distance(QRgb a, QRgb b) {
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+bool white(QRgb c) {
+    return std::min({qRed(c), qGreen(c), qBlue(c)}) > 170;
+}
+
+// The words pdftotext finds on the page with their boxes (points from the top left).
+struct Word {
+    std::string text;
+    double top = 0, bottom = 0;
+};
+
+std::vector<Word> pdf_words(const std::filesystem::path& pdf) {
+    const auto out = run_tool({"pdftotext", "-bbox", pdf.string(), "-"});
+    EXPECT_TRUE(out.ok()) << out.err;
+    static const std::regex word_re(
+        R"re(<word xMin="[-0-9.]+" yMin="([-0-9.]+)" xMax="[-0-9.]+" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    std::vector<Word> words;
+    for (std::sregex_iterator it(out.out.begin(), out.out.end(), word_re), end; it != end; ++it) {
+        words.push_back({(*it)[3].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+    }
+    return words;
+}
+
+TEST_P(Print_Series_Page_Test, Each_cell_shows_its_places_picture_with_the_goal_line_at_its_place) {
+    const int placed = GetParam();
+    platform::printer::use_pdf_file(pdf);
+    Frm_kanot_2& viewer =
+        open_in_viewer([&](Cls_XML_header& h) { Goal_Line_Heat(h, placed); },
+                       test_support::dv_fixtures::read_frames(
+                           test_support::dv_fixtures::pal_colour_steps(placed), 144'000));
+    // Each place's colour as the viewer shows its goal field.
+    std::vector<QRgb> colour(placed + 1);
+    for (int place = 1; place <= placed; ++place) {
+        viewer.Slider_PLAY->setValue(2 * place - 1);
+        Viewer_Field::Slider_play_Scroll(viewer);
+        colour[place] = viewer.Picture_large->Image().pixel(Background);
+    }
+    const QSize picture = viewer.Picture_large->Image().size();
+    ASSERT_EQ(picture, QSize(720, 576));
+    choose_printer();
+
+    results().item_print_series->trigger();
+
+    ASSERT_TRUE(reports.empty());
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(has_line(run_tool({"pdfinfo", pdf.string()}).out, {"Pages:", "1"}));
+    const auto grid = Print_Finish_Pictures::Layout_Series(
+        Module_canoe::g_Margin_Left, Module_canoe::g_Margin_Right, results().Y_Pos_After_Results,
+        Module_canoe::g_Margin_Bottom - 200, false, placed);
+    const int rows = (placed + grid.columns - 1) / grid.columns;
+    const double grid_bottom = grid.top + (rows - 1) * grid.row_step + grid.height;
+
+    // The table's last row above the grid, the footer below it.
+    const std::vector<Word> words = pdf_words(pdf);
+    const std::string last_time = "01:0" + std::to_string((600 + placed) / 10 - 60) + "," +
+                                  std::to_string((600 + placed) % 10) + "0";
+    const auto last_row = std::find_if(words.begin(), words.end(),
+                                       [&](const Word& w) { return w.text == last_time; });
+    ASSERT_NE(last_row, words.end()) << last_time;
+    EXPECT_LE(last_row->bottom * 20, grid.top);
+    const auto footer =
+        std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Printed"; });
+    ASSERT_NE(footer, words.end());
+    EXPECT_GE(footer->top * 20, grid_bottom);
+
+    // The grid rendered with at least one dot for each pixel of the pictures.
+    const int dpi = static_cast<int>(std::ceil(picture.width() * 1440.0 / grid.width));
+    const double f = dpi / 1440.0;
+    const int left = static_cast<int>(Module_canoe::g_Margin_Left * f);
+    const int top = static_cast<int>(grid.top * f);
+    const std::filesystem::path stem = home() / "grid";
+    const auto rendered =
+        run_tool({"pdftoppm", "-r", std::to_string(dpi), "-x", std::to_string(left), "-y",
+                  std::to_string(top), "-W",
+                  std::to_string(static_cast<int>(
+                      (Module_canoe::g_Margin_Right - Module_canoe::g_Margin_Left) * f)),
+                  "-H", std::to_string(static_cast<int>((grid_bottom - grid.top) * f) + 4),
+                  "-singlefile", pdf.string(), stem.string()});
+    ASSERT_TRUE(rendered.ok()) << rendered.err;
+    const QImage page = QImage(QString::fromStdString(stem.string() + ".ppm"))
+                            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+
+    for (int place = 1; place <= placed; ++place) {
+        SCOPED_TRACE("place " + std::to_string(place));
+        const int row = (place - 1) / grid.columns, column = (place - 1) % grid.columns;
+        const double cell_x = Module_canoe::g_Margin_Left + column * grid.step;
+        const double cell_y = grid.top + row * grid.row_step;
+        // A point of the picture (pixels) where it lands in the rendered crop.
+        const auto at = [&](double x, double y) {
+            return QPoint(
+                static_cast<int>((cell_x + x * grid.width / picture.width()) * f) - left,
+                static_cast<int>((cell_y + y * grid.height / picture.height()) * f) - top);
+        };
+        // Whether a white dot lies within two dots left or right of the point.
+        const auto white_near = [&](double x, double y) {
+            const QPoint p = at(x, y);
+            for (int dx = -2; dx <= 2; ++dx) {
+                if (page.rect().contains(p.x() + dx, p.y()) && white(page.pixel(p.x() + dx, p.y())))
+                    return true;
+            }
+            return false;
+        };
+
+        // The place's own picture: its colour is nearer to its goal field's than to any other.
+        const QRgb seen = page.pixel(at(Background.x(), Background.y()));
+        int nearest = 1;
+        for (int other = 1; other <= placed; ++other) {
+            if (colour_distance(seen, colour[other]) < colour_distance(seen, colour[nearest]))
+                nearest = other;
+        }
+        EXPECT_EQ(nearest, place);
+        EXPECT_LT(colour_distance(seen, colour[place]), 24);
+
+        // The goal line: white all along its run, and nowhere beside it or past its ends.
+        int on_line = 0;
+        for (int i = 0; i < 20; ++i) {
+            const double y = Goal_Top + 5 + (Goal_Bottom - Goal_Top - 10) * i / 19.0;
+            if (white_near(Goal_X + 0.5, y)) ++on_line;
+            EXPECT_FALSE(white_near(Goal_X - 30, y)) << y;
+            EXPECT_FALSE(white_near(Goal_X + 30, y)) << y;
+        }
+        EXPECT_EQ(on_line, 20);
+        EXPECT_FALSE(white_near(Goal_X + 0.5, Goal_Top - 20));
+        EXPECT_FALSE(white_near(Goal_X + 0.5, Goal_Bottom + 20));
+
+        // The place number in white in the lower right corner.
+        int number_ink = 0;
+        for (QPoint p = at(0.8 * picture.width(), 0.8 * picture.height()),
+                    end = at(0.97 * picture.width(), 0.95 * picture.height());
+             p.y() < end.y(); p.ry()++) {
+            for (int x = p.x(); x < end.x(); ++x) number_ink += white(page.pixel(x, p.y())) ? 1 : 0;
+        }
+        EXPECT_GT(number_ink, 20);
+    }
+}
+
+// Five pictures in three columns; sixteen (a full heat, more than the window's twelve
+// rows) in five columns, scaled to fit between the longer table and the footer.
+INSTANTIATE_TEST_SUITE_P(Placed_Lanes, Print_Series_Page_Test, ::testing::Values(5, 16));
 
 }  // namespace

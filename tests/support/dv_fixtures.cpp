@@ -72,6 +72,14 @@ const fs::path& ntsc_test_pattern() {
     return file;
 }
 
+fs::path pal_colour_steps(int frames) {
+    return make_with_ffmpeg(
+        "pal_colour_steps",
+        {"-f", "lavfi", "-i",
+         "color=c=0x3050c0:s=720x576:r=25,hue=h=360*n/" + std::to_string(frames), "-frames:v",
+         std::to_string(frames), "-target", "pal-dv"});
+}
+
 const fs::path& pal_white_first_field() {
     // 50 pictures a second, white and black in turn, white first; the interlace filter
     // puts the first of each pair into the odd lines (bottom field first).

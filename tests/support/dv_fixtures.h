@@ -25,6 +25,10 @@ std::filesystem::path pal_test_pattern(int frames);
 // The same, "-target ntsc-dv": 720 × 480, 29.97 frames a second, 120,000-byte frames.
 const std::filesystem::path& ntsc_test_pattern();
 
+// `frames` PAL frames, each one plain colour of its own: one blue turned round the colour
+// circle in equal steps, so no two frames alike and none near white or black.
+std::filesystem::path pal_colour_steps(int frames);
+
 // Two PAL frames, each interlaced from a white and a black picture 20 ms apart with the
 // white one first in time: the field first in time (bottom field, rows 1, 3, 5, ...)
 // is white, the other one black.
