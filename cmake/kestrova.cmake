@@ -26,6 +26,35 @@ function(kestrova_tests folder)
     # expanded test macros costs most of the build's time.
     target_compile_options(tests_${folder} PRIVATE -O0)
     set_target_properties(tests_${folder} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    gtest_discover_tests(tests_${folder} DISCOVERY_MODE PRE_TEST
-                         PROPERTIES TIMEOUT 300)
+    kestrova_register_test_batches(tests_${folder} ${folder})
+endfunction()
+
+# How many cases a CTest entry runs in one process at least (whole suites; see
+# cmake/gtest_batches.cmake).
+set(KESTROVA_TESTS_PER_ENTRY 24 CACHE STRING "Test cases a CTest entry runs in one process")
+set(KESTROVA_TEST_BATCH_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_batches.cmake)
+
+# kestrova_register_test_batches(<target> <folder>)
+# Lists the program's tests when ctest starts (again whenever the program or this
+# registration changed) and adds one CTest entry per batch of whole suites.
+function(kestrova_register_test_batches target folder)
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+    set(program "$<TARGET_FILE:${target}>")
+    file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS \"${program}\")
+  if(NOT EXISTS \"${base}_tests.cmake\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"${program}\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"${KESTROVA_TEST_BATCH_SCRIPT}\" OR
+     NOT \"${base}_tests.cmake\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include(\"${KESTROVA_TEST_BATCH_SCRIPT}\")
+    kestrova_write_test_batches(PROGRAM \"${program}\" FOLDER ${folder}
+      WORKING_DIR \"${CMAKE_CURRENT_BINARY_DIR}\" CTEST_FILE \"${base}_tests.cmake\"
+      PER_ENTRY ${KESTROVA_TESTS_PER_ENTRY} TIMEOUT 300)
+  endif()
+  include(\"${base}_tests.cmake\")
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
