@@ -33,7 +33,7 @@ bench: build
 soak: build
 	ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -frames:v 10 \
 	  -target pal-dv -f dv $(BUILD)/soak-pattern.dv
-	./$(BUILD)/tests/kill_writer/recording_kill_soak $(BUILD)/soak-pattern.dv $(or $(KILLS),300)
+	./$(BUILD)/tests/kill_writer/recording_kill_soak $(BUILD)/soak-pattern.dv $(or $(KILLS),600)
 
 # The sanitizer run: address and undefined-behaviour sanitizers over the test programs of
 # the file readers and writers (recording, header, platform), in a build folder of its own.

@@ -1,13 +1,21 @@
-// The release of a capture: 250 kept frames (ten seconds) appended one by one to a heat
-// recording and its header brought up to date, beside writing the same 36,000,000 bytes
-// to a file with one write call (and with 250 plain writes of one frame each). The append
-// should take at most 1.2 times the one write.
+// The release of a capture: 250 kept frames (ten seconds) appended to a heat recording and
+// its header brought up to date, as the capture window does it (groups of 25 frames, one
+// gathered write each; the header rewrite's syncs left to the background), beside writing
+// the same 36,000,000 bytes to a file with one write call. The release should take at
+// most 1.2 times the one write. Like for like, the release until everything is on the
+// disk is set beside the one write followed by fsync. The release as it was before (one
+// write per frame, the header rewrite synced before it returns) is measured as well.
+// The ratios are printed after the table.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,7 +63,66 @@ std::string new_recording() {
     return path;
 }
 
+// The empty recording again for the next round (its count included), once the last
+// round's background work is done.
+void reset_recording(const std::string& path, std::uintmax_t header_bytes) {
+    cls_AVI_handler::Make_Durable(path);
+    std::filesystem::resize_file(path, header_bytes);
+    cls_AVI_handler reset;
+    reset.Open_File(path);
+    reset.Set_Frames_no(0);
+    reset.Close_File();
+}
+
+// The window's release: groups of 25 frames, each one gathered write, then the header.
+void release_as_the_window_does(const std::string& path) {
+    constexpr std::size_t Frames_Per_Write = 25;
+    const auto& frames = kept_frames();
+    cls_AVI_handler file;
+    file.File_name(path);
+    file.Defer_Header_Sync(true);
+    std::vector<std::span<const uint8_t>> group;
+    for (std::size_t first = 0; first < frames.size(); first += Frames_Per_Write) {
+        group.assign(frames.begin() + static_cast<std::ptrdiff_t>(first),
+                     frames.begin() + static_cast<std::ptrdiff_t>(
+                                          std::min(frames.size(), first + Frames_Per_Write)));
+        file.Append_DV_frames(group);
+    }
+    file.Last_Capture_time("12:00:00");
+    file.Close_File();
+}
+
+// The release returns with frames and header in the system's cache; the syncs run on.
 void BM_Release_append_250_frames(benchmark::State& state) {
+    const std::string path = new_recording();
+    const auto header_bytes = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        release_as_the_window_does(path);
+        state.PauseTiming();
+        reset_recording(path, header_bytes);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * Frames * static_cast<int64_t>(Frame_Bytes));
+}
+BENCHMARK(BM_Release_append_250_frames)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same release until its frames and header are on the disk (as Finish waits for it).
+void BM_Release_until_on_the_disk(benchmark::State& state) {
+    const std::string path = new_recording();
+    const auto header_bytes = std::filesystem::file_size(path);
+    for (auto _ : state) {
+        release_as_the_window_does(path);
+        cls_AVI_handler::Make_Durable(path);
+        state.PauseTiming();
+        reset_recording(path, header_bytes);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * Frames * static_cast<int64_t>(Frame_Bytes));
+}
+BENCHMARK(BM_Release_until_on_the_disk)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The release as it was: one write per frame, the header rewrite synced before it returns.
+void BM_Release_synced_frame_by_frame(benchmark::State& state) {
     const auto& frames = kept_frames();
     const std::string path = new_recording();
     const auto header_bytes = std::filesystem::file_size(path);
@@ -66,17 +133,12 @@ void BM_Release_append_250_frames(benchmark::State& state) {
         file.Last_Capture_time("12:00:00");
         file.Close_File();
         state.PauseTiming();
-        // Back to the empty recording for the next round (its count included).
-        std::filesystem::resize_file(path, header_bytes);
-        cls_AVI_handler reset;
-        reset.Open_File(path);
-        reset.Set_Frames_no(0);
-        reset.Close_File();
+        reset_recording(path, header_bytes);
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * Frames * static_cast<int64_t>(Frame_Bytes));
 }
-BENCHMARK(BM_Release_append_250_frames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Release_synced_frame_by_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The kept frames written with one write call, made durable with fsync when `durable`.
 void one_write(benchmark::State& state, const char* name, bool durable) {
@@ -126,4 +188,55 @@ void BM_Plain_writes_of_250_frames(benchmark::State& state) {
 }
 BENCHMARK(BM_Plain_writes_of_250_frames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Keeps each benchmark's mean real time, then prints the release's ratios.
+class Release_Ratio_Reporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        // With repetitions the mean of them counts, else the one run.
+        for (const Run& run : runs) {
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
+                means_[name] = run.GetAdjustedRealTime();
+                from_mean_[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
+                       !from_mean_[name]) {
+                means_[name] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+    void Print_Ratios() const {
+        std::printf("\nRatios of the mean real times:\n");
+        Print("release / one write", "BM_Release_append_250_frames",
+              "BM_One_write_of_the_same_bytes");
+        Print("release until on the disk / one write then fsync", "BM_Release_until_on_the_disk",
+              "BM_One_write_then_fsync");
+        Print("release as it was / one write", "BM_Release_synced_frame_by_frame",
+              "BM_One_write_of_the_same_bytes");
+        Print("release as it was / one write then fsync", "BM_Release_synced_frame_by_frame",
+              "BM_One_write_then_fsync");
+    }
+
+  private:
+    void Print(const char* what, const std::string& measured, const std::string& against) const {
+        const auto m = means_.find(measured);
+        const auto a = means_.find(against);
+        if (m == means_.end() || a == means_.end() || a->second <= 0) return;
+        std::printf("  %-50s %.2f  (%.1f ms / %.1f ms)\n", what, m->second / a->second, m->second,
+                    a->second);
+    }
+
+    std::map<std::string, double> means_;
+    std::map<std::string, bool> from_mean_;
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Release_Ratio_Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.Print_Ratios();
+    benchmark::Shutdown();
+    return 0;
+}

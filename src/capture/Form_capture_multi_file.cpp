@@ -370,6 +370,10 @@ void Form_capture_multi_file::closeEvent(QCloseEvent* e) {
     Module_capture::Capture_Window_DV_event = {};
     Module_canoe::Stop_all_captures();
     Timer1->stop();
+    // The heats still open go to the disk before the window goes.
+    for (std::size_t r = 0; r < Heat_File_Initiated.size(); ++r) {
+        if (Heat_File_Initiated[r]) Make_Heat_File_Durable(Label_filename[r]->text().toStdString());
+    }
     e->accept();
 }
 

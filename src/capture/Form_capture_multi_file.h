@@ -73,6 +73,9 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     void Command_newFile_Click(int16_t row);
     // Finish.
     void Clear_Heat(int16_t row);
+    // Waits until the releases' background syncs of the heat's recording are done and the
+    // file is on the disk; says so when that fails.
+    void Make_Heat_File_Durable(const std::string& path);
     void Lbl_capture_folder_Click();
 
     // ---- Start, abort, frames (Form_capture_multi_file_start.cpp) ----

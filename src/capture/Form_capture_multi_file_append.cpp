@@ -3,6 +3,8 @@
 // appended in order to the recording of the heat row chosen at the press, and the file is
 // checked.
 #include <QApplication>
+#include <algorithm>
+#include <vector>
 
 #include "capture/Capture_Store_Limit.h"
 #include "capture/Form_capture_multi_file.h"
@@ -95,6 +97,14 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
         trap.line = 30;
         cls_AVI_handler& file = *obj_Heat_AVI;
         file.File_name(path);
+        // The header rewrite of the release leaves its syncs to the background: the release
+        // returns when frames and header are in the system's cache (which a stopped program
+        // does not lose); Finish waits until they are on the disk.
+        const struct Deferred_Sync {
+            cls_AVI_handler& file;
+            ~Deferred_Sync() { file.Defer_Header_Sync(false); }
+        } deferred{file};
+        file.Defer_Header_Sync(true);
         const int32_t appended = Append_Frames_from_Object(*capture);
         trap.line = 40;
         const platform::clock::Date_Time now = platform::clock::now();
@@ -124,16 +134,23 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
 }
 
 int32_t Form_capture_multi_file::Append_Frames_from_Object(cls_Capture& capture) {
+    // Frames go in groups, each with one gathered write; the progress moves per group.
+    constexpr int32_t Frames_Per_Write = 25;
     int32_t appended = 0;
     Error_Trap(Location("Append_Frames_from_Object")).run_always([&] {
         const int32_t n = capture.Buff_num();
+        const int32_t before = obj_Heat_AVI->DV_frames_appended();
         Frm_progress* progress = Window_Registry::Find<Frm_progress>();
-        for (int32_t k = 1; k <= n; ++k) {
-            obj_Heat_AVI->Append_DV_frame(capture.get_Buffaddr(k));
-            // The append reports its own failure; the loop ends at the frame that failed.
-            if (obj_Heat_AVI->DV_frames_appended() != appended + 1) break;
-            ++appended;
-            if (progress) progress->Set_Percent(vb::To_Int16(static_cast<int64_t>(k) * 100 / n));
+        std::vector<std::span<const uint8_t>> group;
+        for (int32_t first = 1; first <= n; first += Frames_Per_Write) {
+            const int32_t last = std::min(n, first + Frames_Per_Write - 1);
+            group.clear();
+            for (int32_t k = first; k <= last; ++k) group.push_back(capture.get_Buffaddr(k));
+            obj_Heat_AVI->Append_DV_frames(group);
+            // The append reports its own failure; the loop ends at the group that failed.
+            appended = obj_Heat_AVI->DV_frames_appended() - before;
+            if (appended != last) break;
+            if (progress) progress->Set_Percent(vb::To_Int16(static_cast<int64_t>(last) * 100 / n));
         }
     });
     return appended;

@@ -20,6 +20,7 @@
 #include "core/vb_conversions.h"
 #include "platform/clock.h"
 #include "platform/prompts.h"
+#include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
 #include "viewer/Module_canoe_lane_globals.h"
 
@@ -214,10 +215,21 @@ void Form_capture_multi_file::Command_newFile_Click(int16_t row) {
     Label_start_time[r]->setText(zero);
 }
 
+void Form_capture_multi_file::Make_Heat_File_Durable(const std::string& path) {
+    if (!Module_dependant::FileExists(path)) return;
+    try {
+        cls_AVI_handler::Make_Durable(path);
+    } catch (const platform::VbError& e) {
+        platform::prompts::message_box("The recording " + path +
+                                       " could not be made safe on the disk: " + e.description());
+    }
+}
+
 void Form_capture_multi_file::Clear_Heat(int16_t row) {
     const auto r = static_cast<std::size_t>(row);
     const std::string path = Label_filename[r]->text().toStdString();
     if (!path.empty()) {
+        Make_Heat_File_Durable(path);
         Module_canoe::g_Last_Captured_File = path;
         Non_dependant::Write_Ini_Value("Canoe", "last_captured_file", path,
                                        Module_vek_Globals::g_Ini_Path);

@@ -2,12 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "platform/vb_error.h"
 
@@ -51,7 +55,9 @@ Binary_File::Binary_File(Binary_File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       access_(other.access_),
       position_(std::exchange(other.position_, 1)),
-      path_(std::move(other.path_)) {}
+      path_(std::move(other.path_)),
+      pending_(std::move(other.pending_)),
+      before_write_(std::move(other.before_write_)) {}
 
 Binary_File& Binary_File::operator=(Binary_File&& other) noexcept {
     if (this != &other) {
@@ -60,6 +66,8 @@ Binary_File& Binary_File::operator=(Binary_File&& other) noexcept {
         access_ = other.access_;
         position_ = std::exchange(other.position_, 1);
         path_ = std::move(other.path_);
+        pending_ = std::move(other.pending_);
+        before_write_ = std::move(other.before_write_);
     }
     return *this;
 }
@@ -103,6 +111,8 @@ void Binary_File::close() {
     if (fd_ < 0) return;
     const int fd = std::exchange(fd_, -1);
     position_ = 1;
+    pending_.clear();
+    before_write_ = nullptr;
     if (::close(fd) != 0) raise_errno(errno, path_);
 }
 
@@ -113,6 +123,13 @@ void Binary_File::require_open() const {
 void Binary_File::require_writable() const {
     require_open();
     if (access_ != Access::Read_Write) platform::raise_error(err::Bad_file_mode);
+}
+
+void Binary_File::settle_pending() {
+    if (!before_write_) return;
+    const auto work = std::exchange(before_write_, nullptr);
+    pending_.clear();
+    work(*this);
 }
 
 int64_t Binary_File::length() const {
@@ -140,7 +157,8 @@ void Binary_File::write(std::span<const uint8_t> bytes) {
 
 void Binary_File::read_at(int64_t position, std::span<uint8_t> bytes) {
     require_open();
-    off_t offset = offset_of(position);
+    const off_t start = offset_of(position);
+    off_t offset = start;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::pread(fd_, bytes.data() + done, bytes.size() - done, offset);
@@ -152,10 +170,19 @@ void Binary_File::read_at(int64_t position, std::span<uint8_t> bytes) {
         done += static_cast<std::size_t>(n);
         offset += n;
     }
+    for (const Pending_Bytes& over : pending_) {
+        const int64_t from = std::max<int64_t>(over.offset, start);
+        const int64_t to = std::min<int64_t>(over.offset + static_cast<int64_t>(over.bytes.size()),
+                                             start + static_cast<int64_t>(bytes.size()));
+        if (from < to) {
+            std::copy(over.bytes.begin() + (from - over.offset),
+                      over.bytes.begin() + (to - over.offset), bytes.begin() + (from - start));
+        }
+    }
 }
-
 void Binary_File::write_at(int64_t position, std::span<const uint8_t> bytes) {
     require_writable();
+    settle_pending();
     off_t offset = offset_of(position);
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -171,11 +198,52 @@ void Binary_File::write_at(int64_t position, std::span<const uint8_t> bytes) {
 
 void Binary_File::truncate(int64_t length) {
     require_writable();
+    settle_pending();
     if (length < 0) platform::raise_error(err::Invalid_procedure_call);
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) raise_errno(errno, path_);
 }
 
 void Binary_File::sync() {
     require_open();
+    settle_pending();
     if (::fsync(fd_) != 0) raise_errno(errno, path_);
+}
+
+void Binary_File::write_blocks_at(int64_t position,
+                                  std::span<const std::span<const uint8_t>> blocks) {
+    require_writable();
+    settle_pending();
+    off_t offset = offset_of(position);
+    std::vector<iovec> pending;
+    pending.reserve(blocks.size());
+    for (const auto& block : blocks) {
+        if (!block.empty()) pending.push_back({const_cast<uint8_t*>(block.data()), block.size()});
+    }
+    // What the gathered writes have not yet taken; a short write resumes inside a block.
+    std::size_t next = 0;
+    while (next < pending.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(pending.size() - next, IOV_MAX));
+        const ssize_t n = ::pwritev(fd_, pending.data() + next, count, offset);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            raise_errno(errno, path_);
+        }
+        offset += n;
+        auto left = static_cast<std::size_t>(n);
+        while (left > 0 && next < pending.size()) {
+            iovec& block = pending[next];
+            const std::size_t taken = std::min(left, block.iov_len);
+            block.iov_base = static_cast<uint8_t*>(block.iov_base) + taken;
+            block.iov_len -= taken;
+            left -= taken;
+            if (block.iov_len == 0) ++next;
+        }
+    }
+}
+
+int Binary_File::duplicate_descriptor() const {
+    require_open();
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) raise_errno(errno, path_);
+    return fd;
 }

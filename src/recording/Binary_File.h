@@ -6,9 +6,13 @@
 // run past the end), Path/File access error (75, anything else, with the system's text).
 //
 // The object owns its descriptor and closes it when it ends; moving hands it over.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 class Binary_File {
   public:
@@ -54,10 +58,31 @@ class Binary_File {
     void write(std::span<const uint8_t> bytes);
     void read_at(int64_t position, std::span<uint8_t> bytes);
     void write_at(int64_t position, std::span<const uint8_t> bytes);
+    // Writes the blocks one after another from `position`, in as few calls as the system
+    // takes (a gathered write). A failure raises; what was written before it stays.
+    void write_blocks_at(int64_t position, std::span<const std::span<const uint8_t>> blocks);
     // Cuts (or extends with zeros) the file to `length` bytes; the position stays.
     void truncate(int64_t length);
     // Waits until what was written is on the disk.
     void sync();
+    // A second descriptor of the open file (the caller closes it), for work that outlives
+    // this object; raises when none can be made.
+    int duplicate_descriptor() const;
+
+    // Bytes that reads return in place of the file's own (by 0-based offset): what a
+    // rewrite still in the background will write there. Writes do not change them.
+    struct Pending_Bytes {
+        int64_t offset = 0;
+        std::vector<uint8_t> bytes;
+    };
+    void read_over(std::vector<Pending_Bytes> pending) { pending_ = std::move(pending); }
+    // Work that must be done before this object changes the file (waiting for the rewrite
+    // in the background); it runs once, at the first write, cut or sync, or at
+    // settle_pending, with the bytes read over dropped first.
+    void before_first_write(std::function<void(Binary_File&)> work) {
+        before_write_ = std::move(work);
+    }
+    void settle_pending();
 
   private:
     void require_open() const;
@@ -67,4 +92,6 @@ class Binary_File {
     Access access_ = Access::Read;
     int64_t position_ = 1;
     std::string path_;
+    std::vector<Pending_Bytes> pending_;
+    std::function<void(Binary_File&)> before_write_;
 };

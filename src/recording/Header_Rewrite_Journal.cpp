@@ -8,11 +8,14 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "core/mTrace.h"
 #include "platform/vb_error.h"
+#include "recording/Recording_Sync_Queue.h"
 
 namespace Header_Rewrite_Journal {
 namespace {
@@ -26,10 +29,7 @@ constexpr std::size_t Journal_Checksum_Size = 8;
 // No header rewrite comes near this; a larger journal is no journal of ours.
 constexpr int64_t Journal_Max_Size = 4 * 1024 * 1024;
 
-struct Journal_File_Identity {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-};
+using Journal_File_Identity = Recording_Sync_Queue::Recording_Key;
 
 Journal_File_Identity Journal_Identity_of(const std::string& path) {
     struct stat st {};
@@ -37,6 +37,14 @@ Journal_File_Identity Journal_Identity_of(const std::string& path) {
         platform::raise_error(err::Path_file_access_error, "Cannot look at " + path);
     }
     return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+}
+
+// The identity of the file at `path`; nothing when it cannot be looked at.
+std::optional<Journal_File_Identity> Journal_Identity_If(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return Journal_File_Identity{static_cast<uint64_t>(st.st_dev),
+                                 static_cast<uint64_t>(st.st_ino)};
 }
 
 uint64_t Journal_Fnv1a(std::span<const uint8_t> bytes) {
@@ -122,7 +130,20 @@ void Journal_Sync_Folder_Of(const std::string& path) {
     ::close(fd);
 }
 
-void Write_Journal(const std::string& path, std::span<const uint8_t> bytes) {
+// The steps of the rewrites whose in-place writes are still in the background, for the
+// reads of openings that may not wait for them.
+struct In_Flight_Rewrites {
+    std::mutex mutex;
+    std::map<Journal_File_Identity, std::vector<Binary_File::Pending_Bytes>> steps;
+};
+
+In_Flight_Rewrites& In_Flight() {
+    static In_Flight_Rewrites rewrites;
+    return rewrites;
+}
+
+// Writes the journal whole, unsynced; returns its descriptor, still open.
+int Write_Journal_Unsynced(const std::string& path, std::span<const uint8_t> bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) Journal_Raise_Errno(errno, path);
     std::size_t done = 0;
@@ -137,6 +158,11 @@ void Write_Journal(const std::string& path, std::span<const uint8_t> bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+    return fd;
+}
+
+void Write_Journal(const std::string& path, std::span<const uint8_t> bytes) {
+    const int fd = Write_Journal_Unsynced(path, bytes);
     if (::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
@@ -145,6 +171,67 @@ void Write_Journal(const std::string& path, std::span<const uint8_t> bytes) {
     }
     ::close(fd);
     Journal_Sync_Folder_Of(path);
+}
+
+// A journal found at an opening may have been left in the system's cache only (its
+// rewrite's syncs were still in the background when the program stopped): it goes to the
+// disk before the header in place is touched.
+void Sync_Found_Journal(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Journal_Raise_Errno(errno, path);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) Journal_Raise_Errno(error, path);
+    Journal_Sync_Folder_Of(path);
+}
+
+// The background half of a deferred rewrite; what failed, or empty. Touches only what it
+// holds: the two descriptors (closed here), the paths and the steps.
+std::string Complete_Deferred_Rewrite(int recording, int journal, const std::string& path,
+                                      const std::vector<Header_Write_Step>& steps) {
+    const auto failed = [&](const char* what) {
+        return std::string(what) + " " + path + ": " + std::strerror(errno);
+    };
+    std::string failure;
+    // The frames written before the rewrite, then the journal: both on the disk before
+    // the header in place changes.
+    if (::fdatasync(recording) != 0) {
+        failure = failed("Cannot sync the recording");
+    } else if (::fdatasync(journal) != 0) {
+        failure = failed("Cannot sync the header journal of");
+    } else {
+        Journal_Sync_Folder_Of(path);
+        for (const Header_Write_Step& step : steps) {
+            std::size_t done = 0;
+            while (failure.empty() && done < step.bytes.size()) {
+                const ssize_t n =
+                    ::pwrite(recording, step.bytes.data() + done, step.bytes.size() - done,
+                             static_cast<off_t>(step.offset) + static_cast<off_t>(done));
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0)
+                    failure = failed("Cannot write the header of");
+                else
+                    done += static_cast<std::size_t>(n);
+            }
+        }
+        if (failure.empty() && ::fdatasync(recording) != 0) {
+            failure = failed("Cannot sync the header of");
+        }
+        // The journal is removed only when it is still this one.
+        struct stat ours {};
+        struct stat named {};
+        const std::string journal_path = Journal_Path(path);
+        if (failure.empty() && ::fstat(journal, &ours) == 0 &&
+            ::stat(journal_path.c_str(), &named) == 0 && ours.st_dev == named.st_dev &&
+            ours.st_ino == named.st_ino) {
+            ::unlink(journal_path.c_str());
+        }
+    }
+    // On a failure the journal stays: the next opening replays it.
+    ::close(journal);
+    ::close(recording);
+    return failure;
 }
 
 std::optional<std::vector<uint8_t>> Read_Journal(const std::string& path) {
@@ -182,8 +269,11 @@ std::string Journal_Path(const std::string& recording) {
 }
 
 void Begin(Binary_File& file, std::span<const Header_Write_Step> steps) {
-    // A journal left by an earlier, stopped rewrite goes in first.
+    // A rewrite still in the background, and a journal left by an earlier, stopped
+    // rewrite go in first: nothing may touch their journal before.
+    file.settle_pending();
     Recover(file);
+    file.settle_pending();
     Write_Journal(Journal_Path(file.path()),
                   Journal_Bytes(Journal_Identity_of(file.path()), steps));
 }
@@ -198,7 +288,81 @@ void Write_Steps(Binary_File& file, std::span<const Header_Write_Step> steps) {
     Finish(file, steps);
 }
 
+void Write_Steps_Deferred(Binary_File& file, std::span<const Header_Write_Step> steps) {
+    // Waits for an earlier rewrite of this file and replays one left before.
+    file.settle_pending();
+    Recover(file);
+    file.settle_pending();
+    const Journal_File_Identity id = Journal_Identity_of(file.path());
+    const std::string journal_path = Journal_Path(file.path());
+    const int journal = Write_Journal_Unsynced(journal_path, Journal_Bytes(id, steps));
+    int recording = -1;
+    try {
+        recording = file.duplicate_descriptor();
+    } catch (...) {
+        ::close(journal);
+        ::unlink(journal_path.c_str());
+        throw;
+    }
+    {
+        std::vector<Binary_File::Pending_Bytes> pending;
+        for (const Header_Write_Step& step : steps) pending.push_back({step.offset, step.bytes});
+        const std::lock_guard lock(In_Flight().mutex);
+        In_Flight().steps[id] = std::move(pending);
+    }
+    Recording_Sync_Queue::Submit(
+        id, [id, recording, journal, path = file.path(),
+             steps = std::vector<Header_Write_Step>(steps.begin(), steps.end())] {
+            std::string failure = Complete_Deferred_Rewrite(recording, journal, path, steps);
+            const std::lock_guard lock(In_Flight().mutex);
+            In_Flight().steps.erase(id);
+            return failure;
+        });
+}
+
+void Make_Durable(const std::string& path) {
+    const Journal_File_Identity id = Journal_Identity_of(path);
+    Recording_Sync_Queue::Wait(id);
+    const std::string failures = Recording_Sync_Queue::Take_Failures(id);
+    // A journal the background could not finish is replayed and synced here; then the
+    // whole file is synced, so that it is on the disk whatever was left before.
+    Binary_File file = Binary_File::open(path, Binary_File::Access::Read_Write);
+    Recover(file);
+    file.sync();
+    file.close();
+    // A failed sync may have dropped what it could not write: a later sync that succeeds
+    // does not undo that, so the failure is reported all the same.
+    if (!failures.empty()) {
+        mTrace::Trace("*Background sync failed", failures);
+        platform::raise_error(err::Path_file_access_error,
+                              "The recording could not be made safe on the disk: " + failures);
+    }
+}
+
+void Wait_For_All_Deferred() {
+    Recording_Sync_Queue::Wait_All();
+}
+
 Outcome Recover(Binary_File& file) {
+    // A rewrite of this file still in the background finishes first (it removes its
+    // journal when it succeeds).
+    // A rewrite of this file still in the background: the opening reads its bytes in
+    // place of the file's and waits for it only before it changes the file itself (then
+    // also replaying the journal when the background could not finish it).
+    if (const auto id = Journal_Identity_If(file.path())) {
+        {
+            const std::lock_guard lock(In_Flight().mutex);
+            if (const auto found = In_Flight().steps.find(*id); found != In_Flight().steps.end()) {
+                file.read_over(found->second);
+                file.before_first_write([id = *id](Binary_File& settled) {
+                    Recording_Sync_Queue::Wait(id);
+                    Recover(settled);
+                });
+                return Outcome::None;
+            }
+        }
+        Recording_Sync_Queue::Wait(*id);
+    }
     const std::string journal = Journal_Path(file.path());
     const std::optional<std::vector<uint8_t>> bytes = Read_Journal(journal);
     if (!bytes) return Outcome::None;
@@ -213,6 +377,7 @@ Outcome Recover(Binary_File& file) {
         ::unlink(journal.c_str());
         return Outcome::Dropped;
     }
+    Sync_Found_Journal(journal);
     Journal_Apply(file, *steps);
     ::unlink(journal.c_str());
     mTrace::Trace("*Header journal replayed", journal);

@@ -8,6 +8,15 @@
 // whole and belongs to this file (the in-place writes may not have finished), and drops
 // it otherwise (the in-place writes never began). The recording's own format is unchanged.
 //
+// A rewrite may leave its syncs to the background (Write_Steps_Deferred): the journal is
+// written whole but not synced, and the background thread (Recording_Sync_Queue) then
+// syncs the recording (the frames written before the rewrite), the journal and its folder,
+// writes the steps in place, syncs, and removes the journal. Until then the new header is
+// in the journal only: a stopped program leaves the journal in the system's cache and the
+// next opening replays it; a power loss leaves the old header or, once the journal is on
+// the disk, the new one (and every frame it counts); never a mix. An opening in this
+// program waits for the background work of its recording first.
+//
 // Journal layout (little-endian): "KHJ1", device and inode of the recording (8 bytes
 // each), the number of steps (4), each step's byte offset (8), length (4) and bytes, then
 // a 64-bit FNV-1a checksum of everything before it.
@@ -25,6 +34,19 @@ std::string Journal_Path(const std::string& recording);
 
 // Writes the steps into `file` (open for writing) through the journal: Begin, then Finish.
 void Write_Steps(Binary_File& file, std::span<const Header_Write_Step> steps);
+
+// The same, with the syncs and the in-place writes left to the background thread; the
+// rewrite is in the journal when it returns. A rewrite of this file still in the
+// background is waited for first.
+void Write_Steps_Deferred(Binary_File& file, std::span<const Header_Write_Step> steps);
+
+// Waits until the background work of the recording at `path` is done, then makes sure
+// the recording and its header are on the disk (replaying and syncing a journal that the
+// background could not finish). Raises when the recording cannot be made durable.
+void Make_Durable(const std::string& path);
+
+// Waits until the background work of every recording is done.
+void Wait_For_All_Deferred();
 
 // The two halves of Write_Steps. Begin writes and syncs the journal (finishing or
 // dropping one left before); Finish writes the steps in place, syncs, removes the journal.

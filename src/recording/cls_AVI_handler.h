@@ -168,6 +168,15 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Appends one 144,000-byte DV frame behind the last frame of File_name.
     void Append_DV_frame(std::span<const uint8_t> frame);
     void Append_DV_frame_asynch(std::span<const uint8_t> frame);
+    // Appends the frames in order, as Append_DV_frame does each, with gathered writes.
+    void Append_DV_frames(std::span<const std::span<const uint8_t>> frames);
+    // While on, header rewrites of own containers leave their syncs to the background
+    // (the capture's release: see Header_Rewrite_Journal::Write_Steps_Deferred). Openings
+    // in this program wait for that work; Make_Durable finishes it.
+    void Defer_Header_Sync(bool on) { st_.m_Defer_Header_Sync = on; }
+    // Waits for the background syncs of the recording at `path` and makes it durable;
+    // raises when it cannot.
+    static void Make_Durable(const std::string& path);
     // Write one frame at the file position (no count).
     void Write_DV_frame(std::span<const uint8_t> frame);
     void Write_frame(std::span<const uint8_t> frame);
@@ -684,6 +693,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Rewrite_Own_Header(std::span<const uint8_t> text);
     void Write_AVI_Header_Text(std::span<const uint8_t> text);
     void Append_Frame(std::span<const uint8_t> frame);
+    void Append_Frames(std::span<const std::span<const uint8_t>> frames);
+    // The end of the file, ready for appends (opened, count reconciled at the first).
+    int64_t Prepare_Append();
+    void Note_Appended_Frame();
     void Open_For_Append();
     void Reconcile_Frame_Count();
     void Write_Frame_At_Position(std::span<const uint8_t> frame);

@@ -44,18 +44,53 @@ void cls_AVI_handler::Append_DV_frame_asynch(std::span<const uint8_t> frame) {
     Append_Frame(frame);
 }
 
+void cls_AVI_handler::Append_DV_frames(std::span<const std::span<const uint8_t>> frames) {
+    Error_Trap trap("append_dv_frame of cls_avi_handler");
+    trap.run([&] {
+        trap.line = 10;
+        Append_Frames(frames);
+    });
+}
+
 void cls_AVI_handler::Append_Frame(std::span<const uint8_t> frame) {
     Check_Appended_Frame(frame);
+    const int64_t end = Prepare_Append();
+    Binary_File& file = st_.rec.file;
+    file.write_at(end, frame);
+    file.seek(end + static_cast<int64_t>(frame.size()));
+    Note_Appended_Frame();
+}
+
+void cls_AVI_handler::Append_Frames(std::span<const std::span<const uint8_t>> frames) {
+    for (const auto& frame : frames) Check_Appended_Frame(frame);
+    if (frames.empty()) return;
+    const int64_t end = Prepare_Append();
+    Binary_File& file = st_.rec.file;
+    try {
+        file.write_blocks_at(end, frames);
+    } catch (...) {
+        // The frames written whole before the failure are counted; a part of one is cut
+        // off by the next append and never offered by an opening.
+        const int64_t whole = (file.length() + 1 - end) / Frame_Size;
+        for (int64_t k = 0; k < whole && k < static_cast<int64_t>(frames.size()); ++k)
+            Note_Appended_Frame();
+        throw;
+    }
+    file.seek(end + static_cast<int64_t>(frames.size()) * Frame_Size);
+    for (std::size_t k = 0; k < frames.size(); ++k) Note_Appended_Frame();
+}
+
+int64_t cls_AVI_handler::Prepare_Append() {
     if (!st_.rec.file.is_open()) Open_For_Append();
     if (!st_.rec.ve2.m_Append_Reconciled) {
         Reconcile_Frame_Count();
         st_.rec.ve2.m_Append_Reconciled = true;
     }
     // Behind the last whole frame, which the reconciliation made the end of the file.
-    Binary_File& file = st_.rec.file;
-    const int64_t end = file.length() + 1;
-    file.write_at(end, frame);
-    file.seek(end + static_cast<int64_t>(frame.size()));
+    return st_.rec.file.length() + 1;
+}
+
+void cls_AVI_handler::Note_Appended_Frame() {
     st_.rec.DV_frames_appended = vb::To_Int32(int64_t{st_.rec.DV_frames_appended} + 1);
 
     // A gap in the camera's timecode, as the DV metadata parser read it last.
@@ -67,6 +102,10 @@ void cls_AVI_handler::Append_Frame(std::span<const uint8_t> frame) {
         }
         st_.rec.ve2.m_Last_TC_Frame = received;
     }
+}
+
+void cls_AVI_handler::Make_Durable(const std::string& path) {
+    Header_Rewrite_Journal::Make_Durable(path);
 }
 
 void cls_AVI_handler::Open_For_Append() {

@@ -213,8 +213,9 @@ struct Recording_State {
     int16_t m_index = 0;  // slot in g_Open_File_Kind
     bool m_Read_to_Memory = false;
     bool m_Golf_Header = false;
-    bool m_Flip = false;  // horizontal flip of frame drawing
-    std::string m_Owner;  // kept; nothing reads it
+    bool m_Flip = false;               // horizontal flip of frame drawing
+    std::string m_Owner;               // kept; nothing reads it
+    bool m_Defer_Header_Sync = false;  // header rewrites sync in the background
     std::unique_ptr<Cls_XML_header> m_XML_Header = std::make_unique<Cls_XML_header>();
     std::unique_ptr<clsAVIInfo> m_AVI_Info;  // made at the first AVI opening
     // The bitmap header handed to the decoder with every frame.

@@ -123,7 +123,11 @@ void cls_AVI_handler::Rewrite_Own_Header(std::span<const uint8_t> text) {
     if (record.data_offset > 0) limit = std::min<int64_t>(limit, record.data_offset);
     const std::vector<Header_Write_Step> steps = Plan_Header_Rewrite(record, text, limit);
     // Through the journal: a stop at any byte leaves the old or the new header.
-    Header_Rewrite_Journal::Write_Steps(file, steps);
+    if (st_.m_Defer_Header_Sync) {
+        Header_Rewrite_Journal::Write_Steps_Deferred(file, steps);
+    } else {
+        Header_Rewrite_Journal::Write_Steps(file, steps);
+    }
 
     Ve2_Container_State& ve2 = st_.rec.ve2;
     ve2.m_Vek_Header = record;

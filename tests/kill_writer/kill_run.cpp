@@ -22,7 +22,8 @@ constexpr std::size_t PAL_Frame = 144'000;
 
 // Starts the writer with its standard output into a pipe; the child's id.
 pid_t Start_Writer(const std::string& writer, const std::string& recording, const std::string& dv,
-                   int& read_end) {
+                   Header_Sync sync, int& read_end) {
+    const char* mode = sync == Header_Sync::In_The_Background ? "background" : "synced";
     int fds[2];
     if (::pipe(fds) != 0) return -1;
     const pid_t child = ::fork();
@@ -30,7 +31,7 @@ pid_t Start_Writer(const std::string& writer, const std::string& recording, cons
         ::dup2(fds[1], STDOUT_FILENO);
         ::close(fds[0]);
         ::close(fds[1]);
-        ::execl(writer.c_str(), writer.c_str(), recording.c_str(), dv.c_str(),
+        ::execl(writer.c_str(), writer.c_str(), recording.c_str(), dv.c_str(), "1000000", mode,
                 static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -84,10 +85,10 @@ std::string Run_Until_Killed(pid_t child, int read_end, std::chrono::microsecond
 }  // namespace
 
 Kill_Outcome Kill_And_Check(const std::string& writer, const std::string& recording,
-                            const std::string& dv, int delay_us) {
+                            const std::string& dv, int delay_us, Header_Sync sync) {
     Kill_Outcome outcome;
     int read_end = -1;
-    const pid_t child = Start_Writer(writer, recording, dv, read_end);
+    const pid_t child = Start_Writer(writer, recording, dv, sync, read_end);
     if (child < 0) {
         outcome.problem = "the writer could not be started";
         return outcome;

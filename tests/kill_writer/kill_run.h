@@ -15,9 +15,14 @@ struct Kill_Outcome {
     std::string problem;    // what is wrong with the file; empty when it is sound
 };
 
+// How the writer's header rewrites reach the disk: synced before each returns, or with
+// their syncs left to the background as the capture window's release does.
+enum class Header_Sync { In_The_Rewrite, In_The_Background };
+
 // Runs the writer at `writer` on `recording` (frames from the raw PAL DV file `dv`),
 // kills it `delay_us` microseconds after it made the file and checks what it left.
 Kill_Outcome Kill_And_Check(const std::string& writer, const std::string& recording,
-                            const std::string& dv, int delay_us);
+                            const std::string& dv, int delay_us,
+                            Header_Sync sync = Header_Sync::In_The_Rewrite);
 
 }  // namespace kill_test

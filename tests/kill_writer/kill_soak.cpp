@@ -1,5 +1,7 @@
 // The kill test at length: kills the writer process hundreds of times at random points
-// and checks every file it left. Usage: recording_kill_soak <raw PAL DV file> [kills] [seed]
+// and checks every file it left, with header rewrites synced before they return and with
+// their syncs left to the background (kills alternate between the two).
+// Usage: recording_kill_soak <raw PAL DV file> [kills] [seed]
 // Prints each failure and a summary; the exit status is 1 when any file was unsound.
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +22,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string dv = argv[1];
-    const int kills = argc > 2 ? std::atoi(argv[2]) : 300;
+    const int kills = argc > 2 ? std::atoi(argv[2]) : 600;
     const unsigned seed = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 1;
     Module_vek_Globals::b_Compiled = false;
     // Any prompt of the opening is a fault of the file: it is printed and answered.
@@ -39,13 +41,16 @@ int main(int argc, char** argv) {
         const std::string file = (folder / "heat.ve2").string();
         const int delay = delay_us(random);
         const kill_test::Kill_Outcome outcome =
-            kill_test::Kill_And_Check(KESTROVA_KILL_WRITER, file, dv, delay);
+            kill_test::Kill_And_Check(KESTROVA_KILL_WRITER, file, dv, delay,
+                                      i % 2 == 0 ? kill_test::Header_Sync::In_The_Rewrite
+                                                 : kill_test::Header_Sync::In_The_Background);
         started += outcome.started;
         appended += outcome.appended;
         rewrites += outcome.rewrites_done;
         if (!outcome.problem.empty()) {
             ++unsound;
-            std::printf("kill %d after %d us: %s\n", i + 1, delay, outcome.problem.c_str());
+            std::printf("kill %d (%s) after %d us: %s\n", i + 1,
+                        i % 2 == 0 ? "synced" : "background", delay, outcome.problem.c_str());
         }
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -6,7 +6,9 @@
 //   "begin <heat>"    a header rewrite with that heat ID is about to start
 //   "done <heat>"     it returned
 //   "appended <n>"    the n-th append returned
-// Usage: recording_kill_writer <recording.ve2> <raw PAL DV file> [frames]
+// With "background" the header rewrites leave their syncs to the background and the
+// frames go through the gathered append, as in the capture window's release.
+// Usage: recording_kill_writer <recording.ve2> <raw PAL DV file> [frames [background]]
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,11 +66,13 @@ std::string Heat_Name(int rewrite) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <recording.ve2> <raw PAL DV file> [frames]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <recording.ve2> <raw PAL DV file> [frames [background]]\n",
+                     argv[0]);
         return 1;
     }
     const std::string recording = argv[1];
     const int frames_wanted = argc > 3 ? std::atoi(argv[3]) : 1'000'000;
+    const bool background = argc > 4 && std::string(argv[4]) == "background";
     std::ifstream in(argv[2], std::ios::binary);
     const std::string dv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     std::vector<std::vector<uint8_t>> frames;
@@ -91,6 +96,7 @@ int main(int argc, char** argv) {
     rec.Write_XML_header();
     rec.Close_File();
     Report("ready");
+    rec.Defer_Header_Sync(background);
     int rewrite = 0;
     for (int n = 1; n <= frames_wanted; ++n) {
         if (n % 4 == 1) {
@@ -100,7 +106,23 @@ int main(int argc, char** argv) {
             rec.Write_XML_header();
             Report("done " + heat);
         }
-        rec.Append_DV_frame(frames[static_cast<std::size_t>(n - 1) % frames.size()]);
+        const auto frame_of = [&](int k) -> const std::vector<uint8_t>& {
+            return frames[static_cast<std::size_t>(k - 1) % frames.size()];
+        };
+        const std::vector<uint8_t>& frame = frame_of(n);
+        if (background) {
+            const std::span<const uint8_t> group[] = {frame, frame_of(n + 1)};
+            // Two frames in one gathered write, every other frame.
+            if (n % 2 == 1 && n < frames_wanted) {
+                rec.Append_DV_frames(group);
+                Report("appended " + std::to_string(n));
+                ++n;
+            } else {
+                rec.Append_DV_frames(std::span(group).first(1));
+            }
+        } else {
+            rec.Append_DV_frame(frame);
+        }
         Report("appended " + std::to_string(n));
     }
     rec.Close_File();

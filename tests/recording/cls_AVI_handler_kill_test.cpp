@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "kill_writer/kill_run.h"
 #include "recording_test_support.h"
@@ -15,9 +16,10 @@ namespace {
 using namespace recording_test;
 namespace fs = std::filesystem;
 
-class Kill_Test : public Recording_Test {};
+class Kill_Test : public Recording_Test,
+                  public ::testing::WithParamInterface<kill_test::Header_Sync> {};
 
-TEST_F(Kill_Test, EveryKilledWriteLeavesAFileThatOpensWhole) {
+TEST_P(Kill_Test, EveryKilledWriteLeavesAFileThatOpensWhole) {
     const std::string dv = test_support::dv_fixtures::pal_test_pattern().string();
     std::mt19937 random(20'261'215);
     // From the moment the file is made to a few dozen frames and header rewrites in.
@@ -27,7 +29,7 @@ TEST_F(Kill_Test, EveryKilledWriteLeavesAFileThatOpensWhole) {
         const std::string file = path("heat " + std::to_string(kill) + ".ve2");
         const int delay = delay_us(random);
         const kill_test::Kill_Outcome outcome =
-            kill_test::Kill_And_Check(KESTROVA_KILL_WRITER, file, dv, delay);
+            kill_test::Kill_And_Check(KESTROVA_KILL_WRITER, file, dv, delay, GetParam());
         EXPECT_EQ(outcome.problem, "") << "kill " << kill << " after " << delay << " us";
         started += outcome.started;
         rewrites += outcome.rewrites_done;
@@ -36,5 +38,17 @@ TEST_F(Kill_Test, EveryKilledWriteLeavesAFileThatOpensWhole) {
     EXPECT_GT(rewrites, 0);
     EXPECT_TRUE(reports.empty());
 }
+
+// Header rewrites synced before they return, and (the capture's release) with their syncs
+// left to the background, where a kill right after a rewrite returned finds the new header
+// in the journal only.
+INSTANTIATE_TEST_SUITE_P(Header_Syncs, Kill_Test,
+                         ::testing::Values(kill_test::Header_Sync::In_The_Rewrite,
+                                           kill_test::Header_Sync::In_The_Background),
+                         [](const auto& info) {
+                             return info.param == kill_test::Header_Sync::In_The_Rewrite
+                                        ? std::string("SyncedRewrites")
+                                        : std::string("BackgroundSyncs");
+                         });
 
 }  // namespace
