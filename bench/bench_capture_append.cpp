@@ -94,6 +94,7 @@ void release_as_the_window_does(const std::string& path) {
 
 // The release returns with frames and header in the system's cache; the syncs run on.
 void BM_Release_append_250_frames(benchmark::State& state) {
+    kept_frames();
     const std::string path = new_recording();
     const auto header_bytes = std::filesystem::file_size(path);
     for (auto _ : state) {
@@ -108,6 +109,7 @@ BENCHMARK(BM_Release_append_250_frames)->Unit(benchmark::kMillisecond)->UseRealT
 
 // The same release until its frames and header are on the disk (as Finish waits for it).
 void BM_Release_until_on_the_disk(benchmark::State& state) {
+    kept_frames();
     const std::string path = new_recording();
     const auto header_bytes = std::filesystem::file_size(path);
     for (auto _ : state) {
@@ -141,20 +143,30 @@ void BM_Release_synced_frame_by_frame(benchmark::State& state) {
 BENCHMARK(BM_Release_synced_frame_by_frame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The kept frames written with one write call, made durable with fsync when `durable`.
+// Only the write (and the fsync) is timed; each round starts, like the release's, with
+// the disk idle (the last round's bytes synced) and an empty file open.
 void one_write(benchmark::State& state, const char* name, bool durable) {
-    std::vector<uint8_t> block;
-    for (const auto& frame : kept_frames()) block.insert(block.end(), frame.begin(), frame.end());
+    // Made once and kept, as the kept frames are: a new block of this size costs its first
+    // touches (page faults, expensive on a virtual machine) inside the write.
+    static const std::vector<uint8_t> block = [] {
+        std::vector<uint8_t> bytes;
+        for (const auto& frame : kept_frames())
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+        return bytes;
+    }();
     const std::string path = (bench_folder() / name).string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        const ssize_t written = ::write(fd, block.data(), block.size());
+        const ssize_t written = ::pwrite(fd, block.data(), block.size(), 0);
         if (durable) ::fsync(fd);
-        ::close(fd);
-        if (written != static_cast<ssize_t>(block.size())) state.SkipWithError("short write");
         state.PauseTiming();
-        std::filesystem::resize_file(path, 0);
+        if (written != static_cast<ssize_t>(block.size())) state.SkipWithError("short write");
+        ::fdatasync(fd);
+        if (::ftruncate(fd, 0) != 0) state.SkipWithError("cannot empty the file");
+        ::fdatasync(fd);
         state.ResumeTiming();
     }
+    ::close(fd);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(block.size()));
 }
 
@@ -173,40 +185,45 @@ BENCHMARK(BM_One_write_then_fsync)->Unit(benchmark::kMillisecond)->UseRealTime()
 void BM_Plain_writes_of_250_frames(benchmark::State& state) {
     const auto& frames = kept_frames();
     const std::string path = (bench_folder() / "plain_writes.bin").string();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        off_t at = 0;
         for (const auto& frame : frames) {
-            if (::write(fd, frame.data(), frame.size()) != static_cast<ssize_t>(frame.size()))
+            if (::pwrite(fd, frame.data(), frame.size(), at) != static_cast<ssize_t>(frame.size()))
                 state.SkipWithError("short write");
+            at += static_cast<off_t>(frame.size());
         }
-        ::close(fd);
         state.PauseTiming();
-        std::filesystem::resize_file(path, 0);
+        ::fdatasync(fd);
+        if (::ftruncate(fd, 0) != 0) state.SkipWithError("cannot empty the file");
+        ::fdatasync(fd);
         state.ResumeTiming();
     }
+    ::close(fd);
     state.SetBytesProcessed(state.iterations() * Frames * static_cast<int64_t>(Frame_Bytes));
 }
 BENCHMARK(BM_Plain_writes_of_250_frames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each benchmark's mean real time, then prints the release's ratios.
+// Keeps each benchmark's real time, then prints the release's ratios.
 class Release_Ratio_Reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // With repetitions the mean of them counts, else the one run.
+        // With repetitions their median counts (a shared machine has rare rounds many times
+        // as long, which a mean follows), else the one run.
         for (const Run& run : runs) {
             const std::string& name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean") {
-                means_[name] = run.GetAdjustedRealTime();
-                from_mean_[name] = true;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[name] = run.GetAdjustedRealTime();
+                from_median_[name] = true;
             } else if (run.run_type == Run::RT_Iteration && run.iterations > 0 &&
-                       !from_mean_[name]) {
-                means_[name] = run.GetAdjustedRealTime();
+                       !from_median_[name]) {
+                times_[name] = run.GetAdjustedRealTime();
             }
         }
     }
     void Print_Ratios() const {
-        std::printf("\nRatios of the mean real times:\n");
+        std::printf("\nRatios of the real times (medians of the repetitions):\n");
         Print("release / one write", "BM_Release_append_250_frames",
               "BM_One_write_of_the_same_bytes");
         Print("release until on the disk / one write then fsync", "BM_Release_until_on_the_disk",
@@ -219,15 +236,15 @@ class Release_Ratio_Reporter : public benchmark::ConsoleReporter {
 
   private:
     void Print(const char* what, const std::string& measured, const std::string& against) const {
-        const auto m = means_.find(measured);
-        const auto a = means_.find(against);
-        if (m == means_.end() || a == means_.end() || a->second <= 0) return;
+        const auto m = times_.find(measured);
+        const auto a = times_.find(against);
+        if (m == times_.end() || a == times_.end() || a->second <= 0) return;
         std::printf("  %-50s %.2f  (%.1f ms / %.1f ms)\n", what, m->second / a->second, m->second,
                     a->second);
     }
 
-    std::map<std::string, double> means_;
-    std::map<std::string, bool> from_mean_;
+    std::map<std::string, double> times_;
+    std::map<std::string, bool> from_median_;
 };
 
 }  // namespace
