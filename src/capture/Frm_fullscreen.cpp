@@ -9,6 +9,7 @@
 #include "capture/Live_Frame_Display.h"
 #include "capture/Live_Picture_Box.h"
 #include "core/Error_Trap.h"
+#include "core/Screen_Fit.h"
 #include "core/Twips.h"
 #include "core/Widget_Colours.h"
 #include "viewer/Module_canoe_overlay.h"
@@ -65,7 +66,9 @@ void Up_Down_Control::Set_Value(int value) {
 
 Frm_fullscreen::Frm_fullscreen() : frame_display_(std::make_unique<Live_Frame_Display>()) {
     setWindowTitle("Kestrova live preview");
-    setCentralWidget(new QWidget(this));
+    // The upright picture's layout is taller than a 768-pixel screen: the window scrolls.
+    client_ = new QWidget(this);
+    Screen_Fit::Scroll_Content(*this, client_);
     make_controls();
     make_menus();
     connect_handlers();
@@ -78,7 +81,7 @@ std::string Frm_fullscreen::Location(std::string_view procedure) {
 }
 
 void Frm_fullscreen::make_controls() {
-    QWidget* client = centralWidget();
+    QWidget* client = client_;
     Picture_preview = new Live_Picture_Box(client);
     Picture_preview->move(0, 0);
     Lbl_lanes_locked = new QLabel("Lanes locked!", Picture_preview);
@@ -216,7 +219,9 @@ void Frm_fullscreen::Set_Size(bool rotated) {
             Pixels_To_Twips(Picture_preview->geometry().bottom() + 1) + Window_Margin_Twips;
         const int width_twips =
             Pixels_To_Twips(Frm_options->geometry().right() + 1) + Window_Margin_Twips;
-        resize(Twips_To_Pixels(width_twips), Twips_To_Pixels(height_twips));
+        Screen_Fit::Keep_Content_Size(*client_);
+        Screen_Fit::Resize_Within_Screen(
+            *this, {Twips_To_Pixels(width_twips), Twips_To_Pixels(height_twips)});
     });
 }
 

@@ -192,4 +192,6 @@ class Frm_fullscreen : public Registered_Window<QMainWindow> {
     // The painting of every second frame: 0 or 1, frames seen since the last painted one.
     int16_t preview_counter_ = 0;
     std::unique_ptr<Live_Frame_Display> frame_display_;
+    // The controls' parent, inside the scroll area that is the central widget.
+    QWidget* client_ = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "core/Non_dependant_texts.h"
 #include "core/Non_dependant_times.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Screen_Fit.h"
 #include "core/Widget_Colours.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
@@ -67,13 +68,16 @@ Form_Kestrova_marathon::Form_Kestrova_marathon() : client_(new QWidget(this)), f
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle("Kestrova marathon");
-    setCentralWidget(client_);
+    // The 30 rows are taller than a 768-pixel screen: the window scrolls its content.
+    Screen_Fit::Scroll_Content(*this, client_);
     setFont(sans_serif(9.75, true));
     make_controls();
     make_menus();
     connect_rows();
-    // The design size; the window can be made larger or smaller.
-    client_->setMinimumSize(Twips_To_Pixels(6645), Twips_To_Pixels(1320 + 11775));
+    // The design size; the window can be made larger or smaller (smaller scrolls).
+    const QSize design(Twips_To_Pixels(6645), Twips_To_Pixels(1320 + 11775));
+    client_->setMinimumSize(design);
+    Screen_Fit::Resize_Within_Screen(*this, design + QSize(0, menuBar()->sizeHint().height()));
 }
 
 Form_Kestrova_marathon::~Form_Kestrova_marathon() = default;
@@ -254,6 +258,7 @@ void Form_Kestrova_marathon::Form_Load() {
         if (!Module_vek_Globals::b_Compiled) Shape_circle->show();
         trap.line = 30;
         Window_Position::Restore(*this);
+        Screen_Fit::Resize_Within_Screen(*this, size());
         trap.line = 40;
         Check_Marathon_Folder();
         trap.line = 50;

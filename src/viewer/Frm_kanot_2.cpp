@@ -5,6 +5,7 @@
 
 #include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Form_Metrics.h"
+#include "core/Screen_Fit.h"
 #include "core/Widget_Colours.h"
 #include "viewer/Field_Slider.h"
 #include "viewer/Frm_kanot_2_common.h"
@@ -66,12 +67,14 @@ Frm_kanot_2::Frm_kanot_2() : client_(new QWidget(this)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setCentralWidget(client_);
+    // On a screen lower than the upright picture's layout the window scrolls its content.
+    Screen_Fit::Scroll_Content(*this, client_);
     make_controls();
     make_menus();
     connect_open_commands();
     connect_picture_commands();
-    resize(Twips_To_Pixels(Design_Width_Twips), Twips_To_Pixels(Design_Height_Twips));
+    Screen_Fit::Resize_Within_Screen(
+        *this, {Twips_To_Pixels(Design_Width_Twips), Twips_To_Pixels(Design_Height_Twips)});
 
     // Mouse moves over the window and over two of its frames put the pointer back.
     for (QWidget* watched :
@@ -209,5 +212,8 @@ void Frm_kanot_2::set_outer_size_twips(std::optional<int> width, std::optional<i
     const int frame_height = outer.height() - this->height();
     const int new_width = width ? Twips_To_Pixels(*width) - frame_width : this->width();
     const int new_height = height ? Twips_To_Pixels(*height) - frame_height : this->height();
-    resize(new_width, new_height);
+    // The content keeps room for every control; a screen smaller than the window gets a
+    // window it can hold, with scroll bars.
+    Screen_Fit::Keep_Content_Size(*client_);
+    Screen_Fit::Resize_Within_Screen(*this, {new_width, new_height});
 }

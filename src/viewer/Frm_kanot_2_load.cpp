@@ -8,6 +8,7 @@
 #include "core/Module_canoe_globals.h"
 #include "core/Module_dependant.h"
 #include "core/Module_vek_Globals.h"
+#include "core/Screen_Fit.h"
 #include "core/Vek_error_form.h"
 #include "core/Window_Registry.h"
 #include "core/gdi_values.h"
@@ -113,7 +114,7 @@ void Frm_kanot_2::Form_Load() {
             return;
         }
         trap.line = 180;
-        move(0, 0);
+        move(Screen_Fit::Free_Area(*this).topLeft());
         trap.line = 190;
         Module_Codecs::Eval_Codecs();
         Trace_String("*after Eval_Codecs");

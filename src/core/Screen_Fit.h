@@ -1,0 +1,43 @@
+#pragma once
+// Windows whose layout is larger than the screen they open on (the viewer with its upright
+// picture is taller than a 1366 x 768 screen): the window's content lies in a scroll area
+// without a frame, the window keeps to its screen's free area (inside the desktop's
+// panels) and every control can be scrolled to. On a screen large enough nothing changes:
+// the scroll area shows no bars and the content keeps its places and sizes.
+#include <QScrollArea>
+#include <QSize>
+
+class QMainWindow;
+
+namespace Screen_Fit {
+
+// The scroll area that holds a window's content. It fills the window's central place;
+// the content fills the area and never gets smaller than its controls need (their
+// bounding box, see Keep_Content_Size). Keys the content leaves go on to the window, not
+// to the scroll bars.
+class Content_Area : public QScrollArea {
+  public:
+    explicit Content_Area(QWidget* parent = nullptr);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Makes a Content_Area the window's central widget and puts `content` (the window's
+// controls' parent) into it. Gives the area.
+Content_Area* Scroll_Content(QMainWindow& window, QWidget* content);
+
+// The content's least size: the bounding box of its shown controls, from its top left
+// corner. Call after the controls have been placed.
+void Keep_Content_Size(QWidget& content);
+
+// The screen's free area for a window: its screen's available geometry (the primary
+// screen's before it has one).
+QRect Free_Area(const QWidget& window);
+
+// Gives the window the inner size asked for, or less where its frame would not fit into
+// the screen's free area, and moves it, when it lies partly outside that area, as far in
+// as it fits.
+void Resize_Within_Screen(QWidget& window, QSize inner);
+
+}  // namespace Screen_Fit
