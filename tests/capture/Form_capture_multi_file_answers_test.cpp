@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <array>
+#include <filesystem>
 
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
@@ -17,6 +19,8 @@
 #include "platform/capture_device.h"
 #include "platform/clock.h"
 #include "platform/control_box_simulated.h"
+#include "recording/Header_Rewrite_Journal.h"
+#include "recording/cls_AVI_handler.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
 
@@ -29,6 +33,26 @@ namespace box = platform::control_box::simulated;
 namespace device = platform::capture_device;
 
 using Answers_Test = Capture_Window_Test;
+
+// A header rewrite of the heat file (a new heat ID) whose background work never finished:
+// its journal is on the disk beside the file, the header in place is still the old one.
+void Leave_Unfinished_Rewrite(const std::string& path, const std::string& heat_id) {
+    std::string text;
+    {
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path));
+        rec.Heat_ID(1, heat_id);
+        text = rec.XML_Header_string();
+        rec.Close_File();
+    }
+    Binary_File file = Binary_File::open(path, Binary_File::Access::Read_Write);
+    std::array<uint8_t, ve2_layout::Record_Size> record{};
+    file.read_at(1, record);
+    const auto steps = Plan_Header_Rewrite(
+        Vek_header_record::from_bytes(record),
+        {reinterpret_cast<const uint8_t*>(text.data()), text.size()}, ve2_layout::Hdrend_Offset);
+    Header_Rewrite_Journal::Begin(file, steps);
+}
 
 TEST_F(Answers_Test, AStartWithoutAFileOnlyBeepsAndASecondStartIsRefused) {
     Form_capture_multi_file& window = open_window();
@@ -407,6 +431,33 @@ TEST_F(Answers_Test, TheTimingCorrectionTakesAWholeNumberOnly) {
     prompts->answer_message(Answer::OK);
     window.item_timing_correction->trigger();
     EXPECT_EQ(Module_canoe::g_Timing_Correction, 250);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, FinishAndClosingTheWindowPutTheHeatsOnTheDiskWithWhatWasLeftUndone) {
+    Form_capture_multi_file& window = open_window();
+    const std::string a = new_file(0, "A1");
+    box_input(5, true);
+    deliver(3);
+    box_input(5, false);
+    ASSERT_EQ(frames_in(a), 3);
+    const std::string b = new_file(1, "B1");
+    Leave_Unfinished_Rewrite(a, "A1 done");
+    Leave_Unfinished_Rewrite(b, "B1 done");
+    const auto journal_of = [](const std::string& path) {
+        return std::filesystem::exists(Header_Rewrite_Journal::Journal_Path(path));
+    };
+
+    QTest::mouseClick(window.Command_Finish[0], Qt::LeftButton);
+    EXPECT_FALSE(journal_of(a));
+    EXPECT_TRUE(journal_of(b));  // its row is still open
+    EXPECT_EQ(opened(a)->Heat_ID(1), "A1 done");
+    EXPECT_EQ(opened(a)->num_frames(), 3);
+
+    window.close();
+    EXPECT_FALSE(journal_of(b));
+    EXPECT_EQ(opened(b)->Heat_ID(1), "B1 done");
+    EXPECT_TRUE(prompts->messages_shown().empty());
     EXPECT_TRUE(reports.empty());
 }
 
