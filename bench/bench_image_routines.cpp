@@ -21,6 +21,35 @@ void BM_Rotate90(benchmark::State& state) {
 }
 BENCHMARK(BM_Rotate90)->Arg(0)->Arg(1)->ArgName("mirror")->Unit(benchmark::kMicrosecond);
 
+// The field line-doubled and turned in one pass, as the viewer draws a turned field.
+void BM_Field_Rotate90(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target(576, 720, QImage::Format_RGB888);
+    const auto from = picture_view(source);
+    const auto to = picture_view(target);
+    for (auto _ : state) {
+        ir::Field_Rotate90(from, to, ir::First_field);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Field_Rotate90)->Unit(benchmark::kMicrosecond);
+
+// A row of the picture box's layer converted to the screen's 32-bit pixels, whole picture.
+void BM_RGB888_To_RGB32(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target(720, 576, QImage::Format_RGB32);
+    for (auto _ : state) {
+        for (int y = 0; y < 576; ++y) {
+            ir::RGB888_Row_To_RGB32(source.constScanLine(y),
+                                    reinterpret_cast<uint32_t*>(target.scanLine(y)), 720);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RGB888_To_RGB32)->Unit(benchmark::kMicrosecond);
+
 void BM_FlipImageRGB24(benchmark::State& state) {
     QImage picture = bench::synthetic_picture(1);
     const auto view = picture_view(picture);

@@ -34,6 +34,10 @@ class Device_Context {
     // read out, painted and written back.
     virtual bool paint(const QRect& area, const std::function<void(QPainter&)>& draw);
 
+    // The picture the context draws on, for routines that write its pixels themselves;
+    // null when the surface is no picture in memory.
+    virtual QImage* surface_image() { return nullptr; }
+
     // The whole surface as a rectangle at (0, 0).
     QRect surface_rect() const { return QRect(QPoint(0, 0), surface_size()); }
 };

@@ -15,6 +15,7 @@ class Image_Device_Context final : public Device_Context {
     bool set_pixel(int64_t x, int64_t y, int32_t colour) override;
     // Paints straight onto the image, cut to the area.
     bool paint(const QRect& area, const std::function<void(QPainter&)>& draw) override;
+    QImage* surface_image() override { return image_.isNull() ? nullptr : &image_; }
 
   private:
     QImage& image_;

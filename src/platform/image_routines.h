@@ -33,6 +33,16 @@ void linedouble(const Picture_View& picture);
 // the turned picture is also mirrored left to right (the top row becomes the left column).
 void Rotate90(const Const_Picture_View& source, const Picture_View& target, bool mirror = false);
 
+// The target, of source height x source width pixels, becomes the chosen field of the
+// source line-doubled and turned a quarter turn clockwise: what deinterlaceFrame2 followed
+// by Rotate90 give, in one pass over the field's own lines (each doubled line becomes two
+// neighbouring columns). The target must not overlap the source.
+void Field_Rotate90(const Const_Picture_View& source, const Picture_View& target, int field);
+
+// A row of 24-bit pixels (R, G, B) written as 32-bit pixels 0xFFRRGGBB, the screen's
+// format (QImage::Format_RGB32).
+void RGB888_Row_To_RGB32(const uint8_t* in, uint32_t* out, int pixels);
+
 // Mirrors the picture left to right in place.
 void FlipImageRGB24(const Picture_View& picture);
 

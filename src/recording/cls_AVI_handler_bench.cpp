@@ -27,6 +27,7 @@ constexpr int64_t Frame_Read_Position = 2'880'000;  // from 1
 
 // The decode source and line-doubled target of stream 1, and the rotation target.
 void Size_Bench_Pictures(Drawing_State& d) {
+    cls_AVI_handler_draw::Build_Owed_Pictures(d);
     cls_AVI_handler_draw::Size_Picture(d.m_Deint_Source[0], Bench_Width, Bench_Height);
     cls_AVI_handler_draw::Size_Picture(d.m_Deint_Target[0], Bench_Width, Bench_Height);
     cls_AVI_handler_draw::Size_Picture(d.m_Rotate_Target, Bench_Height, Bench_Width);
@@ -75,6 +76,7 @@ void cls_AVI_handler::Benchmark_Decomp_Once() {
 
 void cls_AVI_handler::Benchmark_Deint_Once() {
     Drawing_State& d = st_.drawing;
+    d.m_Target_Owed[0] = 0;
     platform::image_routines::deinterlaceFrame2(
         platform::picture_view(std::as_const(d.m_Deint_Source[0])),
         platform::picture_view(d.m_Deint_Target[0]), st_.times.m_Field_To_Show);
@@ -84,6 +86,8 @@ void cls_AVI_handler::Benchmark_Deint_Once() {
 
 void cls_AVI_handler::Benchmark_Rotate_Once() {
     Drawing_State& d = st_.drawing;
+    cls_AVI_handler_draw::Field_Target(d, 0);
+    d.m_Rotate_Owed = 0;
     platform::image_routines::Rotate90(platform::picture_view(std::as_const(d.m_Deint_Target[0])),
                                        platform::picture_view(d.m_Rotate_Target), false);
 }

@@ -56,18 +56,15 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         trap.line = 20;
         if (FieldNo == d.m_Drawn_Field && Stream_Number == d.m_Drawn_Stream &&
             d.m_Drawn_Generation == d.m_Generation && !rotate) {
-            Paint_Whole_Box(*p_box, d.m_Deint_Target[slot]);
+            Paint_Whole_Box(*p_box, Field_Target(d, slot));
             return;
         }
         if (st_.File_name.empty()) return;
 
+        // The stream's pictures follow the recording's line count.
         trap.line = 30;
         Set_Field_To_Show(FieldNo);
         const int32_t frame = st_.times.m_Eff_Frame;
-        Read_Frame(frame, Stream_Number);
-
-        // The stream's pictures follow the recording's line count.
-        trap.line = 40;
         const int width = platform::dv_codec::Picture_width;
         const int height =
             st_.rec.NTSC ? platform::dv_codec::NTSC_height : platform::dv_codec::PAL_height;
@@ -77,36 +74,56 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             Size_Picture(source, width, height);
             Size_Picture(target, width, height);
             d.m_Decode_Cache[slot] = {};
+            d.m_Target_Owed[slot] = 0;
         }
 
-        // One decode per frame and stream: the second field uses the same decode. A
-        // refused frame leaves the picture as it was and is tried again next time.
-        trap.line = 50;
+        // One read and one decode per frame and stream: the second field uses the same
+        // decode, and the frame still in the buffer is not read again. A refused frame
+        // leaves the picture as it was and is read and tried again next time.
+        trap.line = 40;
         Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
-        if (cached.generation != d.m_Generation || cached.frame != frame) {
+        const bool decoded = cached.generation == d.m_Generation && cached.frame == frame;
+        const Frame_Read_State& read = st_.rec.read;
+        const bool in_buffer = read.m_Frame_Read && read.m_Current_Frame == frame &&
+                               (!st_.rec.m_Own_Container || read.m_Current_Stream == Stream_Number);
+        if (!decoded || !in_buffer) Read_Frame(frame, Stream_Number);
+
+        trap.line = 50;
+        if (!decoded) {
             cached = {};
             if (Decode_Current_Frame(source) == Decode_Status::Decoded) {
                 cached = {d.m_Generation, frame};
             }
         }
 
+        // The field goes straight into the box's own picture when that has the field's
+        // size; the stream's pictures are then built only when asked for.
         trap.line = 60;
-        platform::image_routines::deinterlaceFrame2(platform::picture_view(std::as_const(source)),
-                                                    platform::picture_view(target),
-                                                    st_.times.m_Field_To_Show);
-
-        trap.line = 70;
+        const int field = st_.times.m_Field_To_Show;
+        const platform::Const_Picture_View field_source =
+            platform::picture_view(std::as_const(source));
         if (rotate) {
-            Size_Picture(d.m_Rotate_Target, target.height(), target.width());
-            platform::image_routines::Rotate90(platform::picture_view(std::as_const(target)),
-                                               platform::picture_view(d.m_Rotate_Target));
             const QSize box = p_box->surface_size();
             const bool halves = st_.rec.m_Num_Streams == 2 && !d.m_Single_Stream;
             const int w = halves ? static_cast<int>(std::lround(box.width() / 2.0)) : box.width();
             const int x = (Stream_Number == 2 && !d.m_Single_Stream) ? w : 0;
-            Paint_Stretched(*p_box, d.m_Rotate_Target, QRect(x, 0, w, box.height()));
+            d.m_Target_Owed[slot] = field;
+            d.m_Rotate_Owed = field;
+            d.m_Rotate_Owed_Slot = slot;
+            QImage* picture = Box_Picture_Of_Size(*p_box, QSize(height, width));
+            if (picture != nullptr && x == 0 && w == box.width()) {
+                platform::image_routines::Field_Rotate90(field_source,
+                                                         platform::picture_view(*picture), field);
+            } else {
+                Paint_Stretched(*p_box, Rotated_Field_Target(d), QRect(x, 0, w, box.height()));
+            }
+        } else if (QImage* picture = Box_Picture_Of_Size(*p_box, source.size())) {
+            platform::image_routines::deinterlaceFrame2(field_source,
+                                                        platform::picture_view(*picture), field);
+            d.m_Target_Owed[slot] = field;
         } else {
-            Paint_Whole_Box(*p_box, target);
+            d.m_Target_Owed[slot] = field;
+            Paint_Whole_Box(*p_box, Field_Target(d, slot));
         }
 
         trap.line = 80;
@@ -123,9 +140,9 @@ void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {
     if (p_box == nullptr) return;
     Drawing_State& d = st_.drawing;
     if (rotate) {
-        Paint_Whole_Box(*p_box, d.m_Rotate_Target);
+        Paint_Whole_Box(*p_box, Rotated_Field_Target(d));
     } else if (is_DV()) {
-        Paint_Whole_Box(*p_box, d.m_Deint_Target[0]);
+        Paint_Whole_Box(*p_box, Field_Target(d, 0));
     } else {
         const QSize box = p_box->surface_size();
         Blit_Frame(p_box, box.width(), box.height());
@@ -134,6 +151,7 @@ void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {
 
 void cls_AVI_handler::Force_Reread_Frame() {
     Drawing_State& d = st_.drawing;
+    Build_Owed_Pictures(d);
     d.m_Decode_Cache = {};
     d.m_Drawn_Field = 0;
 }

@@ -5,9 +5,14 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <cstddef>
+#include <utility>
 
 #include "core/Device_Context.h"
 #include "core/Image_Device_Context.h"
+#include "platform/image_routines.h"
+#include "platform/picture_view.h"
+#include "recording/cls_AVI_handler_draw_state.h"
 
 namespace cls_AVI_handler_draw {
 
@@ -57,6 +62,48 @@ inline void Size_Picture(QImage& picture, int width, int height) {
     }
     picture = QImage(width, height, QImage::Format_RGB888);
     picture.fill(Qt::black);
+}
+
+// The box's own picture when a picture of `size` can be written into it pixel for pixel
+// (an RGB picture in memory of that size); null otherwise.
+inline QImage* Box_Picture_Of_Size(Device_Context& box, QSize size) {
+    QImage* picture = box.surface_image();
+    if (picture == nullptr || picture->format() != QImage::Format_RGB888 ||
+        picture->size() != size) {
+        return nullptr;
+    }
+    return picture;
+}
+
+// A stream's line-doubled field, built from its source first when the field was written
+// straight into the box.
+inline const QImage& Field_Target(Drawing_State& d, std::size_t slot) {
+    QImage& target = d.m_Deint_Target[slot];
+    if (const int field = std::exchange(d.m_Target_Owed[slot], 0); field != 0) {
+        platform::image_routines::deinterlaceFrame2(
+            platform::picture_view(std::as_const(d.m_Deint_Source[slot])),
+            platform::picture_view(target), field);
+    }
+    return target;
+}
+
+// The turned field, built from its stream's source first when the field was written
+// straight into the box.
+inline const QImage& Rotated_Field_Target(Drawing_State& d) {
+    if (const int field = std::exchange(d.m_Rotate_Owed, 0); field != 0) {
+        const QImage& source = d.m_Deint_Source[d.m_Rotate_Owed_Slot];
+        Size_Picture(d.m_Rotate_Target, source.height(), source.width());
+        platform::image_routines::Field_Rotate90(platform::picture_view(source),
+                                                 platform::picture_view(d.m_Rotate_Target), field);
+    }
+    return d.m_Rotate_Target;
+}
+
+// Builds every picture a field written straight into the box left behind, before the
+// sources they are built from change.
+inline void Build_Owed_Pictures(Drawing_State& d) {
+    for (std::size_t slot = 0; slot < d.m_Deint_Target.size(); ++slot) Field_Target(d, slot);
+    Rotated_Field_Target(d);
 }
 
 }  // namespace cls_AVI_handler_draw

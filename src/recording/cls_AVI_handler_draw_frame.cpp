@@ -94,6 +94,7 @@ void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool m
             const QImage* frame = Decoded_Frame();
             if (frame == nullptr || p_box == nullptr) return;
             Size_Picture(d.m_Rotate_Target, frame->height(), frame->width());
+            d.m_Rotate_Owed = 0;
             ir::Rotate90(platform::picture_view(*frame), platform::picture_view(d.m_Rotate_Target));
             Paint_Whole_Box(*p_box, d.m_Rotate_Target);
             return;

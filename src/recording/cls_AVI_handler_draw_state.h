@@ -31,6 +31,12 @@ struct Drawing_State {
     std::array<QImage, Streams> m_Deint_Source;  // decoded frame of each stream
     std::array<QImage, Streams> m_Deint_Target;  // line-doubled field last built
     QImage m_Rotate_Target;                      // the field turned a quarter turn
+    // A field written straight into the box leaves these pictures behind: the field
+    // (1 or 2) each should hold of its stream's source, built when next asked for; 0 when
+    // the picture is up to date.
+    std::array<int, Streams> m_Target_Owed{};
+    int m_Rotate_Owed = 0;
+    std::size_t m_Rotate_Owed_Slot = 0;
     std::array<Cache_Entry, Streams> m_Decode_Cache{};
 
     uint64_t m_Generation = 1;  // counts openings and closings

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/image_routines.h"
+
 Picture_Box::Picture_Box(QWidget* parent) : QWidget(parent) {
     // The box paints every pixel itself from its layer.
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -59,14 +61,15 @@ void Picture_Box::sync_layer() {
 void Picture_Box::paintEvent(QPaintEvent* event) {
     sync_layer();
     // The layer is shown through a 32-bit copy kept from paint to paint: the screen's own
-    // format, converted here in one pass of the exposed rows, without a new image (and
-    // its fresh pages) or the window system's conversion threads at every field.
+    // format, converted here in one pass of the exposed rows (four pixels at a time),
+    // without a new image (and its fresh pages) or the window system's conversion threads
+    // at every field.
     if (shown_.size() != image_.size()) shown_ = QImage(image_.size(), QImage::Format_RGB32);
     const QRect area = event->rect().intersected(image_.rect());
     for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uint8_t* in = image_.constScanLine(y) + std::ptrdiff_t{area.left()} * 3;
-        auto* out = reinterpret_cast<QRgb*>(shown_.scanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+        platform::image_routines::RGB888_Row_To_RGB32(
+            image_.constScanLine(y) + std::ptrdiff_t{area.left()} * 3,
+            reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + area.left(), area.width());
     }
     QPainter painter(this);
     painter.drawImage(area.topLeft(), shown_, area);

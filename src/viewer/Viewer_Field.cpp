@@ -1,5 +1,6 @@
 #include "viewer/Viewer_Field.h"
 
+#include <QLabel>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -27,6 +28,13 @@ std::string mill_time(int32_t ms) {
     return Non_dependant::Display_Mill_Time(ms, 0);
 }
 
+// Shows a readout's text; an unchanged readout (the camera time and shutter of a
+// frame's second field) is left as it is. The changed labels are painted together with
+// the picture box's repaint at the end of the step, not each on its own.
+void show_readout(QLabel& label, const QString& text) {
+    if (label.text() != text) label.setText(text);
+}
+
 // Moves the slider without running its scroll event, then draws that field.
 void show_field(Frm_kanot_2& form, int field) {
     form.Slider_PLAY->setValue(field);
@@ -47,15 +55,10 @@ void Slider_play_Scroll(Frm_kanot_2& form) {
     trapped("Slider_play_Scroll of Form frm_kanot_2", [&] {
         recording.Draw_field_3(form.Slider_PLAY->value(), &form.Picture_large->Device(), false,
                                form.m_Stream, form.m_Rotated);
-        form.Lbl_cam_time->clear();
-        form.Lbl_exp_time->clear();
         DV_Timecode_module::DV_Header_Parse(recording.Frame_address());
-        form.Lbl_cam_time->setText(qtext(DV_Timecode_module::Rec_DateTime_String()));
-        form.Lbl_cam_time->repaint();
-        form.Lbl_exp_time->setText(qtext(DV_Timecode_module::Shutterspeed_String()));
-        form.Lbl_exp_time->repaint();
+        show_readout(*form.Lbl_cam_time, qtext(DV_Timecode_module::Rec_DateTime_String()));
+        show_readout(*form.Lbl_exp_time, qtext(DV_Timecode_module::Shutterspeed_String()));
         Update_frm_label(form);
-        form.Lbl_frameno->repaint();
         if (form.item_Marathon->isChecked()) {
             Update_Marathon_Time(form);
         } else {

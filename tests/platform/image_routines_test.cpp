@@ -93,6 +93,48 @@ TEST(Rotate90, AFullFrameMatchesQtsQuarterTurn) {
     }
 }
 
+TEST(Field_Rotate90, IsTheDoubledFieldTurned) {
+    // Tile edges that divide evenly and not, odd heights (an unpaired last line), a
+    // single line.
+    for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1},
+                               std::pair{7, 9}, std::pair{3, 16}, std::pair{33, 2}}) {
+        QImage source(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                source.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+        for (const int field : {ir::First_field, ir::Second_field}) {
+            QImage doubled(w, h, QImage::Format_RGB888);
+            ir::deinterlaceFrame2(picture_view(source), picture_view(doubled), field);
+            QImage expected(h, w, QImage::Format_RGB888);
+            ir::Rotate90(picture_view(doubled), picture_view(expected));
+            QImage target = filled(h, w, 99);
+            ir::Field_Rotate90(picture_view(source), picture_view(target), field);
+            EXPECT_EQ(target, expected) << w << " x " << h << ", field " << field;
+        }
+    }
+    const QImage source = numbered(4, 4);
+    QImage small = filled(4, 2, 9);
+    QImage square = filled(4, 4, 9);
+    expect_refused([&] { ir::Field_Rotate90(picture_view(source), picture_view(small), 1); },
+                   "Field_Rotate90");
+    expect_refused([&] { ir::Field_Rotate90(picture_view(source), picture_view(square), 0); },
+                   "Field_Rotate90");
+}
+
+TEST(RGB888_Row_To_RGB32, GivesTheScreensPixelsForEveryRowLength) {
+    for (int pixels = 0; pixels <= 21; ++pixels) {
+        std::vector<uint8_t> in(static_cast<std::size_t>(pixels) * 3);
+        for (std::size_t i = 0; i < in.size(); ++i) in[i] = static_cast<uint8_t>(i * 37 + 11);
+        std::vector<uint32_t> out(static_cast<std::size_t>(pixels) + 1, 0x12345678u);
+        ir::RGB888_Row_To_RGB32(in.data(), out.data(), pixels);
+        for (int x = 0; x < pixels; ++x) {
+            const uint8_t* p = in.data() + 3 * x;
+            EXPECT_EQ(out[x], qRgb(p[0], p[1], p[2])) << pixels << " pixels, pixel " << x;
+        }
+        EXPECT_EQ(out.back(), 0x12345678u) << "written past " << pixels << " pixels";
+    }
+}
+
 TEST(FlipImageRGB24, MirrorsLeftToRightInPlace) {
     for (const auto& [w, h] :
          {std::pair{3, 2}, std::pair{4, 3}, std::pair{1, 2}, std::pair{720, 576}}) {
@@ -197,8 +239,8 @@ TEST(Transparent_Blt, LaysEveryPixelButTheKeyColourOverTheTarget) {
             for (int x = 0; x < target.width(); ++x) {
                 const int sx = (x - at.x()) / scale;
                 const int sy = (y - at.y()) / scale;
-                const bool inside = x >= at.x() && y >= at.y() && sx < overlay.width() &&
-                                    sy < overlay.height();
+                const bool inside =
+                    x >= at.x() && y >= at.y() && sx < overlay.width() && sy < overlay.height();
                 const QRgb from = inside ? overlay.pixel(sx, sy) : qRgb(128, 128, 128);
                 const QRgb want = from == qRgb(128, 128, 128) ? qRgb(x, y, 7) : from;
                 ASSERT_EQ(target.pixel(x, y), want) << x << "," << y << " scale " << scale;

@@ -41,6 +41,26 @@ TEST_F(Draw_Test, BothFieldsOfAFrameCostOneDecodeAndRepaintsCostNone) {
     EXPECT_FLOAT_EQ(rec.Player_Effective_Time(), 6 * 20.0F);
 }
 
+TEST_F(Draw_Test, TheSecondFieldTakesItsFrameBackIntoTheBufferAfterAnotherRead) {
+    open(dv::pal_test_pattern());
+    QImage picture(W, H, QImage::Format_RGB888);
+    Image_Device_Context box(picture);
+    rec.Draw_field_3(5, &box, false, 1, false);
+    rec.Read_Frame(7, 1);  // another frame read in between (a print, an export)
+    rec.Draw_field_3(6, &box, false, 1, false);
+    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(rec.Frame_in_store(), 3) << "the readouts parse the frame on show";
+    EXPECT_EQ(picture, ffmpeg_field(3, 2));
+
+    // The field written straight into the box is there for a repaint onto another box.
+    QImage other(W, H, QImage::Format_RGB888);
+    other.fill(Qt::black);
+    Image_Device_Context other_box(other);
+    rec.Draw_field_3(6, &other_box, false, 1, false);
+    EXPECT_EQ(other, ffmpeg_field(3, 2));
+    EXPECT_EQ(decodes, 1);
+}
+
 TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
     open(dv::pal_test_pattern());
     QImage picture(H, W, QImage::Format_RGB888);
