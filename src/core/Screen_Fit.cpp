@@ -22,8 +22,19 @@ void Content_Area::keyPressEvent(QKeyEvent* event) {
     event->ignore();
 }
 
+bool Content_Area::eventFilter(QObject* watched, QEvent* event) {
+    // Frame sizes are known once the window is shown; a maximised, full-screen or
+    // minimised window is left to its state.
+    if (watched == window() && event->type() == QEvent::Show &&
+        window()->windowState() == Qt::WindowNoState) {
+        Resize_Within_Screen(*window(), window()->size());
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
 Content_Area* Scroll_Content(QMainWindow& window, QWidget* content) {
     auto* area = new Content_Area(&window);
+    window.installEventFilter(area);
     // The content's own background, not the scroll area's, shows around the controls.
     content->setAutoFillBackground(true);
     area->setWidget(content);

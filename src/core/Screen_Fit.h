@@ -14,13 +14,15 @@ namespace Screen_Fit {
 // The scroll area that holds a window's content. It fills the window's central place;
 // the content fills the area and never gets smaller than its controls need (their
 // bounding box, see Keep_Content_Size). Keys the content leaves go on to the window, not
-// to the scroll bars.
+// to the scroll bars. When the window is shown (its frame is known from then on) it is
+// bounded by the screen's free area again, frame included.
 class Content_Area : public QScrollArea {
   public:
     explicit Content_Area(QWidget* parent = nullptr);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // Makes a Content_Area the window's central widget and puts `content` (the window's
