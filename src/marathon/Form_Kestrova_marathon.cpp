@@ -465,12 +465,16 @@ void Form_Kestrova_marathon::Text_heat_Click(int16_t Index) {
             Viewer_Field::Slider_play_Scroll(*viewer);
         }
         trap.line = 50;
-        if (viewer && viewer->item_Marathon->isChecked()) {
-            auto& settime = Window_Registry::Form<Frm_Kestrova_Marathon_settime>();
-            settime.Lbl_heatID->setText(Text_heat[Index]->text());
-            settime.Lbl_heatname->setText(Text_heat_name[Index]->text());
-        }
+        if (viewer && viewer->item_Marathon->isChecked()) Show_Selected_Heat_In_Settime();
     });
+}
+
+void Form_Kestrova_marathon::Show_Selected_Heat_In_Settime() {
+    if (last_Selected_Heat < 1 || last_Selected_Heat > Row_Count) return;
+    const auto row = static_cast<std::size_t>(last_Selected_Heat - 1);
+    auto& settime = Window_Registry::Form<Frm_Kestrova_Marathon_settime>();
+    settime.Lbl_heatID->setText(Text_heat[row]->text());
+    settime.Lbl_heatname->setText(Text_heat_name[row]->text());
 }
 
 void Form_Kestrova_marathon::Form_Click() {

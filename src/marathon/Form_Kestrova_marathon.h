@@ -81,6 +81,10 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
     // selection.
     int16_t last_Selected_Heat = 0;
 
+    // The set-time window's heat number and name from the heat selected last; nothing when
+    // no heat is selected.
+    void Show_Selected_Heat_In_Settime();
+
     // ---- Handlers ----
     void Text_heat_Click(int16_t Index);
     void Text_heat_Change(int16_t Index);

@@ -53,6 +53,7 @@ void Connect() {
     Viewer_Marathon_Hooks::Install({
         .Selected_Start_Text = &Selected_Start_Text,
         .Show_Set_Time_Labels = &Show_Set_Time_Labels,
+        .Show_Selected_Heat = [] { marathon_window().Show_Selected_Heat_In_Settime(); },
     });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the viewer's marathon readout needs of the marathon windows, which live in a
 // folder above the viewer: the start time of the heat selected last in the marathon
-// window, and the set-time window's three time labels. The marathon part connects itself
-// here (through the program's installation); a hook that is not connected does nothing.
+// window, the set-time window's three time labels and its heat. The marathon part
+// connects itself here (through the program's installation); a hook that is not
+// connected does nothing.
 #include <functional>
 #include <string>
 
@@ -17,6 +18,9 @@ struct Hooks {
     std::function<void(const std::string& heat_time, const std::string& start_time,
                        const std::string& elapsed)>
         Show_Set_Time_Labels;
+    // The set-time window's heat number and name from the heat selected last in the
+    // marathon window (nothing when no heat is selected).
+    std::function<void()> Show_Selected_Heat;
 };
 
 // Replaces the hooks; returns the ones installed before.

@@ -9,6 +9,7 @@
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Frm_kanot_2_common.h"
 #include "viewer/Viewer_Field.h"
+#include "viewer/Viewer_Marathon_Hooks.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open.h"
 #include "viewer/Viewer_Open_Hooks.h"
@@ -37,6 +38,9 @@ void item_Marathon_Click(Frm_kanot_2& form) {
             set_visible(marathon, true);
             hooks::Call(hooks::Current().Stop_Marathon_Timer);
             if (QWidget* settime = N::Load(N::Marathon_Settime)) {
+                // Times are set for the heat selected in the marathon window, also when
+                // it was selected before marathon mode was turned on here.
+                if (const auto& show = Viewer_Marathon_Hooks::Current().Show_Selected_Heat) show();
                 settime->show();
                 Non_dependant::Set_TopMost(*settime);
             }

@@ -77,18 +77,4 @@ Frame without_record(std::span<const uint8_t> frame, std::span<const uint8_t> or
     return result;
 }
 
-std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip) {
-    const test_support::Tool_Result result = test_support::run_tool(
-        {"ffmpeg", "-nostdin", "-v", "error", "-skip_initial_bytes", std::to_string(skip), "-f",
-         "dv", "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"});
-    EXPECT_TRUE(result.ok()) << result.err;
-    std::vector<std::string> hashes;
-    std::istringstream lines(result.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        hashes.push_back(line.substr(line.rfind(',') + 1));
-    }
-    return hashes;
-}
-
 }  // namespace capture_test

@@ -14,6 +14,7 @@
 #include "capture/cls_Capture.h"
 #include "core/Error_Report_Call.h"
 #include "support/capture_test_mode.h"
+#include "support/dv_fixtures.h"
 #include "support/temp_home.h"
 
 namespace capture_test {
@@ -54,8 +55,7 @@ Frame record_bytes(std::span<const uint8_t> frame);
 // The frame with the record's 192 bytes put back from `original`.
 Frame without_record(std::span<const uint8_t> frame, std::span<const uint8_t> original);
 
-// FFmpeg's framemd5 hashes of the pictures of a raw DV stream starting `skip` bytes into
-// the file.
-std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0);
+// FFmpeg's framemd5 hashes of a raw DV stream's pictures (tests/support).
+using test_support::dv_fixtures::framemd5;
 
 }  // namespace capture_test

@@ -142,6 +142,23 @@ TEST_F(Settime_Test, SetTimeWritesTheEntryAndAReloadFindsIt) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Settime_Test, AHeatSelectedBeforeMarathonModeIsTheHeatTimesAreSetFor) {
+    // Heat 7 is chosen in the marathon window (as the capture window's start uses it)
+    // before the viewer goes into marathon mode.
+    click_heat(6);
+    prompts->answer_message(Answer::OK);
+    viewer().item_Marathon->trigger();
+    Frm_Kestrova_Marathon_settime& w = settime();
+    EXPECT_EQ(text(w.Lbl_heatID->text()), "17");
+    EXPECT_EQ(text(w.Lbl_heatname->text()), "C2 Mixed");
+
+    show_field("heatA.ve2", 3);
+    set_time("12", " 1:05:23,44");
+    EXPECT_EQ(entry("12", "elapsed_time"), "1:05:23,44");
+    EXPECT_EQ(xpath(result_path(), "count(//heat)"), "1");
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
     prompts->answer_message(Answer::OK);
     Frm_Kestrova_Marathon_settime& w = marathon_mode();

@@ -3,19 +3,16 @@
 // answered with an error and change nothing; the README's example line works with socat.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QProcess>
 
 #include <chrono>
-#include <cstring>
-#include <thread>
+#include <optional>
 
 #include "platform/control_box.h"
 #include "platform/control_box_simulated.h"
 #include "platform/control_box_socket.h"
+#include "support/control_box_client.h"
 #include "support/run_tool.h"
 #include "support/temp_home.h"
 
@@ -39,45 +36,23 @@ class Box_Socket_Test : public test_support::Temp_Home_Test {
         kit->open(0);
     }
     void TearDown() override {
-        if (fd >= 0) ::close(fd);
+        client.reset();
         kit.reset();
         box::socket::close();
         Temp_Home_Test::TearDown();
     }
 
     void connect_client() {
-        fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::string path = box::socket::path().string();
-        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        client.emplace(box::socket::path());
+        ASSERT_TRUE(client->connected());
     }
 
     // Sends a line and waits (letting the program's events run) for the answer line.
-    std::string ask(const std::string& line) {
-        const std::string sent = line + "\n";
-        EXPECT_EQ(::send(fd, sent.data(), sent.size(), 0), static_cast<ssize_t>(sent.size()));
-        std::string reply;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < until) {
-            QCoreApplication::processEvents();
-            char c;
-            while (::recv(fd, &c, 1, MSG_DONTWAIT) == 1) {
-                if (c == '\n') {
-                    QCoreApplication::processEvents();  // the kit's signals
-                    return reply;
-                }
-                reply += c;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return "no answer: " + reply;
-    }
+    std::string ask(const std::string& line) { return client->ask(line); }
 
     std::unique_ptr<box::Interface_Kit> kit;
     std::vector<std::string> heard;
-    int fd = -1;
+    std::optional<test_support::Control_Box_Client> client;
 };
 
 TEST_F(Box_Socket_Test, AScriptPlugsTheBoxInSwitchesInputsAndReadsTheLamp) {

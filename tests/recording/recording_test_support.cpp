@@ -172,19 +172,4 @@ std::string sdv_bytes(int32_t streams, int32_t header_frames, const std::vector<
     return bytes;
 }
 
-std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip,
-                                  const std::string& format) {
-    const test_support::Tool_Result r = test_support::run_tool(
-        {"ffmpeg", "-nostdin", "-v", "error", "-skip_initial_bytes", std::to_string(skip), "-f",
-         format, "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"});
-    EXPECT_TRUE(r.ok()) << r.err;
-    std::vector<std::string> hashes;
-    std::istringstream lines(r.out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        hashes.push_back(line.substr(line.rfind(',') + 1));
-    }
-    return hashes;
-}
-
 }  // namespace recording_test

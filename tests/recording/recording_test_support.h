@@ -56,10 +56,8 @@ std::string stored_header(const std::string& bytes);
 std::string sdv_bytes(int32_t streams, int32_t header_frames, const std::vector<Frame>& frames,
                       bool model = false);
 
-// ffmpeg's framemd5 lines of the decoded video of a raw DV stream starting `skip` bytes
-// into the file (the hashes only, one per frame); `format` names another container.
-std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0,
-                                  const std::string& format = "dv");
+// ffmpeg's framemd5 hashes of a raw DV stream's frames (tests/support).
+using test_support::dv_fixtures::framemd5;
 
 // A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream),
 // system "pal" or "ntsc", made once per process in a temporary folder.

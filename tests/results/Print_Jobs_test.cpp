@@ -33,6 +33,7 @@
 #include "results/Module_canoe_print_globals.h"
 #include "results/Print_Finish_Pictures.h"
 #include "support/dv_fixtures.h"
+#include "support/file_checks.h"
 #include "support/run_tool.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
@@ -141,22 +142,8 @@ class Print_Jobs_Test : public Result_Test {
         ASSERT_FALSE(Module_canoe::b_Print_Preview);
     }
 
-    std::string pdf_text() const {
-        const auto out = run_tool({"pdftotext", "-layout", pdf.string(), "-"});
-        EXPECT_TRUE(out.ok()) << out.err;
-        return out.out;
-    }
-
-    std::string pdf_title() const {
-        const auto out = run_tool({"pdfinfo", pdf.string()});
-        EXPECT_TRUE(out.ok()) << out.err;
-        const auto at = out.out.find("Title:");
-        if (at == std::string::npos) return {};
-        const auto end = out.out.find('\n', at);
-        std::string title = out.out.substr(at + 6, end - at - 6);
-        title.erase(0, title.find_first_not_of(' '));
-        return title;
-    }
+    std::string pdf_text() const { return test_support::pdf_text(pdf); }
+    std::string pdf_title() const { return test_support::pdf_title(pdf); }
 
     // The PDF's page rendered at `dpi`.
     QImage pdf_page(int dpi) const {
@@ -190,17 +177,7 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-// True when a line of the text holds exactly these words, whatever the blanks between.
-bool has_line(const std::string& text, const std::vector<std::string>& words) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream in(line);
-        std::vector<std::string> found;
-        for (std::string word; in >> word;) found.push_back(word);
-        if (found == words) return true;
-    }
-    return false;
-}
+using test_support::has_line;
 
 TEST_F(Print_Jobs_Test,
        The_result_sheet_prints_header_heading_every_row_and_footer_to_the_printer) {

@@ -29,7 +29,7 @@
 #include "results/Module_canoe_result_globals.h"
 #include "results/Result_Window_Hooks.h"
 #include "results/Viewer_Results.h"
-#include "support/run_tool.h"
+#include "support/file_checks.h"
 #include "support/temp_home.h"
 #include "support/xmllint.h"
 #include "viewer/Module_canoe_printer.h"
@@ -136,18 +136,6 @@ class Result_Export_Test : public Result_Test {
     fs::path ini;
 };
 
-// The rows Python's csv module reads from a file, as a JSON list of lists.
-std::string Python_CSV_Cells(const fs::path& file) {
-    const auto result = test_support::run_tool(
-        {"python3", "-c",
-         "import csv, json, sys\n"
-         "with open(sys.argv[1], encoding='cp1252', newline='') as f:\n"
-         "    print(json.dumps(list(csv.reader(f, delimiter=';')), ensure_ascii=True))\n",
-         file.string()});
-    EXPECT_TRUE(result.ok()) << result.err;
-    return result.out;
-}
-
 TEST_F(Result_Export_Test, The_CSV_file_holds_the_heat_line_every_ranked_lane_and_end) {
     open_heat(Export_Heat_A1);
     export_as(1);
@@ -163,7 +151,7 @@ TEST_F(Result_Export_Test, The_CSV_file_holds_the_heat_line_every_ranked_lane_an
                   "4;1;DSQ\r\n"
                   "5;5;DNS\r\n"
                   "end\r\n");
-    EXPECT_EQ(Python_CSV_Cells(file),
+    EXPECT_EQ(test_support::python_csv_cells(file),
               "[[\"Spring; \\\"Cup\\\" \\u00e9\", \"A1\", \"2013-06-09 14:39:00\", \"9:05:03,\", "
               "\"14:41:07\", \"" +
                   host +

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "support/run_tool.h"
 
@@ -112,6 +115,20 @@ void write_frames(const fs::path& file, std::span<const Frame> frames) {
                   static_cast<std::streamsize>(frame.size()));
     }
     if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::vector<std::string> framemd5(const fs::path& file, int64_t skip, const std::string& format) {
+    const Tool_Result r =
+        run_tool({"ffmpeg", "-nostdin", "-v", "error", "-skip_initial_bytes", std::to_string(skip),
+                  "-f", format, "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"});
+    EXPECT_TRUE(r.ok()) << r.err;
+    std::vector<std::string> hashes;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        hashes.push_back(line.substr(line.rfind(',') + 1));
+    }
+    return hashes;
 }
 
 std::string ffmpeg_rgb24(const fs::path& file) {

@@ -45,6 +45,11 @@ void write_frames(const std::filesystem::path& file, std::span<const Frame> fram
 // every frame's RGB bytes back to back.
 std::string ffmpeg_rgb24(const std::filesystem::path& file);
 
+// FFmpeg's framemd5 hashes of the decoded video of a raw DV stream starting `skip` bytes
+// into the file, one per frame; `format` names another container.
+std::vector<std::string> framemd5(const std::filesystem::path& file, int64_t skip = 0,
+                                  const std::string& format = "dv");
+
 // A sample recorded by a real camcorder (see the README beside them), or an empty path
 // when the samples are not on this machine.
 std::filesystem::path camera_sample(std::string_view name);

@@ -22,8 +22,10 @@ namespace fs = std::filesystem;
 void Temp_Home_Test::SetUp() {
     std::random_device rd;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    home_ = fs::temp_directory_path() / ("kestrova-test-" + std::string(info ? info->name() : "x") +
-                                         "-" + std::to_string(rd()));
+    // The test's name, cut short: the control box's socket lies inside the home, and a Unix
+    // socket's path may not be longer than 107 bytes.
+    const std::string name = std::string(info ? info->name() : "x").substr(0, 40);
+    home_ = fs::temp_directory_path() / ("kestrova-test-" + name + "-" + std::to_string(rd()));
     fs::create_directories(home_);
     fs::create_directories(runtime_dir());
     setenv("HOME", home_.c_str(), 1);

@@ -1,0 +1,169 @@
+// A marathon heat on a regatta day: the start list begun in the marathon window, a heat
+// selected and started by the start contact through the capture window, its finish
+// captured an hour later, and two competitors' times set from the viewer's fields; the
+// start list and the result file read back with xmllint.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTest>
+#include <cstdio>
+
+#include "core/Window_Registry.h"
+#include "day/day_test_support.h"
+#include "marathon/Form_Kestrova_marathon.h"
+#include "marathon/Frm_Kestrova_Marathon_settime.h"
+#include "platform/clock.h"
+#include "recording/cls_AVI_handler.h"
+#include "recording/obj_AVI.h"
+#include "support/xmllint.h"
+#include "viewer/Frm_kanot_2.h"
+
+namespace {
+
+using namespace day_test;
+namespace fs = std::filesystem;
+namespace clock = platform::clock;
+using platform::prompts::Answer;
+
+void lose_focus(QWidget& box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&box, &out);
+}
+
+// " 1:00:04,30": an elapsed time of an hour or more as the set-time window shows it.
+std::string elapsed_text(int32_t ms) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, " %d:%02d:%02d,%02d", ms / 3'600'000, ms / 60'000 % 60,
+                  ms / 1000 % 60, ms % 1000 / 10);
+    return buffer;
+}
+
+TEST_F(Day_Test, A_marathon_heat_is_started_by_the_contact_and_two_times_are_set_from_its_finish) {
+    Form_capture_multi_file* capture = open_capture_window();
+    ASSERT_NE(capture, nullptr);
+    plug_in_box();
+    Form_Kestrova_marathon* marathon = nullptr;
+    {
+        SCOPED_TRACE("the capture window's Form > Marathon");
+        prompts->answer_message(Answer::OK);
+        prompts->answer_message(Answer::OK);
+        capture->item_Marathon->trigger();
+        EXPECT_TRUE(capture->item_Marathon->isChecked());
+        marathon = Window_Registry::Find<Form_Kestrova_marathon>();
+        ASSERT_NE(marathon, nullptr);
+        EXPECT_TRUE(marathon->isVisible());
+        EXPECT_EQ(prompts->messages_shown(),
+                  (std::vector<std::string>{
+                      "Folder " + data_folder().string() + " Not found, folder was created",
+                      "No Marathon XML file found!"}));
+    }
+    const fs::path start_list = data_folder() / "marathon.xml";
+    {
+        SCOPED_TRACE("Create marathon file, heat 1 named and selected");
+        marathon->item_create_marathon_file->trigger();
+        ASSERT_TRUE(fs::exists(start_list));
+        QTest::mouseClick(marathon->Text_heat[0], Qt::LeftButton);
+        QTest::keyClicks(marathon->Text_heat[0], "17");
+        lose_focus(*marathon->Text_heat[0]);
+        QTest::keyClicks(marathon->Text_heat_name[0], "K1 Men");
+        lose_focus(*marathon->Text_heat_name[0]);
+        QTest::mouseClick(marathon->Text_heat[0], Qt::LeftButton);
+        EXPECT_TRUE(marathon->Row_Selected(0));
+        EXPECT_EQ(marathon->last_Selected_Heat, 1);
+        EXPECT_EQ(xpath(start_list, "string(//heat[@id='1']/heat_num)"), "17");
+        EXPECT_EQ(xpath(start_list, "string(//heat[@id='1']/heat_name)"), "K1 Men");
+    }
+    Heat heat;
+    heat.id = "M1";
+    heat.path = new_file(*capture, 0, heat.id);
+    std::string start;
+    {
+        SCOPED_TRACE("the start contact starts the selected marathon heat");
+        const int32_t seconds = (Start_Local + (clock::pc_milliseconds() - Start_Tick)) / 1000;
+        char text_of_day[16];
+        std::snprintf(text_of_day, sizeof text_of_day, "%02d:%02d:%02d", seconds / 3600,
+                      seconds / 60 % 60, seconds % 60);
+        start = text_of_day;
+        EXPECT_EQ(box("input 0 1"), "ok");
+        EXPECT_EQ(text(marathon->Text_start[0]), start);
+        EXPECT_EQ(xpath(start_list, "string(//heat[@id='1']/heat_start)"), start);
+        // The marathon start is not the capture row's start.
+        EXPECT_EQ(capture->Heat_Start_Tick[0], 0);
+        EXPECT_EQ(box("input 0 0"), "ok");
+    }
+    {
+        SCOPED_TRACE("the finish an hour later");
+        clock::advance(3'600'000);
+        capture_and_finish(*capture, 0, heat);
+    }
+    Frm_kanot_2* viewer = nullptr;
+    Frm_Kestrova_Marathon_settime* settime = nullptr;
+    {
+        SCOPED_TRACE("View last recording, then the viewer's Form > Marathon");
+        capture->item_view_last->trigger();
+        viewer = Window_Registry::Find<Frm_kanot_2>();
+        ASSERT_NE(viewer, nullptr);
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_EQ(Module_recording::obj_AVI().File_name(), heat.path);
+        prompts->answer_message(Answer::OK);
+        viewer->item_Marathon->trigger();
+        EXPECT_EQ(prompts->messages_shown().back(), "Created a new Marathon result file");
+        settime = Window_Registry::Find<Frm_Kestrova_Marathon_settime>();
+        ASSERT_NE(settime, nullptr);
+        EXPECT_TRUE(settime->isVisible());
+        EXPECT_TRUE(marathon->isVisible());
+        EXPECT_EQ(text(settime->Lbl_heatID), "17");
+        EXPECT_EQ(text(settime->Lbl_heatname), "K1 Men");
+        EXPECT_EQ(text(settime->Label_num_competitors), "0 entries");
+    }
+    const fs::path results = data_folder() / "KestrovaMarathon_Temp.xml";
+    const auto set_time = [&](int field, const std::string& competitor) {
+        viewer->Slider_PLAY->setFocus();
+        QTest::keyClick(viewer->Slider_PLAY, Qt::Key_Home);
+        for (int f = 2; f <= field; ++f) QTest::keyClick(viewer->Slider_PLAY, Qt::Key_Right);
+        EXPECT_EQ(viewer->Slider_PLAY->value(), field);
+        const int32_t tick = heat.frame_ticks.at(static_cast<size_t>((field + 1) / 2 - 1));
+        const int32_t heat_time = Start_Local + (tick - Start_Tick) + (field % 2 == 0 ? 20 : 0);
+        const int32_t seconds = (start[0] - '0') * 36000 + (start[1] - '0') * 3600 +
+                                (start[3] - '0') * 600 + (start[4] - '0') * 60 +
+                                (start[6] - '0') * 10 + (start[7] - '0');
+        const std::string elapsed = elapsed_text(heat_time - seconds * 1000);
+        EXPECT_EQ(text(settime->Label_elapsed), elapsed);
+        EXPECT_EQ(text(settime->Label_starttime), start);
+        settime->Text_kanoe_num->clear();
+        QTest::keyClicks(settime->Text_kanoe_num, QString::fromStdString(competitor));
+        QTest::mouseClick(settime->Command_XML, Qt::LeftButton);
+        const std::string entry = "//result[@id='17']/competitor[@nbr='" + competitor + "']/";
+        EXPECT_EQ(xpath(results, "string(" + entry + "elapsed_time)"), elapsed.substr(1));
+        EXPECT_EQ(xpath(results, "string(" + entry + "video_file)"), heat.path);
+        EXPECT_EQ(xpath(results, "string(" + entry + "video_frame)"),
+                  (field < 10 ? "000" : "00") + std::to_string(field));
+    };
+    {
+        SCOPED_TRACE("set time for competitor 101 at field 3");
+        set_time(3, "101");
+        EXPECT_EQ(text(settime->Label_num_competitors), "1 entries");
+    }
+    {
+        SCOPED_TRACE("set time for competitor 102 at field 10");
+        set_time(10, "102");
+        EXPECT_EQ(text(settime->Label_num_competitors), "2 entries");
+    }
+    {
+        SCOPED_TRACE("the start list and the result file");
+        ASSERT_TRUE(test_support::xmllint_available());
+        for (const fs::path& file : {start_list, results}) {
+            const auto checked = test_support::xmllint_check(file);
+            EXPECT_EQ(checked.exit_code, 0) << file << checked.output;
+        }
+        EXPECT_EQ(xpath(results, "string(//racetype)"), "marathon");
+        EXPECT_EQ(xpath(results, "count(//competitor)"), "2");
+        EXPECT_EQ(xpath(results, "string(//heat[@id='17']/@start_time)"), start);
+        EXPECT_EQ(xpath(results, "string(//heat[@id='17']/@name)"), "K1 Men");
+        EXPECT_EQ(xpath(start_list, "string(//heat[@id='1']/heat_start)"), start);
+    }
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+}  // namespace
