@@ -162,12 +162,6 @@ void Frm_kanot_2::make_controls() {
         make_caption_label("Video field", Frm_time, {Frame_Inner_Left, 190, Frame_Inner_Width, 14});
     Lbl_frameno = make_caption_label("0", Frm_time, {Frame_Inner_Left, 204, Frame_Inner_Width, 18});
     Lbl_frameno->setToolTip("Displays video field number");
-    // The readouts that change at every field fill their own background, so that
-    // painting them does not repaint the frames under them.
-    for (QLabel* readout :
-         {Lbl_frameno, Lbl_elapsed_time, Lbl_delta_time, Lbl_cam_time, Lbl_exp_time}) {
-        readout->setAutoFillBackground(true);
-    }
 
     Frm_play = make_frame("Video Play", client_, {1815, 1335});
     Frame1 = new QGroupBox("Scroll", Frm_play);
