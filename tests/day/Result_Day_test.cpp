@@ -35,6 +35,7 @@ namespace {
 using namespace day_test;
 namespace fs = std::filesystem;
 using Row = std::vector<std::string>;
+using platform::prompts::Answer;
 
 // The race time of a field of the heat: its frame's time on the 40 ms frame grid from the
 // start, the second field 20 ms later.
@@ -105,16 +106,30 @@ TEST_F(Result_Day_Test, Times_are_attached_corrected_exported_and_printed_from_t
     Frm_kanot_2* viewer = nullptr;
     Frm_results* results = nullptr;
     {
-        SCOPED_TRACE("Form > View last recording: heat A2");
-        capture->item_view_last->trigger();
-        EXPECT_FALSE(capture->isVisible());
-        EXPECT_FALSE(Module_canoe::b_Capturing);
+        SCOPED_TRACE("the capture window's Form > Exit");
+        prompts->answer_message(Answer::OK);
+        capture->item_exit->trigger();
+        EXPECT_EQ(prompts->messages_shown().back(), "Exiting Kestrova, are you sure?");
+        EXPECT_EQ(Window_Registry::Count(), 0);
+        EXPECT_EQ(last_unloads, 1) << "the program ends with its last window";
+    }
+    restart_program();
+    {
+        SCOPED_TRACE("the next start: \"View recordings\" + Go");
+        go(start_program(), Form_Kestrova_Full_Startup::Option_View);
         viewer = Window_Registry::Find<Frm_kanot_2>();
-        results = Window_Registry::Find<Frm_results>();
         ASSERT_NE(viewer, nullptr);
-        ASSERT_NE(results, nullptr);
         EXPECT_TRUE(viewer->isVisible());
-        EXPECT_TRUE(results->isVisible());
+        EXPECT_EQ(Window_Registry::Find<Form_capture_multi_file>(), nullptr);
+        EXPECT_FALSE(Module_canoe::b_Capturing);
+    }
+    {
+        SCOPED_TRACE("Open last captured heat, none in this run: the open dialog, heat A2");
+        prompts->answer_file(a2.path);
+        viewer->item_open_last->trigger();
+        EXPECT_EQ(prompts->file_requests().size(), 1u);
+        results = Window_Registry::Find<Frm_results>();
+        ASSERT_NE(results, nullptr);
         EXPECT_EQ(Module_recording::obj_AVI().File_name(), a2.path);
         EXPECT_EQ(text(viewer->Lbl_frameno), "0001");
         EXPECT_EQ(text(viewer->Lbl_elapsed_time), " " + race_text(race_time(a2, 1)));

@@ -134,6 +134,21 @@ void Day_Test::TearDown() {
     Temp_Home_Test::TearDown();
 }
 
+void Day_Test::restart_program() {
+    box_.reset();
+    Window_Registry::Discard_All();
+    Viewer_Neighbours::Remove_All_Loaders();
+    Module_canoe::obj_Capture.reset();
+    Module_recording::Release_obj_AVI();
+    platform::control_box::socket::close();
+    platform::single_instance::release();
+    Module_vek_Globals::Reset_Globals();
+    Reset_Subsystem_Globals();
+    Module_vek_Globals::b_Compiled = true;
+    Program_Installation::Install();
+    Set_Error_Reporter([this](const Error_Report_Call& c) { reports.push_back(c); });
+}
+
 Form_Kestrova_Full_Startup& Day_Test::start_program() {
     EXPECT_FALSE(Module_canoe::Previous_Instance_Refused());
     Form_Kestrova_Full_Startup& startup = Window_Registry::Show<Form_Kestrova_Full_Startup>();

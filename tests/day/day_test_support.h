@@ -52,6 +52,10 @@ class Day_Test : public test_support::Temp_Home_Test {
     // main()'s steps after the installation: the single-instance check, then the start-up
     // window shown.
     Form_Kestrova_Full_Startup& start_program();
+    // The program started anew after it ended: what a new process starts from (no
+    // windows, no recording or capture object, the globals at their start), then
+    // main()'s installation again.
+    void restart_program();
     // Chooses an option of the start-up window with a click on its caption and presses Go.
     static void go(Form_Kestrova_Full_Startup& startup, int option);
     // Connects to the box's socket, plugs the box in through it, arms the start contact and
