@@ -43,7 +43,8 @@ ASAN_TESTS = tests_platform tests_header tests_recording
 test-asan: deps
 	@if [ ! -f $(ASAN_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Asan \
-	    -DCMAKE_CXX_FLAGS_ASAN="$(ASAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"; fi
+	    -DCMAKE_CXX_FLAGS_ASAN="$(ASAN_FLAGS)" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	    -DKESTROVA_TEST_TIMEOUT=900; fi
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS) recording_kill_writer
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

@@ -32,6 +32,8 @@ endfunction()
 # How many cases a CTest entry runs in one process at least (whole suites; see
 # cmake/gtest_batches.cmake).
 set(KESTROVA_TESTS_PER_ENTRY 24 CACHE STRING "Test cases a CTest entry runs in one process")
+# Seconds an entry may run (the sanitizer build's are several times slower).
+set(KESTROVA_TEST_TIMEOUT 300 CACHE STRING "Seconds a CTest entry of test suites may run")
 set(KESTROVA_TEST_BATCH_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_batches.cmake)
 
 # kestrova_register_test_batches(<target> <folder>)
@@ -49,7 +51,7 @@ function(kestrova_register_test_batches target folder)
     include(\"${KESTROVA_TEST_BATCH_SCRIPT}\")
     kestrova_write_test_batches(PROGRAM \"${program}\" FOLDER ${folder}
       WORKING_DIR \"${CMAKE_CURRENT_BINARY_DIR}\" CTEST_FILE \"${base}_tests.cmake\"
-      PER_ENTRY ${KESTROVA_TESTS_PER_ENTRY} TIMEOUT 300)
+      PER_ENTRY ${KESTROVA_TESTS_PER_ENTRY} TIMEOUT ${KESTROVA_TEST_TIMEOUT})
   endif()
   include(\"${base}_tests.cmake\")
 else()
