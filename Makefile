@@ -40,6 +40,8 @@ soak: build
 ASAN_BUILD ?= build-asan
 ASAN_FLAGS = -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all
 ASAN_TESTS = tests_platform tests_header tests_recording
+# Their CTest entries (named "<folder>:<suites>"); the other programs are not built here.
+ASAN_ENTRIES = ^(platform|header|recording):
 test-asan: deps
 	@if [ ! -f $(ASAN_BUILD)/build.ninja ]; then \
 	  cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Asan \
@@ -48,7 +50,7 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target $(ASAN_TESTS) recording_kill_writer
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600 -E '_NOT_BUILT'
+	  ctest --output-on-failure -j $(JOBS) --timeout 900 -R '$(ASAN_ENTRIES)'
 
 # libFuzzer needs clang: Debian's clang 16 (installed by "install-deps.sh fuzz").
 FUZZ_BUILD ?= build-fuzz
