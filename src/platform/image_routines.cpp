@@ -29,6 +29,15 @@ void require_same_size(const Const_Picture_View& a, const Const_Picture_View& b,
                         std::to_string(b.height) + ")");
 }
 
+// A quarter turn's target is the source with width and height swapped.
+void require_turned_size(const Const_Picture_View& source, const Const_Picture_View& target,
+                         std::string_view routine) {
+    if (target.width == source.height && target.height == source.width) return;
+    refuse(routine, "the target must be " + std::to_string(source.height) + " x " +
+                        std::to_string(source.width) + ", not " + std::to_string(target.width) +
+                        " x " + std::to_string(target.height));
+}
+
 bool overlap(const Const_Picture_View& a, const Const_Picture_View& b) {
     if (a.bits.empty() || b.bits.empty()) return false;
     std::less<const uint8_t*> before;
@@ -94,11 +103,7 @@ void Rotate90(const Const_Picture_View& source, const Picture_View& target, bool
     constexpr std::string_view routine = "Rotate90";
     require_valid(source, routine);
     require_valid(target, routine);
-    if (target.width != source.height || target.height != source.width) {
-        refuse(routine, "the target must be " + std::to_string(source.height) + " x " +
-                            std::to_string(source.width) + ", not " + std::to_string(target.width) +
-                            " x " + std::to_string(target.height));
-    }
+    require_turned_size(source, target, routine);
     require_apart(source, target, routine);
 
     // Source pixel (x, y) goes to target column H - 1 - y (mirrored: column y) of row x.
@@ -186,11 +191,7 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View& target
     constexpr std::string_view routine = "Field_Rotate90";
     require_valid(source, routine);
     require_valid(target, routine);
-    if (target.width != source.height || target.height != source.width) {
-        refuse(routine, "the target must be " + std::to_string(source.height) + " x " +
-                            std::to_string(source.width) + ", not " + std::to_string(target.width) +
-                            " x " + std::to_string(target.height));
-    }
+    require_turned_size(source, target, routine);
     if (field != First_field && field != Second_field) {
         refuse(routine, "the field must be 1 or 2, not " + std::to_string(field));
     }

@@ -20,20 +20,6 @@ constexpr uint32_t Lane_Line_Red = 0xFF0000;
 
 class Viewer_Overlay_Test : public Viewer_Program_Test {
   protected:
-    // A heat with its goal line and lane marks 1 and 2 in the header, both shown.
-    std::string heat(bool rotated, bool flipped) const {
-        return write_heat("heat.ve2", 2, [&](Cls_XML_header& h) {
-            h.Lanes_locked(false);
-            h.Set_Goalline(100, 300, 500, 300);
-            h.Num_Lanes(2);
-            h.Lane_pos(1, 200, 150);
-            h.Lane_pos(2, 400, 450);
-            h.Lanes_Visible(true);
-            h.Show_goalline(true);
-            h.Lanes_flipped(flipped);
-            h.Stream_rotated(1, rotated);
-        });
-    }
     static const QImage& picture(Frm_kanot_2& form) { return form.Picture_large->Image(); }
 };
 
@@ -44,7 +30,7 @@ TEST_F(Viewer_Overlay_Test, Goal_line_and_lane_marks_lie_at_the_headers_position
     };
     for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(testing::Message() << "rotated " << c.rotated << " flipped " << c.flipped);
-        Frm_kanot_2& form = open(heat(c.rotated, c.flipped));
+        Frm_kanot_2& form = open(write_marked_heat(c.rotated, c.flipped));
         ASSERT_TRUE(Module_recording::obj_AVI().File_open());
         const QImage& shown = picture(form);
         EXPECT_EQ(shown.size(), c.rotated ? QSize(576, 720) : QSize(720, 576));
@@ -83,7 +69,7 @@ TEST_F(Viewer_Overlay_Test, Goal_line_and_lane_marks_lie_at_the_headers_position
 }
 
 TEST_F(Viewer_Overlay_Test, Unticking_the_display_boxes_takes_marks_and_goal_line_off) {
-    Frm_kanot_2& form = open(heat(false, false));
+    Frm_kanot_2& form = open(write_marked_heat(false, false));
     QTest::mouseClick(form.Chk_Show_lanemarks, Qt::LeftButton);
     EXPECT_NE(rgb_at(picture(form), 193, 145), Empty_Mark_Fill);
     QTest::mouseClick(form.Chk_Show_Goalline, Qt::LeftButton);
@@ -93,7 +79,7 @@ TEST_F(Viewer_Overlay_Test, Unticking_the_display_boxes_takes_marks_and_goal_lin
 }
 
 TEST_F(Viewer_Overlay_Test, A_lane_mark_dragged_with_the_mouse_moves_and_stays_inside_the_picture) {
-    Frm_kanot_2& form = open(heat(false, false));
+    Frm_kanot_2& form = open(write_marked_heat(false, false));
     Picture_Box* box = form.Picture_large;
     // With the lanes unlocked a left press on a mark grabs it.
     QTest::mousePress(box, Qt::LeftButton, {}, QPoint(203, 152));
@@ -124,7 +110,7 @@ TEST_F(Viewer_Overlay_Test, Zoom_switches_only_with_a_recording_and_leaves_the_p
     EXPECT_FALSE(form.item_zoom->isChecked());
     EXPECT_FALSE(form.m_Zoom_On);
 
-    open(heat(false, false));
+    open(write_marked_heat(false, false));
     form.item_zoom->trigger();
     EXPECT_TRUE(form.item_zoom->isChecked());
     EXPECT_TRUE(form.m_Zoom_On);

@@ -45,6 +45,20 @@ void Viewer_Program_Test::TearDown() {
     Temp_Home_Test::TearDown();
 }
 
+std::string Viewer_Program_Test::write_marked_heat(bool rotated, bool flipped) const {
+    return write_heat("heat.ve2", 2, [&](Cls_XML_header& h) {
+        h.Lanes_locked(false);
+        h.Set_Goalline(100, 300, 500, 300);
+        h.Num_Lanes(2);
+        h.Lane_pos(1, 200, 150);
+        h.Lane_pos(2, 400, 450);
+        h.Lanes_Visible(true);
+        h.Show_goalline(true);
+        h.Lanes_flipped(flipped);
+        h.Stream_rotated(1, rotated);
+    });
+}
+
 std::string Viewer_Program_Test::write_heat(
     const std::string& name, int frames, const std::function<void(Cls_XML_header&)>& edit) const {
     using Record = DV_Extra_Data_Composite;

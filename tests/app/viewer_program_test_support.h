@@ -30,6 +30,10 @@ class Viewer_Program_Test : public test_support::Temp_Home_Test {
     std::string write_heat(const std::string& name, int frames,
                            const std::function<void(Cls_XML_header&)>& edit = {}) const;
 
+    // A heat of two frames with its goal line from (100, 300) to (500, 300) and lane marks
+    // 1 at (200, 150) and 2 at (400, 450) in the header, all shown.
+    std::string write_marked_heat(bool rotated, bool flipped) const;
+
     // The viewer loaded and shown through the program's installation.
     Frm_kanot_2& viewer();
     // Opens the recording in the shown viewer as File > Open does.

@@ -29,20 +29,8 @@ constexpr uint32_t Empty_Mark_Fill = 0xC8C8C8;
 
 class Viewer_Screens : public viewer_program_test::Viewer_Program_Test {
   protected:
-    // An upright heat (the tallest layout) with its goal line along y = 300 and two lane
-    // marks, all shown.
-    std::string heat() const {
-        return write_heat("heat.ve2", 2, [](Cls_XML_header& h) {
-            h.Lanes_locked(false);
-            h.Set_Goalline(100, 300, 500, 300);
-            h.Num_Lanes(2);
-            h.Lane_pos(1, 200, 150);
-            h.Lane_pos(2, 400, 450);
-            h.Lanes_Visible(true);
-            h.Show_goalline(true);
-            h.Stream_rotated(1, true);
-        });
-    }
+    // A turned heat (the tallest layout) with its goal line and two lane marks, all shown.
+    std::string heat() const { return write_marked_heat(true, false); }
 };
 
 TEST_F(Viewer_Screens, Start_up_window) {
