@@ -3,25 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-namespace {
-
-int16_t Button_Code(Qt::MouseButtons buttons) {
-    int16_t code = 0;
-    if (buttons & Qt::LeftButton) code |= 1;
-    if (buttons & Qt::RightButton) code |= 2;
-    if (buttons & Qt::MiddleButton) code |= 4;
-    return code;
-}
-
-int16_t Shift_Code(Qt::KeyboardModifiers modifiers) {
-    int16_t code = 0;
-    if (modifiers & Qt::ShiftModifier) code |= 1;
-    if (modifiers & Qt::ControlModifier) code |= 2;
-    if (modifiers & Qt::AltModifier) code |= 4;
-    return code;
-}
-
-}  // namespace
+#include "platform/key_state.h"
 
 Live_Picture_Box::Live_Picture_Box(QWidget* parent) : QFrame(parent) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -49,18 +31,21 @@ void Live_Picture_Box::paintEvent(QPaintEvent* event) {
 
 void Live_Picture_Box::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position() - contentsRect().topLeft();
-    emit Mouse_Down(Button_Code(event->button()), Shift_Code(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+    emit Mouse_Down(platform::key_state::mouse_button_code(event->button()),
+                    platform::key_state::shift_code(event->modifiers()), static_cast<float>(at.x()),
+                    static_cast<float>(at.y()));
 }
 
 void Live_Picture_Box::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position() - contentsRect().topLeft();
-    emit Mouse_Move(Button_Code(event->buttons()), Shift_Code(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+    emit Mouse_Move(platform::key_state::mouse_button_code(event->buttons()),
+                    platform::key_state::shift_code(event->modifiers()), static_cast<float>(at.x()),
+                    static_cast<float>(at.y()));
 }
 
 void Live_Picture_Box::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = event->position() - contentsRect().topLeft();
-    emit Mouse_Up(Button_Code(event->button()), Shift_Code(event->modifiers()),
-                  static_cast<float>(at.x()), static_cast<float>(at.y()));
+    emit Mouse_Up(platform::key_state::mouse_button_code(event->button()),
+                  platform::key_state::shift_code(event->modifiers()), static_cast<float>(at.x()),
+                  static_cast<float>(at.y()));
 }

@@ -6,6 +6,7 @@
 // mouse-button press and release; a digit key counts as its digit also with Shift held,
 // and everything is let go when the program loses the focus, since releases that happen
 // in another program never reach it.
+#include <Qt>
 #include <cstdint>
 
 class QKeyEvent;
@@ -30,5 +31,12 @@ int virtual_key_of(int qt_key, uint32_t native_scan_code = 0);
 // The virtual-key code of a key event: keypad keys under their keypad codes (0x60 + digit
 // for the keypad's digits), the top-row digits under their own code also with Shift.
 int event_virtual_key(const QKeyEvent& e);
+
+// The classic mouse events' button argument: 1 left, 2 right, 4 middle, added together for
+// the buttons given.
+int16_t mouse_button_code(Qt::MouseButtons buttons);
+
+// The classic mouse events' shift argument: 1 Shift, 2 Ctrl, 4 Alt, added together.
+int16_t shift_code(Qt::KeyboardModifiers modifiers);
 
 }  // namespace platform::key_state

@@ -53,12 +53,7 @@ void cls_AVI_handler::Append_DV_frames(std::span<const std::span<const uint8_t>>
 }
 
 void cls_AVI_handler::Append_Frame(std::span<const uint8_t> frame) {
-    Check_Appended_Frame(frame);
-    const int64_t end = Prepare_Append();
-    Binary_File& file = st_.rec.file;
-    file.write_at(end, frame);
-    file.seek(end + static_cast<int64_t>(frame.size()));
-    Note_Appended_Frame();
+    Append_Frames(std::span(&frame, 1));
 }
 
 void cls_AVI_handler::Append_Frames(std::span<const std::span<const uint8_t>> frames) {

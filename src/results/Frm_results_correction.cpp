@@ -13,6 +13,7 @@
 #include "core/Non_dependant_waits.h"
 #include "core/Widget_Colours.h"
 #include "core/vb_conversions.h"
+#include "platform/key_state.h"
 #include "recording/obj_AVI.h"
 #include "results/Frm_results.h"
 #include "results/Module_canoe_result_globals.h"
@@ -118,7 +119,7 @@ bool Frm_results::correction_event(QObject* watched, QEvent* e) {
     if (const int i = index_in(Lbl_hms_correction); i >= 0) {
         if (press) {
             Lbl_hms_correction_MouseDown(static_cast<int16_t>(i),
-                                         mouse->button() == Qt::RightButton ? 2 : 1);
+                                         platform::key_state::mouse_button_code(mouse->button()));
         } else if (mouse->button() == Qt::LeftButton) {
             Lbl_hms_correction_Click(static_cast<int16_t>(i));
         }

@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/image_routines.h"
+#include "platform/key_state.h"
 
 Picture_Box::Picture_Box(QWidget* parent) : QWidget(parent) {
     // The box paints every pixel itself from its layer.
@@ -80,40 +81,27 @@ void Picture_Box::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-namespace {
-
-int button_code(Qt::MouseButtons buttons) {
-    return (buttons.testFlag(Qt::LeftButton) ? 1 : 0) |
-           (buttons.testFlag(Qt::RightButton) ? 2 : 0) |
-           (buttons.testFlag(Qt::MiddleButton) ? 4 : 0);
-}
-
-int shift_code(Qt::KeyboardModifiers modifiers) {
-    return (modifiers.testFlag(Qt::ShiftModifier) ? 1 : 0) |
-           (modifiers.testFlag(Qt::ControlModifier) ? 2 : 0) |
-           (modifiers.testFlag(Qt::AltModifier) ? 4 : 0);
-}
-
-}  // namespace
-
 void Picture_Box::mousePressEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    emit Mouse_Down(button_code(event->button()), shift_code(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+    emit Mouse_Down(platform::key_state::mouse_button_code(event->button()),
+                    platform::key_state::shift_code(event->modifiers()), static_cast<float>(at.x()),
+                    static_cast<float>(at.y()));
     QWidget::mousePressEvent(event);
 }
 
 void Picture_Box::mouseMoveEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    emit Mouse_Move(button_code(event->buttons()), shift_code(event->modifiers()),
-                    static_cast<float>(at.x()), static_cast<float>(at.y()));
+    emit Mouse_Move(platform::key_state::mouse_button_code(event->buttons()),
+                    platform::key_state::shift_code(event->modifiers()), static_cast<float>(at.x()),
+                    static_cast<float>(at.y()));
     QWidget::mouseMoveEvent(event);
 }
 
 void Picture_Box::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF at = event->position();
-    emit Mouse_Up(button_code(event->button()), shift_code(event->modifiers()),
-                  static_cast<float>(at.x()), static_cast<float>(at.y()));
+    emit Mouse_Up(platform::key_state::mouse_button_code(event->button()),
+                  platform::key_state::shift_code(event->modifiers()), static_cast<float>(at.x()),
+                  static_cast<float>(at.y()));
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit Click();
     }
