@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/gdi_values.h"
+#include "platform/image_routines.h"
 
 namespace {
 
@@ -21,6 +22,16 @@ QImage Image_Device_Context::read_area(const QRect& area) const {
 }
 
 void Image_Device_Context::write_area(const QImage& pixels, QPoint at) {
+    if (image_.format() == QImage::Format_RGB32 && pixels.format() == QImage::Format_RGB888) {
+        // A 24-bit picture onto a surface in the screen's format (the picture box's layer).
+        for (int row = 0; row < pixels.height(); ++row) {
+            platform::image_routines::RGB888_Row_To_RGB32(
+                pixels.constScanLine(row),
+                reinterpret_cast<uint32_t*>(image_.scanLine(at.y() + row)) + at.x(),
+                pixels.width());
+        }
+        return;
+    }
     if (image_.format() == pixels.format() && pixels.depth() % 8 == 0) {
         const qsizetype pixel_bytes = pixels.depth() / 8;
         const qsizetype row_bytes = qsizetype(pixels.width()) * pixel_bytes;

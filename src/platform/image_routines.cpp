@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/image_routines_checks.h"
 #include "platform/vb_error.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -17,43 +18,7 @@
 namespace platform::image_routines {
 namespace {
 
-[[noreturn]] void refuse(std::string_view routine, std::string_view why) {
-    raise_error(vb_err::Invalid_procedure_call, std::string(routine) + ": " + std::string(why));
-}
-
-void require_same_size(const Const_Picture_View& a, const Const_Picture_View& b,
-                       std::string_view routine) {
-    if (a.width == b.width && a.height == b.height) return;
-    refuse(routine, "the pictures differ in size (" + std::to_string(a.width) + " x " +
-                        std::to_string(a.height) + " and " + std::to_string(b.width) + " x " +
-                        std::to_string(b.height) + ")");
-}
-
-// A quarter turn's target is the source with width and height swapped.
-void require_turned_size(const Const_Picture_View& source, const Const_Picture_View& target,
-                         std::string_view routine) {
-    if (target.width == source.height && target.height == source.width) return;
-    refuse(routine, "the target must be " + std::to_string(source.height) + " x " +
-                        std::to_string(source.width) + ", not " + std::to_string(target.width) +
-                        " x " + std::to_string(target.height));
-}
-
-bool overlap(const Const_Picture_View& a, const Const_Picture_View& b) {
-    if (a.bits.empty() || b.bits.empty()) return false;
-    std::less<const uint8_t*> before;
-    return before(a.bits.data(), b.bits.data() + b.bits.size()) &&
-           before(b.bits.data(), a.bits.data() + a.bits.size());
-}
-
-bool same_view(const Const_Picture_View& a, const Const_Picture_View& b) {
-    return a.bits.data() == b.bits.data() && a.stride == b.stride && a.width == b.width &&
-           a.height == b.height;
-}
-
-void require_apart(const Const_Picture_View& a, const Const_Picture_View& b,
-                   std::string_view routine) {
-    if (overlap(a, b)) refuse(routine, "the target overlaps another picture it is made from");
-}
+using namespace checks;
 
 // to[i] = pick(from[i], to[i]) along a row; in blocks of a fixed length, which the
 // compiler turns into vector instructions.
@@ -177,11 +142,6 @@ __attribute__((target("ssse3"))) int field_rotate_four_ssse3(const uint8_t* cons
         }
     }
     return x;
-}
-
-bool has_ssse3() {
-    static const bool yes = __builtin_cpu_supports("ssse3");
-    return yes;
 }
 
 }  // namespace
@@ -359,65 +319,6 @@ int64_t GetCycleCount() {
 
 std::string BlendVersion() {
     return "Kestrova image routines 1.0";
-}
-
-void Transparent_Blt(const Const_Picture_View& source, const Picture_View& target, int left,
-                     int top, int target_width, int target_height, uint32_t key_rgb) {
-    require_valid(source, "Transparent_Blt");
-    require_valid(target, "Transparent_Blt");
-    if (source.width <= 0 || source.height <= 0 || target_width <= 0 || target_height <= 0) {
-        return;
-    }
-    const std::array<uint8_t, 3> key = {static_cast<uint8_t>(key_rgb >> 16),
-                                        static_cast<uint8_t>(key_rgb >> 8),
-                                        static_cast<uint8_t>(key_rgb)};
-    const int x_from = std::max(left, 0);
-    const int x_to =
-        static_cast<int>(std::min<int64_t>(int64_t{left} + target_width, target.width));
-    const int y_from = std::max(top, 0);
-    const int y_to =
-        static_cast<int>(std::min<int64_t>(int64_t{top} + target_height, target.height));
-    if (x_from >= x_to || y_from >= y_to) return;
-    const auto is_key = [&](const uint8_t* p) {
-        return p[0] == key[0] && p[1] == key[1] && p[2] == key[2];
-    };
-    if (source.width == target_width && source.height == target_height) {
-        // One source pixel to one target pixel (the overlay at the picture's own size):
-        // runs of eight key pixels, most of an overlay, are passed over in one compare.
-        std::array<uint8_t, 24> key_run{};
-        for (size_t i = 0; i < key_run.size(); ++i) key_run[i] = key[i % 3];
-        for (int y = y_from; y < y_to; ++y) {
-            const uint8_t* in = source.row(y - top) + std::ptrdiff_t{x_from - left} * 3;
-            uint8_t* out = target.row(y) + std::ptrdiff_t{x_from} * 3;
-            int x = x_from;
-            for (; x + 8 <= x_to; x += 8, in += 24, out += 24) {
-                if (std::memcmp(in, key_run.data(), 24) == 0) continue;
-                for (int k = 0; k < 24; k += 3) {
-                    if (!is_key(in + k)) std::memcpy(out + k, in + k, 3);
-                }
-            }
-            for (; x < x_to; ++x, in += 3, out += 3) {
-                if (!is_key(in)) std::memcpy(out, in, 3);
-            }
-        }
-        return;
-    }
-    // Source column of every target column, worked out once for all rows.
-    std::vector<int> column(static_cast<size_t>(x_to - x_from));
-    for (int x = x_from; x < x_to; ++x) {
-        column[static_cast<size_t>(x - x_from)] =
-            static_cast<int>(int64_t{x - left} * source.width / target_width);
-    }
-    for (int y = y_from; y < y_to; ++y) {
-        const int sy = static_cast<int>(int64_t{y - top} * source.height / target_height);
-        const uint8_t* in = source.row(sy);
-        uint8_t* out = target.row(y) + std::ptrdiff_t{x_from} * 3;
-        for (const int sx : column) {
-            const uint8_t* p = in + std::ptrdiff_t{sx} * 3;
-            if (!is_key(p)) std::memcpy(out, p, 3);
-            out += 3;
-        }
-    }
 }
 
 }  // namespace platform::image_routines

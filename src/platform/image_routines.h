@@ -39,6 +39,14 @@ void Rotate90(const Const_Picture_View& source, const Picture_View& target, bool
 // neighbouring columns). The target must not overlap the source.
 void Field_Rotate90(const Const_Picture_View& source, const Picture_View& target, int field);
 
+// The line-doubled field and the turned field (as above), written in the screen's
+// 32-bit format (Picture_View_32) from a 24-bit source: each target pixel is 0xFF000000 |
+// the source's R, G, B, so the result is the 24-bit routine's pixel for pixel. The picture
+// box keeps its layer in that format, so a field drawn into it is shown without another
+// conversion. The target must not overlap the source.
+void deinterlaceFrame2(const Const_Picture_View& source, const Picture_View_32& target, int field);
+void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& target, int field);
+
 // A row of 24-bit pixels (R, G, B) written as 32-bit pixels 0xFFRRGGBB, the screen's
 // format (QImage::Format_RGB32).
 void RGB888_Row_To_RGB32(const uint8_t* in, uint32_t* out, int pixels);
@@ -65,6 +73,9 @@ void ABlend(const Const_Picture_View& source, const Picture_View& target,
 // (0xRRGGBB): the colour-key blit that lays an overlay over a picture. Parts of the
 // rectangle outside the target are cut off; an empty source or rectangle draws nothing.
 void Transparent_Blt(const Const_Picture_View& source, const Picture_View& target, int left,
+                     int top, int target_width, int target_height, uint32_t key_rgb);
+// The same onto a 32-bit picture (each pixel laid becomes 0xFFRRGGBB).
+void Transparent_Blt(const Const_Picture_View& source, const Picture_View_32& target, int left,
                      int top, int target_width, int target_height, uint32_t key_rgb);
 
 // A 64-bit count that grows with the processor's cycles (the time-stamp counter; a

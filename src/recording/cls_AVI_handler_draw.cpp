@@ -112,14 +112,14 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             d.m_Rotate_Owed_Slot = slot;
             QImage* picture = Box_Picture_Of_Size(*p_box, QSize(height, width));
             if (picture != nullptr && x == 0 && w == box.width()) {
-                platform::image_routines::Field_Rotate90(field_source,
-                                                         platform::picture_view(*picture), field);
+                platform::image_routines::Field_Rotate90(
+                    field_source, platform::picture_view_32(*picture), field);
             } else {
                 Paint_Stretched(*p_box, Rotated_Field_Target(d), QRect(x, 0, w, box.height()));
             }
         } else if (QImage* picture = Box_Picture_Of_Size(*p_box, source.size())) {
             platform::image_routines::deinterlaceFrame2(field_source,
-                                                        platform::picture_view(*picture), field);
+                                                        platform::picture_view_32(*picture), field);
             d.m_Target_Owed[slot] = field;
         } else {
             d.m_Target_Owed[slot] = field;

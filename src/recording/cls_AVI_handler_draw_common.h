@@ -64,11 +64,11 @@ inline void Size_Picture(QImage& picture, int width, int height) {
     picture.fill(Qt::black);
 }
 
-// The box's own picture when a picture of `size` can be written into it pixel for pixel
-// (an RGB picture in memory of that size); null otherwise.
+// The box's own picture when a field of `size` can be written into it pixel for pixel (a
+// picture in memory in the screen's 32-bit format, of that size); null otherwise.
 inline QImage* Box_Picture_Of_Size(Device_Context& box, QSize size) {
     QImage* picture = box.surface_image();
-    if (picture == nullptr || picture->format() != QImage::Format_RGB888 ||
+    if (picture == nullptr || picture->format() != QImage::Format_RGB32 ||
         picture->size() != size) {
         return nullptr;
     }

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "platform/image_routines.h"
 #include "platform/key_state.h"
 
 Picture_Box::Picture_Box(QWidget* parent) : QWidget(parent) {
@@ -18,7 +17,7 @@ void Picture_Box::Set_Back_Color(QColor colour) {
 }
 
 void Picture_Box::Set_Picture(const QImage& picture) {
-    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB888);
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
     if (auto_size_ && !picture_.isNull()) resize(picture_.size());
     Cls();
 }
@@ -43,7 +42,7 @@ void Picture_Box::Refresh() {
 }
 
 void Picture_Box::fresh_layer(QSize size) {
-    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB888);
+    image_ = QImage(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image_.fill(back_color_);
     if (!picture_.isNull()) {
         QPainter painter(&image_);
@@ -61,19 +60,11 @@ void Picture_Box::sync_layer() {
 
 void Picture_Box::paintEvent(QPaintEvent* event) {
     sync_layer();
-    // The layer is shown through a 32-bit copy kept from paint to paint: the screen's own
-    // format, converted here in one pass of the exposed rows (four pixels at a time),
-    // without a new image (and its fresh pages) or the window system's conversion threads
-    // at every field.
-    if (shown_.size() != image_.size()) shown_ = QImage(image_.size(), QImage::Format_RGB32);
-    const QRect area = event->rect().intersected(image_.rect());
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        platform::image_routines::RGB888_Row_To_RGB32(
-            image_.constScanLine(y) + std::ptrdiff_t{area.left()} * 3,
-            reinterpret_cast<uint32_t*>(shown_.scanLine(y)) + area.left(), area.width());
-    }
+    // The layer is in the screen's own format: its exposed rows are copied as they are.
     QPainter painter(this);
-    painter.drawImage(area.topLeft(), shown_, area);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    const QRect area = event->rect().intersected(image_.rect());
+    painter.drawImage(area.topLeft(), image_, area);
 }
 
 void Picture_Box::resizeEvent(QResizeEvent* event) {

@@ -27,7 +27,9 @@ class Picture_Box : public QWidget {
     void Set_Picture(const QImage& picture);
     const QImage& Picture() const { return picture_; }
 
-    // The drawing layer, as large as the box (pixels). Call Refresh after drawing.
+    // The drawing layer, as large as the box (pixels), in the screen's 32-bit format
+    // (Format_RGB32), so that what is drawn is shown without conversion. Call Refresh
+    // after drawing.
     QImage& Image();
     // A device context over the drawing layer.
     Image_Device_Context& Device();
@@ -61,7 +63,6 @@ class Picture_Box : public QWidget {
     bool auto_size_ = false;
     QColor back_color_{Qt::white};
     QImage picture_;
-    QImage image_;
-    QImage shown_;  // the layer in the screen's format, as last painted
+    QImage image_;  // the drawing layer, in the screen's 32-bit format (Format_RGB32)
     Image_Device_Context device_{image_};
 };

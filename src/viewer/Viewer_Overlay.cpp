@@ -45,9 +45,10 @@ void print_plate(Frm_kanot_2& form, const QString& text, int point_size, QColor 
     plate.Refresh();
     cDIBSection& overlay = Module_canoe::obj_Overlay_DIB();
     if (overlay.DIBSectionBitsPtr() == nullptr) return;
-    platform::image_routines::Transparent_Blt(platform::picture_view(std::as_const(image)),
-                                              overlay.picture_view(), x, y, image.width(),
-                                              image.height(), 0x000000);
+    const QImage plate_pixels = image.convertToFormat(QImage::Format_RGB888);
+    platform::image_routines::Transparent_Blt(platform::picture_view(plate_pixels),
+                                              overlay.picture_view(), x, y, plate_pixels.width(),
+                                              plate_pixels.height(), 0x000000);
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ void Blit_Graphics(Frm_kanot_2& form) {
     if (overlay.DIBSectionBitsPtr() == nullptr) return;
     QImage& picture = form.Picture_large->Image();
     platform::image_routines::Transparent_Blt(
-        overlay.picture_view(), platform::picture_view(picture), 0, 0, picture.width(),
+        overlay.picture_view(), platform::picture_view_32(picture), 0, 0, picture.width(),
         picture.height(), gdi::RRGGBB_of(Module_canoe::g_Transparent_Color));
 }
 

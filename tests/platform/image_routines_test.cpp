@@ -121,6 +121,49 @@ TEST(Field_Rotate90, IsTheDoubledFieldTurned) {
                    "Field_Rotate90");
 }
 
+TEST(ScreenFormatFields, AreThe24BitFieldsPixelForPixel) {
+    // The doubled and the turned field written in the screen's 32-bit format equal the
+    // 24-bit routines' pictures: tile edges that divide evenly and not, odd heights, a
+    // single line, widths below the four-pixel steps.
+    for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1},
+                               std::pair{7, 9}, std::pair{3, 16}, std::pair{33, 2}}) {
+        QImage source(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                source.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+        for (const int field : {ir::First_field, ir::Second_field}) {
+            QImage doubled(w, h, QImage::Format_RGB888);
+            ir::deinterlaceFrame2(picture_view(source), picture_view(doubled), field);
+            QImage doubled_32(w, h, QImage::Format_RGB32);
+            doubled_32.fill(0x12345678u);
+            ir::deinterlaceFrame2(picture_view(source), platform::picture_view_32(doubled_32),
+                                  field);
+            EXPECT_EQ(doubled_32, doubled.convertToFormat(QImage::Format_RGB32))
+                << w << " x " << h << ", field " << field;
+
+            QImage turned(h, w, QImage::Format_RGB888);
+            ir::Field_Rotate90(picture_view(source), picture_view(turned), field);
+            QImage turned_32(h, w, QImage::Format_RGB32);
+            turned_32.fill(0x12345678u);
+            ir::Field_Rotate90(picture_view(source), platform::picture_view_32(turned_32), field);
+            EXPECT_EQ(turned_32, turned.convertToFormat(QImage::Format_RGB32))
+                << w << " x " << h << ", field " << field;
+        }
+    }
+    const QImage source = numbered(4, 4);
+    QImage small(4, 2, QImage::Format_RGB32);
+    QImage square(4, 4, QImage::Format_RGB32);
+    expect_refused(
+        [&] { ir::deinterlaceFrame2(picture_view(source), platform::picture_view_32(small), 1); },
+        "deinterlaceFrame2");
+    expect_refused(
+        [&] { ir::Field_Rotate90(picture_view(source), platform::picture_view_32(small), 1); },
+        "Field_Rotate90");
+    expect_refused(
+        [&] { ir::Field_Rotate90(picture_view(source), platform::picture_view_32(square), 3); },
+        "Field_Rotate90");
+}
+
 TEST(RGB888_Row_To_RGB32, GivesTheScreensPixelsForEveryRowLength) {
     for (int pixels = 0; pixels <= 21; ++pixels) {
         std::vector<uint8_t> in(static_cast<std::size_t>(pixels) * 3);
@@ -252,13 +295,19 @@ TEST(Transparent_Blt, LaysEveryPixelButTheKeyColourOverTheTarget) {
         int scale;
         QSize target;
     };
+    // Onto a 24-bit picture and onto the screen's 32-bit format alike.
     for (const Case c : {Case{{0, 0}, 1, {21, 5}}, Case{{4, 2}, 1, {30, 9}},
                          Case{{-3, -1}, 1, {15, 4}}, Case{{1, 1}, 2, {50, 12}}}) {
         QImage target = numbered(c.target.width(), c.target.height());
+        QImage target_32 = target.convertToFormat(QImage::Format_RGB32);
         ir::Transparent_Blt(picture_view(std::as_const(overlay)), picture_view(target), c.at.x(),
                             c.at.y(), overlay.width() * c.scale, overlay.height() * c.scale,
                             0x808080);
         expect_overlaid(target, c.at, c.scale);
+        ir::Transparent_Blt(picture_view(std::as_const(overlay)),
+                            platform::picture_view_32(target_32), c.at.x(), c.at.y(),
+                            overlay.width() * c.scale, overlay.height() * c.scale, 0x808080);
+        expect_overlaid(target_32, c.at, c.scale);
     }
 }
 
@@ -311,9 +360,13 @@ TEST(ImageRoutines, EmptyPicturesAreNoWork) {
     SUCCEED();
 }
 
-TEST(PictureView, TakesOnly24BitRgbPictures) {
+TEST(PictureView, TakesOnlyPicturesOfItsOwnFormat) {
     QImage argb(2, 2, QImage::Format_ARGB32);
     EXPECT_THROW(picture_view(argb), platform::VbError);
+    EXPECT_THROW(platform::picture_view_32(argb), platform::VbError);
+    QImage rgb32(5, 3, QImage::Format_RGB32);
+    EXPECT_EQ(platform::picture_view_32(rgb32).stride, 20);
+    EXPECT_THROW(picture_view(rgb32), platform::VbError);
     QImage rgb(5, 3, QImage::Format_RGB888);
     const platform::Picture_View view = picture_view(rgb);
     EXPECT_EQ(view.width, 5);

@@ -44,7 +44,7 @@ TEST_F(Close_Test, CloseCommandEmptiesTheViewerAndKeepsTheHeatLabels) {
     }
     // The picture is empty: its background only.
     EXPECT_TRUE(form.Picture_large->Picture().isNull());
-    QImage black(form.Picture_large->size(), QImage::Format_RGB888);
+    QImage black(form.Picture_large->size(), QImage::Format_RGB32);
     black.fill(Qt::black);
     EXPECT_EQ(form.Picture_large->Image(), black);
     EXPECT_EQ(calls, (std::vector<std::string>{"Clear_All_Results", "Set_Captions",

@@ -87,11 +87,12 @@ QImage drawn_field(const std::string& path, int32_t field, bool rotated) {
 }
 
 QImage shown_field(const std::string& path, int32_t field, bool rotated) {
-    QImage picture = drawn_field(path, field, rotated);
+    // The picture box keeps its picture in the screen's 32-bit format.
+    QImage picture = drawn_field(path, field, rotated).convertToFormat(QImage::Format_RGB32);
     const cDIBSection& overlay = Module_canoe::obj_Overlay_DIB();
     if (overlay.DIBSectionBitsPtr() == nullptr) return picture;
     platform::image_routines::Transparent_Blt(overlay.picture_view(),
-                                              platform::picture_view(picture), 0, 0,
+                                              platform::picture_view_32(picture), 0, 0,
                                               picture.width(), picture.height(), 0x808080);
     return picture;
 }
