@@ -96,6 +96,19 @@ void BM_Viewer_step_second_field(benchmark::State& state) {
 }
 BENCHMARK(BM_Viewer_step_second_field)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Back and forth between the two fields of one frame, both already converted: the field
+// write, overlay, readouts and repaint without any decoding or conversion.
+void BM_Viewer_field_pair(benchmark::State& state) {
+    Frm_kanot_2& form = viewer_on_bench_file(state.range(0) != 0);
+    int field = 1;
+    for (auto _ : state) {
+        field = field == 1 ? 2 : 1;
+        form.Slider_PLAY->setValue(field);
+        Viewer_Field::Slider_play_Scroll(form);
+    }
+}
+BENCHMARK(BM_Viewer_field_pair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The overlay rebuilt and laid over the picture (a lane mark moved, a result attached).
 void BM_Overlay_redraw(benchmark::State& state) {
     Frm_kanot_2& form = viewer_on_bench_file(false);

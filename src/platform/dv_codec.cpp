@@ -109,8 +109,10 @@ struct DV_Decoder::State {
     Frame_Ptr frame{av_frame_alloc()};
     Packet_Ptr packet{av_packet_alloc()};
     Scaler scaler;
+    Scaler field_scaler;
     Decode_Status last = Decode_Status::Decoded;
     bool open_failed = false;
+    bool kept = false;  // `frame` holds the picture of the last decode
 
     // Opens the decoder on first use: one slice thread, no frame threading, so a frame
     // is decoded completely by the time the call returns.
@@ -129,6 +131,7 @@ struct DV_Decoder::State {
 
     // Decodes into `frame`; true when it holds a picture of the expected size.
     bool decode(std::span<const uint8_t> bytes, int height) {
+        kept = false;
         AVCodecContext* c = codec();
         if (!c || !frame || !packet) return false;
         av_packet_unref(packet.get());
@@ -143,6 +146,62 @@ struct DV_Decoder::State {
         }
         return frame->width == Picture_width && frame->height == height;
     }
+
+    // Converts the rows of the decoded frame into the target (of the frame's size).
+    bool convert(const Picture_View& target, Decode_Rows rows) {
+        const auto format = static_cast<AVPixelFormat>(frame->format);
+        const int height = frame->height;
+        if (rows != Decode_Rows::All) {
+            if (convert_field(target, rows, format, height)) return true;
+            // A layout whose field cannot be converted on its own: every row is converted.
+        }
+        SwsContext* all = scaler.get(Picture_width, height, format, AV_PIX_FMT_RGB24);
+        if (!all) return false;
+        uint8_t* planes[4] = {target.row(0), nullptr, nullptr, nullptr};
+        int strides[4] = {static_cast<int>(target.stride), 0, 0, 0};
+        sws_scale(all, frame->data, frame->linesize, 0, height, planes, strides);
+        return true;
+    }
+
+    // One field's rows alone: the field is handed to the scaler as a picture of half the
+    // height whose lines are every second line of the frame. A chroma line of a 4:2:0
+    // frame serves one line of each field, so there the field is a 4:2:2 picture of the
+    // frame's chroma lines, and each of its lines meets the chroma line the whole frame's
+    // conversion gives it; without vertical chroma subsampling the chroma lines are taken
+    // every second line as well. False for other layouts.
+    bool convert_field(const Picture_View& target, Decode_Rows rows, AVPixelFormat format,
+                       int height) {
+        AVPixelFormat field_format = format;
+        bool chroma_shared = false;
+        switch (format) {
+            case AV_PIX_FMT_YUV420P:
+                field_format = AV_PIX_FMT_YUV422P;
+                chroma_shared = true;
+                break;
+            case AV_PIX_FMT_YUV411P:
+            case AV_PIX_FMT_YUV422P:
+                break;
+            default:
+                return false;
+        }
+        const int parity = rows == Decode_Rows::Odd ? 1 : 0;
+        SwsContext* field =
+            field_scaler.get(Picture_width, height / 2, field_format, AV_PIX_FMT_RGB24);
+        if (!field || height % 2 != 0) return false;
+        const uint8_t* planes[4] = {frame->data[0] + std::ptrdiff_t{parity} * frame->linesize[0],
+                                    frame->data[1], frame->data[2], nullptr};
+        int strides[4] = {2 * frame->linesize[0], frame->linesize[1], frame->linesize[2], 0};
+        if (!chroma_shared) {
+            for (int plane = 1; plane <= 2; ++plane) {
+                planes[plane] += std::ptrdiff_t{parity} * frame->linesize[plane];
+                strides[plane] *= 2;
+            }
+        }
+        uint8_t* out[4] = {target.row(parity), nullptr, nullptr, nullptr};
+        int out_strides[4] = {static_cast<int>(2 * target.stride), 0, 0, 0};
+        sws_scale(field, planes, strides, 0, height / 2, out, out_strides);
+        return true;
+    }
 };
 
 DV_Decoder::DV_Decoder() : state_(std::make_unique<State>()) {}
@@ -151,23 +210,34 @@ DV_Decoder::DV_Decoder(DV_Decoder&&) noexcept = default;
 DV_Decoder& DV_Decoder::operator=(DV_Decoder&&) noexcept = default;
 
 Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_View& target) {
+    return decode(frame, target, Decode_Rows::All);
+}
+
+Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_View& target,
+                                 Decode_Rows rows) {
     auto& s = *state_;
+    s.kept = false;
     s.last = check_frame(frame);
     if (s.last != Decode_Status::Decoded) return s.last;
     const int height = picture_height(*frame_system(frame));
     if (!is_valid(target) || target.width != Picture_width || target.height != height) {
         return s.last = Decode_Status::Wrong_picture_size;
     }
-    if (!s.decode(frame, height)) return s.last = Decode_Status::Decoder_failed;
-
-    const auto format = static_cast<AVPixelFormat>(s.frame->format);
-    SwsContext* scaler = s.scaler.get(Picture_width, height, format, AV_PIX_FMT_RGB24);
-    if (!scaler) return s.last = Decode_Status::Decoder_failed;
-    uint8_t* planes[4] = {target.row(0), nullptr, nullptr, nullptr};
-    int strides[4] = {static_cast<int>(target.stride), 0, 0, 0};
-    sws_scale(scaler, s.frame->data, s.frame->linesize, 0, height, planes, strides);
-    av_frame_unref(s.frame.get());
+    if (!s.decode(frame, height) || !s.convert(target, rows)) {
+        av_frame_unref(s.frame.get());
+        return s.last = Decode_Status::Decoder_failed;
+    }
+    s.kept = true;
     return s.last;
+}
+
+Decode_Status DV_Decoder::convert_kept(const Picture_View& target, Decode_Rows rows) {
+    auto& s = *state_;
+    if (!s.kept) return Decode_Status::Decoder_failed;
+    if (!is_valid(target) || target.width != s.frame->width || target.height != s.frame->height) {
+        return Decode_Status::Wrong_picture_size;
+    }
+    return s.convert(target, rows) ? Decode_Status::Decoded : Decode_Status::Decoder_failed;
 }
 
 QImage DV_Decoder::decode(std::span<const uint8_t> frame) {

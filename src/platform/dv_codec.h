@@ -61,6 +61,12 @@ bool decoder_available();
 // ("libavcodec 59.37.100").
 std::string library_version();
 
+// The rows of the picture a decode fills: all of them, or only the even rows (0, 2, 4,
+// ...) or the odd rows (1, 3, 5, ...), one field of the interlaced frame. A field's rows
+// are the bytes the whole picture's decode gives in those rows, converted at half the
+// cost; the other rows keep what they held.
+enum class Decode_Rows { All, Even, Odd };
+
 // One decoder for one owner (a recording, the live display). Decodes on the calling
 // thread with no frame threading, so the picture is ready when decode returns.
 class DV_Decoder {
@@ -75,6 +81,17 @@ class DV_Decoder {
     // Decodes the frame into the target, which must be 720 pixels wide and as high as the
     // frame's system. On any status but Decoded the target is left as it was.
     Decode_Status decode(std::span<const uint8_t> frame, const Picture_View& target);
+
+    // Decodes the frame and fills only the given rows of the target; the decoded frame is
+    // kept, so that the other rows can be filled later without decoding it again.
+    Decode_Status decode(std::span<const uint8_t> frame, const Picture_View& target,
+                         Decode_Rows rows);
+
+    // Fills the given rows of the target from the frame the last decode kept: Decoded, or
+    // Decoder_failed when no frame is kept (none decoded yet, or the last decode failed)
+    // and Wrong_picture_size when the target does not fit it; the target is then left as
+    // it was.
+    Decode_Status convert_kept(const Picture_View& target, Decode_Rows rows);
 
     // Decodes the frame into a new picture (Format_RGB888); a null image when refused.
     QImage decode(std::span<const uint8_t> frame);

@@ -645,8 +645,18 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
 
     Cls_XML_header& XML_Header() const { return *st_.m_XML_Header; }
 
-    // Decodes the current frame into a picture; the decoder's status.
-    platform::dv_codec::Decode_Status Decode_Current_Frame(QImage& picture);
+    // Decodes the current frame into a picture, filling the rows asked for; the decoder's
+    // status. No stream's source is the decoder's kept frame afterwards.
+    platform::dv_codec::Decode_Status Decode_Current_Frame(
+        QImage& picture,
+        platform::dv_codec::Decode_Rows rows = platform::dv_codec::Decode_Rows::All);
+    // Fills more rows of a picture from the frame the decoder kept from its last decode.
+    platform::dv_codec::Decode_Status Convert_Kept_Rows(QImage& picture,
+                                                        platform::dv_codec::Decode_Rows rows);
+    // Makes the stream's source hold the field's rows of the frame it was decoded from,
+    // converting them from the kept frame when the field was not drawn yet; false when
+    // that frame is no longer kept (the rows are then left as they are).
+    bool Ensure_Field_Rows(std::size_t slot, int field);
     // The current frame decoded at its own size into the frame picture; null when the
     // decoder refused it.
     const QImage* Decoded_Frame();

@@ -66,8 +66,9 @@ void cls_AVI_handler::Benchmark_Decomp_Once() {
     // The source picture no longer holds a frame of the recording.
     Force_Reread_Frame();
     const platform::Picture_View view = platform::picture_view(d.m_Deint_Source[0]);
-    if (d.decoder) {
-        bench.last_decode = d.decoder(bench.sample, view);
+    if (d.decoder.decode) {
+        bench.last_decode =
+            d.decoder.decode(bench.sample, view, platform::dv_codec::Decode_Rows::All);
         return;
     }
     if (!d.own_decoder) d.own_decoder = std::make_unique<platform::dv_codec::DV_Decoder>();
@@ -77,6 +78,8 @@ void cls_AVI_handler::Benchmark_Decomp_Once() {
 void cls_AVI_handler::Benchmark_Deint_Once() {
     Drawing_State& d = st_.drawing;
     d.m_Target_Owed[0] = 0;
+    // The field's rows of the drawn frame, when only the other field was converted.
+    Ensure_Field_Rows(0, st_.times.m_Field_To_Show);
     platform::image_routines::deinterlaceFrame2(
         platform::picture_view(std::as_const(d.m_Deint_Source[0])),
         platform::picture_view(d.m_Deint_Target[0]), st_.times.m_Field_To_Show);

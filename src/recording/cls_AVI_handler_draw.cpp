@@ -20,6 +20,7 @@
 
 namespace {
 
+using platform::dv_codec::Decode_Rows;
 using platform::dv_codec::Decode_Status;
 using namespace cls_AVI_handler_draw;
 
@@ -30,14 +31,49 @@ std::size_t Stream_Slot(int16_t stream) {
     return static_cast<std::size_t>(stream - 1);
 }
 
+// The rows of the picture a field is made of: field 1 (first in time) the odd rows.
+Decode_Rows Field_Rows(int field) {
+    return field == platform::image_routines::First_field ? Decode_Rows::Odd : Decode_Rows::Even;
+}
+
+uint8_t Field_Row_Bit(int field) {
+    return field == platform::image_routines::First_field ? Drawing_State::Odd_Rows
+                                                          : Drawing_State::Even_Rows;
+}
+
 }  // namespace
 
-Decode_Status cls_AVI_handler::Decode_Current_Frame(QImage& picture) {
+Decode_Status cls_AVI_handler::Decode_Current_Frame(QImage& picture, Decode_Rows rows) {
+    Drawing_State& d = st_.drawing;
+    for (Drawing_State::Cache_Entry& entry : d.m_Decode_Cache) entry.kept = false;
+    const platform::Picture_View view = platform::picture_view(picture);
+    if (d.decoder.decode) return d.decoder.decode(Frame_address(), view, rows);
+    if (!d.own_decoder) d.own_decoder = std::make_unique<platform::dv_codec::DV_Decoder>();
+    return d.own_decoder->decode(Frame_address(), view, rows);
+}
+
+Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows rows) {
     Drawing_State& d = st_.drawing;
     const platform::Picture_View view = platform::picture_view(picture);
-    if (d.decoder) return d.decoder(Frame_address(), view);
-    if (!d.own_decoder) d.own_decoder = std::make_unique<platform::dv_codec::DV_Decoder>();
-    return d.own_decoder->decode(Frame_address(), view);
+    if (d.decoder.decode) {
+        return d.decoder.convert_kept ? d.decoder.convert_kept(view, rows)
+                                      : Decode_Status::Decoder_failed;
+    }
+    if (!d.own_decoder) return Decode_Status::Decoder_failed;
+    return d.own_decoder->convert_kept(view, rows);
+}
+
+bool cls_AVI_handler::Ensure_Field_Rows(std::size_t slot, int field) {
+    Drawing_State& d = st_.drawing;
+    Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
+    const uint8_t bit = Field_Row_Bit(field);
+    if ((cached.rows & bit) != 0) return true;
+    if (!cached.kept ||
+        Convert_Kept_Rows(d.m_Deint_Source[slot], Field_Rows(field)) != Decode_Status::Decoded) {
+        return false;
+    }
+    cached.rows |= bit;
+    return true;
 }
 
 void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool /*Reversed*/,
@@ -77,10 +113,12 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             d.m_Target_Owed[slot] = 0;
         }
 
-        // One read and one decode per frame and stream: the second field uses the same
-        // decode, and the frame still in the buffer is not read again. A refused frame
-        // leaves the picture as it was and is read and tried again next time.
+        // One read and one decode per frame and stream, and only the field drawn is
+        // converted: the second field is converted from the same decode, and the frame
+        // still in the buffer is not read again. A refused frame leaves the picture as it
+        // was and is read and tried again next time.
         trap.line = 40;
+        const int field = st_.times.m_Field_To_Show;
         Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
         const bool decoded = cached.generation == d.m_Generation && cached.frame == frame;
         const Frame_Read_State& read = st_.rec.read;
@@ -89,17 +127,16 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         if (!decoded || !in_buffer) Read_Frame(frame, Stream_Number);
 
         trap.line = 50;
-        if (!decoded) {
+        if (!decoded || !Ensure_Field_Rows(slot, field)) {
             cached = {};
-            if (Decode_Current_Frame(source) == Decode_Status::Decoded) {
-                cached = {d.m_Generation, frame};
+            if (Decode_Current_Frame(source, Field_Rows(field)) == Decode_Status::Decoded) {
+                cached = {d.m_Generation, frame, Field_Row_Bit(field), true};
             }
         }
 
         // The field goes straight into the box's own picture when that has the field's
         // size; the stream's pictures are then built only when asked for.
         trap.line = 60;
-        const int field = st_.times.m_Field_To_Show;
         const platform::Const_Picture_View field_source =
             platform::picture_view(std::as_const(source));
         if (rotate) {
@@ -117,13 +154,17 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             } else {
                 Paint_Stretched(*p_box, Rotated_Field_Target(d), QRect(x, 0, w, box.height()));
             }
-        } else if (QImage* picture = Box_Picture_Of_Size(*p_box, source.size())) {
-            platform::image_routines::deinterlaceFrame2(field_source,
-                                                        platform::picture_view_32(*picture), field);
-            d.m_Target_Owed[slot] = field;
         } else {
+            // A turned field still owed from this stream's source would be built from the
+            // frame and rows drawn now: it is dropped.
+            if (d.m_Rotate_Owed_Slot == slot) d.m_Rotate_Owed = 0;
             d.m_Target_Owed[slot] = field;
-            Paint_Whole_Box(*p_box, Field_Target(d, slot));
+            if (QImage* picture = Box_Picture_Of_Size(*p_box, source.size())) {
+                platform::image_routines::deinterlaceFrame2(
+                    field_source, platform::picture_view_32(*picture), field);
+            } else {
+                Paint_Whole_Box(*p_box, Field_Target(d, slot));
+            }
         }
 
         trap.line = 80;

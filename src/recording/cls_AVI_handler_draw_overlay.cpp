@@ -55,6 +55,7 @@ void cls_AVI_handler::Store_OL_Source() {
         // frame's size and stretched over the first frame when that has the box's size.
         const QImage& decoded = d.m_Deint_Source[0];
         if (decoded.isNull() || d.m_OL_First_Frame.isNull()) return;
+        Ensure_Field_Rows(0, st_.times.m_Field_To_Show);
         QImage field(decoded.size(), QImage::Format_RGB888);
         platform::image_routines::deinterlaceFrame2(platform::picture_view(decoded),
                                                     platform::picture_view(field),

@@ -15,17 +15,33 @@
 #include "platform/dv_codec.h"
 #include "platform/picture_view.h"
 
-// Decodes one frame into a picture of its own size; the default is the DV codec.
-using Frame_Decoder = std::function<platform::dv_codec::Decode_Status(
-    std::span<const uint8_t> frame, const platform::Picture_View& target)>;
+// The decoder every drawing uses; empty: the DV codec. `decode` decodes one frame into a
+// picture of its own size, filling the rows asked for, and keeps the frame;
+// `convert_kept` fills more rows of the picture from the frame the last decode kept.
+struct Frame_Decoder {
+    std::function<platform::dv_codec::Decode_Status(std::span<const uint8_t> frame,
+                                                    const platform::Picture_View& target,
+                                                    platform::dv_codec::Decode_Rows rows)>
+        decode;
+    std::function<platform::dv_codec::Decode_Status(const platform::Picture_View& target,
+                                                    platform::dv_codec::Decode_Rows rows)>
+        convert_kept;
+};
 
 struct Drawing_State {
     static constexpr int Streams = 3;
 
-    // The frame a stream's decode source holds, and of which opening.
+    // The frame a stream's decode source holds, and of which opening. A field is
+    // converted only when it is drawn: `rows` tells which fields' rows the source holds
+    // (Odd_Rows, Even_Rows), and `kept` whether the decoder still keeps the frame, so that
+    // the other field's rows can be converted without decoding it again.
+    static constexpr uint8_t Odd_Rows = 1;
+    static constexpr uint8_t Even_Rows = 2;
     struct Cache_Entry {
         uint64_t generation = 0;
         int32_t frame = 0;  // 0: none
+        uint8_t rows = 0;
+        bool kept = false;
     };
 
     std::array<QImage, Streams> m_Deint_Source;  // decoded frame of each stream
@@ -78,6 +94,6 @@ struct Drawing_State {
     std::array<std::array<int32_t, 3>, 2> m_Luminance_Colours{};
     std::array<int16_t, 2> m_Luminance{};
 
-    Frame_Decoder decoder;  // empty: the object's own DV decoder
+    Frame_Decoder decoder;  // empty (no decode function): the object's own DV decoder
     std::unique_ptr<platform::dv_codec::DV_Decoder> own_decoder;
 };

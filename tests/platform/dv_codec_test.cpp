@@ -60,8 +60,52 @@ TEST(DV_Decoder, DecodesEveryFrameAsFfmpegsOwnToolDoes) {
             ASSERT_EQ(picture.size(), QSize(720, c.height)) << c.name;
             EXPECT_TRUE(bytes_of(picture) == reference.substr(i * picture_bytes, picture_bytes))
                 << c.name << ", frame " << i + 1 << " differs from ffmpeg's rgb24";
+
+            // One field's rows first (either field, frame by frame), the other rows still
+            // as they were; then the other field from the kept frame makes the same
+            // picture.
+            const bool odd_first = i % 2 == 0;
+            QImage fields = grey_picture(c.height);
+            ASSERT_EQ(decoder.decode(frames[i], picture_view(fields),
+                                     odd_first ? dv::Decode_Rows::Odd : dv::Decode_Rows::Even),
+                      dv::Decode_Status::Decoded)
+                << c.name;
+            for (int y = 0; y < c.height; ++y) {
+                const bool filled = (y % 2 == 1) == odd_first;
+                const QImage want = filled ? picture : grey_picture(c.height);
+                ASSERT_EQ(std::memcmp(fields.constScanLine(y), want.constScanLine(y), 720 * 3), 0)
+                    << c.name << ", frame " << i + 1 << ", row " << y;
+            }
+            ASSERT_EQ(decoder.convert_kept(picture_view(fields), odd_first ? dv::Decode_Rows::Even
+                                                                           : dv::Decode_Rows::Odd),
+                      dv::Decode_Status::Decoded);
+            EXPECT_EQ(fields, picture) << c.name << ", frame " << i + 1;
         }
     }
+}
+
+TEST(DV_Decoder, ConvertsAKeptFrameOnlyAfterADecodeThatWorked) {
+    const auto frames = fx::read_frames(fx::pal_test_pattern(), dv::PAL_frame_size);
+    dv::DV_Decoder decoder;
+    QImage picture = grey_picture(576);
+    const QImage before = picture.copy();
+    EXPECT_EQ(decoder.convert_kept(picture_view(picture), dv::Decode_Rows::All),
+              dv::Decode_Status::Decoder_failed);
+    EXPECT_EQ(picture, before);
+
+    ASSERT_EQ(decoder.decode(frames.at(0), picture_view(picture), dv::Decode_Rows::Even),
+              dv::Decode_Status::Decoded);
+    QImage ntsc = grey_picture(480);
+    EXPECT_EQ(decoder.convert_kept(picture_view(ntsc), dv::Decode_Rows::Odd),
+              dv::Decode_Status::Wrong_picture_size);
+    EXPECT_EQ(ntsc, grey_picture(480));
+
+    // A refused frame leaves nothing kept: no picture of an earlier frame comes back.
+    const std::vector<uint8_t> cut(frames.at(1).begin(), frames.at(1).begin() + 100000);
+    EXPECT_EQ(decoder.decode(cut, picture_view(picture), dv::Decode_Rows::Odd),
+              dv::Decode_Status::Wrong_frame_size);
+    EXPECT_EQ(decoder.convert_kept(picture_view(picture), dv::Decode_Rows::Odd),
+              dv::Decode_Status::Decoder_failed);
 }
 
 TEST(DV_Decoder, TellsPalFromNtscByTheFrameItself) {

@@ -43,14 +43,17 @@ TEST_F(Draw_Test, BothFieldsOfAFrameCostOneDecodeAndRepaintsCostNone) {
 
 TEST_F(Draw_Test, TheSecondFieldTakesItsFrameBackIntoTheBufferAfterAnotherRead) {
     open(dv::pal_test_pattern());
-    QImage picture(W, H, QImage::Format_RGB888);
+    // A box in the screen's format, as the viewer's picture box: the field is written
+    // straight into it.
+    QImage picture(W, H, QImage::Format_RGB32);
     Image_Device_Context box(picture);
     rec.Draw_field_3(5, &box, false, 1, false);
+    EXPECT_EQ(picture, ffmpeg_field(3, 1).convertToFormat(QImage::Format_RGB32));
     rec.Read_Frame(7, 1);  // another frame read in between (a print, an export)
     rec.Draw_field_3(6, &box, false, 1, false);
     EXPECT_EQ(decodes, 1);
     EXPECT_EQ(rec.Frame_in_store(), 3) << "the readouts parse the frame on show";
-    EXPECT_EQ(picture, ffmpeg_field(3, 2));
+    EXPECT_EQ(picture, ffmpeg_field(3, 2).convertToFormat(QImage::Format_RGB32));
 
     // The field written straight into the box is there for a repaint onto another box.
     QImage other(W, H, QImage::Format_RGB888);
@@ -59,6 +62,31 @@ TEST_F(Draw_Test, TheSecondFieldTakesItsFrameBackIntoTheBufferAfterAnotherRead) 
     rec.Draw_field_3(6, &other_box, false, 1, false);
     EXPECT_EQ(other, ffmpeg_field(3, 2));
     EXPECT_EQ(decodes, 1);
+}
+
+TEST_F(Draw_Test, TheSecondFieldIsDecodedAgainWhenAnotherFrameWasDecodedInBetween) {
+    // Only the field drawn is converted from a decode; once the decoder has decoded
+    // another frame (a whole frame painted for a print or an export), the other field of
+    // the frame on show comes from a fresh decode, never from the other frame.
+    open(dv::pal_test_pattern());
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
+        rec.Force_Reread_Frame();
+        decodes = 0;
+        QImage picture(W, H, format);
+        Image_Device_Context box(picture);
+        rec.Draw_field_3(5, &box, false, 1, false);
+        rec.Read_Frame(7, 1);
+        QImage whole(W, H, QImage::Format_RGB888);
+        Image_Device_Context whole_box(whole);
+        rec.Blit_Frame(&whole_box, W, H);
+        EXPECT_EQ(decodes, 2);
+        rec.Draw_field_3(6, &box, false, 1, false);
+        EXPECT_EQ(decodes, 3);
+        EXPECT_EQ(picture, ffmpeg_field(3, 2).convertToFormat(format)) << format;
+        rec.Draw_field_3(5, &box, false, 1, false);
+        EXPECT_EQ(decodes, 3) << "both fields of the fresh decode are at hand";
+        EXPECT_EQ(picture, ffmpeg_field(3, 1).convertToFormat(format)) << format;
+    }
 }
 
 TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {

@@ -31,10 +31,15 @@ class Draw_Test : public Recording_Test {
     void open(const fs::path& file, const std::string& name = "clip.dv") {
         fs::copy_file(file, path(name), fs::copy_options::overwrite_existing);
         ASSERT_TRUE(rec.Open_File(path(name)));
-        rec.Frame_decoder([this](std::span<const uint8_t> frame, const platform::Picture_View& to) {
-            ++decodes;
-            return decoder.decode(frame, to);
-        });
+        rec.Frame_decoder(
+            {[this](std::span<const uint8_t> frame, const platform::Picture_View& to,
+                    platform::dv_codec::Decode_Rows rows) {
+                 ++decodes;
+                 return decoder.decode(frame, to, rows);
+             },
+             [this](const platform::Picture_View& to, platform::dv_codec::Decode_Rows rows) {
+                 return decoder.convert_kept(to, rows);
+             }});
     }
 
     // Rows of FFmpeg's decode of frame k (from 1) of the PAL test pattern, the field's
