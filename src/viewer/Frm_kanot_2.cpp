@@ -5,6 +5,7 @@
 
 #include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Form_Metrics.h"
+#include "core/Readout_Label.h"
 #include "core/Screen_Fit.h"
 #include "core/Widget_Colours.h"
 #include "viewer/Field_Slider.h"
@@ -28,8 +29,11 @@ QFont viewer_control_font() {
     return sans_serif(8.25);
 }
 
+// Readouts whose text changes at every step of the picture are Readout_Labels: a new text
+// repaints the label alone, not the frame behind it.
+template <class Label = QLabel>
 QLabel* make_caption_label(const char* caption, QWidget* parent, QRect place) {
-    auto* label = new QLabel(caption, parent);
+    auto* label = new Label(caption, parent);
     label->setFont(viewer_control_font());
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
@@ -37,8 +41,9 @@ QLabel* make_caption_label(const char* caption, QWidget* parent, QRect place) {
 }
 
 // A readout: bordered, blue text, a tool tip telling what it shows.
+template <class Label = QLabel>
 QLabel* make_value_label(const char* caption, QWidget* parent, QRect place, const char* tip) {
-    QLabel* label = make_caption_label(caption, parent, place);
+    QLabel* label = make_caption_label<Label>(caption, parent, place);
     Bordered(label);
     Set_Text_Colour(*label, QColor::fromRgb(Readout_Blue));
     if (tip) label->setToolTip(tip);
@@ -108,12 +113,14 @@ void Frm_kanot_2::make_controls() {
     frm_DV_AUX = make_frame("DV data", client_, {1815, 2535});
     Label3 =
         make_caption_label("Shutter", frm_DV_AUX, {Frame_Inner_Left, 16, Frame_Inner_Width, 14});
-    Lbl_exp_time = make_value_label("", frm_DV_AUX, {Frame_Inner_Left, 30, Frame_Inner_Width, 18},
-                                    "Indicates camera shutter speed");
+    Lbl_exp_time = make_value_label<Readout_Label>("", frm_DV_AUX,
+                                                   {Frame_Inner_Left, 30, Frame_Inner_Width, 18},
+                                                   "Indicates camera shutter speed");
     Label2 = make_caption_label("Camera time", frm_DV_AUX,
                                 {Frame_Inner_Left, 52, Frame_Inner_Width, 14});
-    Lbl_cam_time = make_value_label("", frm_DV_AUX, {Frame_Inner_Left, 66, Frame_Inner_Width, 18},
-                                    "Indicates camera real-time clock");
+    Lbl_cam_time = make_value_label<Readout_Label>("", frm_DV_AUX,
+                                                   {Frame_Inner_Left, 66, Frame_Inner_Width, 18},
+                                                   "Indicates camera real-time clock");
     Label1 = make_caption_label("Capture time", frm_DV_AUX,
                                 {Frame_Inner_Left, 88, Frame_Inner_Width, 14});
     Lbl_capture_time = make_value_label(
@@ -148,19 +155,20 @@ void Frm_kanot_2::make_controls() {
     Set_Text_Colour(*Label_start_time, QColor::fromRgb(Start_Time_Colour));
     Label5 =
         make_caption_label("Elapsed time", Frm_time, {Frame_Inner_Left, 92, Frame_Inner_Width, 14});
-    Lbl_elapsed_time = make_caption_label("00:00,00", Frm_time, {2, 106, 117, 32});
+    Lbl_elapsed_time = make_caption_label<Readout_Label>("00:00,00", Frm_time, {2, 106, 117, 32});
     Lbl_elapsed_time->setFont(Frm_kanot_2_common::arial(18, true));
     Set_Text_Colour(*Lbl_elapsed_time, QColor::fromRgb(Readout_Blue));
     Lbl_elapsed_time->setToolTip("Display absolute heat time");
     Label6 =
         make_caption_label("Delta time", Frm_time, {Frame_Inner_Left, 142, Frame_Inner_Width, 14});
-    Lbl_delta_time = make_caption_label("00:00,00", Frm_time, {2, 156, 117, 28});
+    Lbl_delta_time = make_caption_label<Readout_Label>("00:00,00", Frm_time, {2, 156, 117, 28});
     Lbl_delta_time->setFont(Frm_kanot_2_common::arial(14.25, true));
     Set_Text_Colour(*Lbl_delta_time, QColor::fromRgb(Delta_Time_Colour));
     Lbl_delta_time->setToolTip("Displays delta time");
     Label4 =
         make_caption_label("Video field", Frm_time, {Frame_Inner_Left, 190, Frame_Inner_Width, 14});
-    Lbl_frameno = make_caption_label("0", Frm_time, {Frame_Inner_Left, 204, Frame_Inner_Width, 18});
+    Lbl_frameno = make_caption_label<Readout_Label>("0", Frm_time,
+                                                    {Frame_Inner_Left, 204, Frame_Inner_Width, 18});
     Lbl_frameno->setToolTip("Displays video field number");
 
     Frm_play = make_frame("Video Play", client_, {1815, 1335});
