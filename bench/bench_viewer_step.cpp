@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/Program_Installation.h"
 #include "bench_frames.h"
@@ -53,6 +56,15 @@ Frm_kanot_2& viewer_on_bench_file(bool rotated) {
     return form;
 }
 
+// Milliseconds, and besides the mean and median of the repetitions their least time: the
+// run least disturbed by the rest of a shared machine.
+void timed(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)
+        ->ComputeStatistics("min", [](const std::vector<double>& v) {
+            return *std::min_element(v.begin(), v.end());
+        });
+}
+
 void BM_FFmpeg_decode_to_RGB24(benchmark::State& state) {
     namespace dv = platform::dv_codec;
     const auto& input = bench::bench_frames();
@@ -65,7 +77,7 @@ void BM_FFmpeg_decode_to_RGB24(benchmark::State& state) {
         next = (next + 1) % input.frames.size();
     }
 }
-BENCHMARK(BM_FFmpeg_decode_to_RGB24)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FFmpeg_decode_to_RGB24)->Apply(timed);
 
 // Field 1 of each frame in turn: every step reads and decodes a new frame.
 void BM_Viewer_step_new_frame(benchmark::State& state) {
@@ -78,7 +90,7 @@ void BM_Viewer_step_new_frame(benchmark::State& state) {
         Viewer_Field::Slider_play_Scroll(form);
     }
 }
-BENCHMARK(BM_Viewer_step_new_frame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Viewer_step_new_frame)->Arg(0)->Arg(1)->Apply(timed);
 
 // The second field of the frame just shown: nothing to decode.
 void BM_Viewer_step_second_field(benchmark::State& state) {
@@ -94,7 +106,7 @@ void BM_Viewer_step_second_field(benchmark::State& state) {
         Viewer_Field::Slider_play_Scroll(form);
     }
 }
-BENCHMARK(BM_Viewer_step_second_field)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Viewer_step_second_field)->Arg(0)->Arg(1)->Apply(timed);
 
 // Back and forth between the two fields of one frame, both already converted: the field
 // write, overlay, readouts and repaint without any decoding or conversion.
@@ -107,38 +119,54 @@ void BM_Viewer_field_pair(benchmark::State& state) {
         Viewer_Field::Slider_play_Scroll(form);
     }
 }
-BENCHMARK(BM_Viewer_field_pair)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Viewer_field_pair)->Arg(0)->Arg(1)->Apply(timed);
 
 // The overlay rebuilt and laid over the picture (a lane mark moved, a result attached).
 void BM_Overlay_redraw(benchmark::State& state) {
     Frm_kanot_2& form = viewer_on_bench_file(false);
     for (auto _ : state) Viewer_Overlay::Draw_Graphics(form, true, false);
 }
-BENCHMARK(BM_Overlay_redraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Overlay_redraw)->Apply(timed);
 
-// Keeps each benchmark's mean time, then prints the ratios to the decode.
+// Keeps each benchmark's median and least time over the repetitions (or its mean when it
+// ran once), then prints the ratios to the decode.
 class Ratio_Reporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            means_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const std::string name = run.run_name.str();
+            const double time = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                times_[name] = {time, time};
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[name].median = time;
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                times_[name].least = time;
+            }
         }
     }
     void Print_Ratios() const {
-        const auto anchor = means_.find("BM_FFmpeg_decode_to_RGB24");
-        if (anchor == means_.end() || anchor->second <= 0) return;
-        std::printf("\nRatio to FFmpeg's dvvideo decode + RGB24 (%.3f ms a frame):\n",
-                    anchor->second);
-        for (const auto& [name, mean] : means_) {
+        const auto anchor = times_.find("BM_FFmpeg_decode_to_RGB24");
+        if (anchor == times_.end() || anchor->second.median <= 0) return;
+        const Times& a = anchor->second;
+        std::printf(
+            "\nRatio to FFmpeg's dvvideo decode + RGB24 (%.3f ms a frame median, %.3f ms "
+            "least):\n  %-40s %8s %8s\n",
+            a.median, a.least, "", "median", "least");
+        for (const auto& [name, t] : times_) {
             if (name == anchor->first) continue;
-            std::printf("  %-40s %.2f\n", name.c_str(), mean / anchor->second);
+            std::printf("  %-40s %8.2f %8.2f\n", name.c_str(), t.median / a.median,
+                        t.least / a.least);
         }
     }
 
   private:
-    std::map<std::string, double> means_;
+    struct Times {
+        double median = 0;
+        double least = 0;
+    };
+    std::map<std::string, Times> times_;
 };
 
 }  // namespace
@@ -161,7 +189,19 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: message \"%s\"\n", message.text.c_str());
         }));
     Module_vek_Globals::b_Compiled = true;
-    benchmark::Initialize(&argc, argv);
+    // Unless told otherwise: seven repetitions of every benchmark in random order, so
+    // that a busy spell of the machine falls on all of them alike, and only their
+    // summaries shown.
+    std::vector<char*> args(argv, argv + argc);
+    const bool repetitions_given = std::any_of(args.begin(), args.end(), [](const char* arg) {
+        return std::string_view(arg).starts_with("--benchmark_repetitions");
+    });
+    static char repetitions[] = "--benchmark_repetitions=7";
+    static char interleaving[] = "--benchmark_enable_random_interleaving=true";
+    static char summaries[] = "--benchmark_report_aggregates_only=true";
+    if (!repetitions_given) args.insert(args.begin() + 1, {repetitions, interleaving, summaries});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     Ratio_Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Print_Ratios();
