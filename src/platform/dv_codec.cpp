@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/ffmpeg_handles.h"
+#include "platform/image_routines.h"
 #include "platform/vb_error.h"
 
 extern "C" {
@@ -110,6 +112,7 @@ struct DV_Decoder::State {
     Packet_Ptr packet{av_packet_alloc()};
     Scaler scaler;
     Scaler field_scaler;
+    Scaler field_scaler_32;
     Decode_Status last = Decode_Status::Decoded;
     bool open_failed = false;
     bool kept = false;  // `frame` holds the picture of the last decode
@@ -149,10 +152,14 @@ struct DV_Decoder::State {
 
     // Converts the rows of the decoded frame into the target (of the frame's size).
     bool convert(const Picture_View& target, Decode_Rows rows) {
+        if (rows == Decode_Rows::None) return true;
         const auto format = static_cast<AVPixelFormat>(frame->format);
         const int height = frame->height;
         if (rows != Decode_Rows::All) {
-            if (convert_field(target, rows, format, height)) return true;
+            if (convert_field(target.row(rows == Decode_Rows::Odd ? 1 : 0), 2 * target.stride, rows,
+                              format, AV_PIX_FMT_RGB24)) {
+                return true;
+            }
             // A layout whose field cannot be converted on its own: every row is converted.
         }
         SwsContext* all = scaler.get(Picture_width, height, format, AV_PIX_FMT_RGB24);
@@ -169,8 +176,10 @@ struct DV_Decoder::State {
     // frame's chroma lines, and each of its lines meets the chroma line the whole frame's
     // conversion gives it; without vertical chroma subsampling the chroma lines are taken
     // every second line as well. False for other layouts.
-    bool convert_field(const Picture_View& target, Decode_Rows rows, AVPixelFormat format,
-                       int height) {
+    // The field's lines go to `out`, `out_stride` bytes apart, in the given pixel format.
+    bool convert_field(uint8_t* out, std::ptrdiff_t out_stride, Decode_Rows rows,
+                       AVPixelFormat format, AVPixelFormat out_format) {
+        const int height = frame->height;
         AVPixelFormat field_format = format;
         bool chroma_shared = false;
         switch (format) {
@@ -185,8 +194,8 @@ struct DV_Decoder::State {
                 return false;
         }
         const int parity = rows == Decode_Rows::Odd ? 1 : 0;
-        SwsContext* field =
-            field_scaler.get(Picture_width, height / 2, field_format, AV_PIX_FMT_RGB24);
+        SwsContext* field = (out_format == AV_PIX_FMT_RGB24 ? field_scaler : field_scaler_32)
+                                .get(Picture_width, height / 2, field_format, out_format);
         if (!field || height % 2 != 0) return false;
         const uint8_t* planes[4] = {frame->data[0] + std::ptrdiff_t{parity} * frame->linesize[0],
                                     frame->data[1], frame->data[2], nullptr};
@@ -197,9 +206,9 @@ struct DV_Decoder::State {
                 strides[plane] *= 2;
             }
         }
-        uint8_t* out[4] = {target.row(parity), nullptr, nullptr, nullptr};
-        int out_strides[4] = {static_cast<int>(2 * target.stride), 0, 0, 0};
-        sws_scale(field, planes, strides, 0, height / 2, out, out_strides);
+        uint8_t* out_planes[4] = {out, nullptr, nullptr, nullptr};
+        int out_strides[4] = {static_cast<int>(out_stride), 0, 0, 0};
+        sws_scale(field, planes, strides, 0, height / 2, out_planes, out_strides);
         return true;
     }
 };
@@ -238,6 +247,40 @@ Decode_Status DV_Decoder::convert_kept(const Picture_View& target, Decode_Rows r
         return Decode_Status::Wrong_picture_size;
     }
     return s.convert(target, rows) ? Decode_Status::Decoded : Decode_Status::Decoder_failed;
+}
+
+Decode_Status DV_Decoder::convert_kept_doubled(const Picture_View_32& target, Decode_Rows field) {
+    if (field != Decode_Rows::Even && field != Decode_Rows::Odd) {
+        raise_error(vb_err::Invalid_procedure_call,
+                    "DV decoder: a line-doubled field is made of the even or the odd rows");
+    }
+    auto& s = *state_;
+    if (!s.kept) return Decode_Status::Decoder_failed;
+    if (!is_valid(target) || target.width != s.frame->width || target.height != s.frame->height) {
+        return Decode_Status::Wrong_picture_size;
+    }
+    // PAL's 4:2:0 field straight into the even rows (byte order B, G, R, 255: the screen's
+    // 0xFFRRGGBB; the scaler gives these the same colours as the 24-bit picture), each
+    // copied to the odd row below it. Other layouts, whose 32-bit conversion differs from
+    // the 24-bit one in the last bit, go through the field's 24-bit rows.
+    const auto format = static_cast<AVPixelFormat>(s.frame->format);
+    const auto row_bytes = static_cast<std::size_t>(target.width) * 4;
+    if (format == AV_PIX_FMT_YUV420P &&
+        s.convert_field(reinterpret_cast<uint8_t*>(target.row(0)), 2 * target.stride, field, format,
+                        AV_PIX_FMT_BGRA)) {
+        for (int y = 0; y + 1 < target.height; y += 2) {
+            std::memcpy(target.row(y + 1), target.row(y), row_bytes);
+        }
+        return Decode_Status::Decoded;
+    }
+    QImage whole(target.width, target.height, QImage::Format_RGB888);
+    if (whole.isNull() || !s.convert(picture_view(whole), field)) {
+        return Decode_Status::Decoder_failed;
+    }
+    image_routines::deinterlaceFrame2(
+        picture_view(std::as_const(whole)), target,
+        field == Decode_Rows::Odd ? image_routines::First_field : image_routines::Second_field);
+    return Decode_Status::Decoded;
 }
 
 QImage DV_Decoder::decode(std::span<const uint8_t> frame) {

@@ -62,10 +62,10 @@ bool decoder_available();
 std::string library_version();
 
 // The rows of the picture a decode fills: all of them, or only the even rows (0, 2, 4,
-// ...) or the odd rows (1, 3, 5, ...), one field of the interlaced frame. A field's rows
-// are the bytes the whole picture's decode gives in those rows, converted at half the
-// cost; the other rows keep what they held.
-enum class Decode_Rows { All, Even, Odd };
+// ...) or the odd rows (1, 3, 5, ...), one field of the interlaced frame, or none (the
+// frame is only decoded and kept). A field's rows are the bytes the whole picture's decode
+// gives in those rows, converted at half the cost; the other rows keep what they held.
+enum class Decode_Rows { All, Even, Odd, None };
 
 // One decoder for one owner (a recording, the live display). Decodes on the calling
 // thread with no frame threading, so the picture is ready when decode returns.
@@ -92,6 +92,12 @@ class DV_Decoder {
     // and Wrong_picture_size when the target does not fit it; the target is then left as
     // it was.
     Decode_Status convert_kept(const Picture_View& target, Decode_Rows rows);
+
+    // The field (Even or Odd rows) of the kept frame line-doubled into a 32-bit picture
+    // of the frame's size in the screen's format: rows 2k and 2k + 1 both hold the field's
+    // line k, each pixel 0xFFRRGGBB of the bytes the 24-bit conversion gives. Statuses as
+    // convert_kept; rows other than Even and Odd are "Invalid procedure call".
+    Decode_Status convert_kept_doubled(const Picture_View_32& target, Decode_Rows field);
 
     // Decodes the frame into a new picture (Format_RGB888); a null image when refused.
     QImage decode(std::span<const uint8_t> frame);

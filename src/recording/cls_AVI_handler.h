@@ -657,6 +657,18 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // converting them from the kept frame when the field was not drawn yet; false when
     // that frame is no longer kept (the rows are then left as they are).
     bool Ensure_Field_Rows(std::size_t slot, int field);
+    // Before the decoder's kept frame is replaced by a decode into `picture`: the rows the
+    // pictures still owed from it are built of (those of other streams' sources than
+    // `picture`) are converted while it is kept.
+    void Settle_Kept_Rows(const QImage& picture);
+    // The field of the kept frame line-doubled straight into a picture in the screen's
+    // format of the frame's size.
+    platform::dv_codec::Decode_Status Convert_Kept_Doubled(QImage& picture, int field);
+    // A stream's line-doubled field, the turned field, and both, built first when the
+    // field was written straight into the box (see Drawing_State).
+    const QImage& Owed_Field_Target(std::size_t slot);
+    const QImage& Owed_Rotated_Target();
+    void Build_Owed();
     // The current frame decoded at its own size into the frame picture; null when the
     // decoder refused it.
     const QImage* Decoded_Frame();

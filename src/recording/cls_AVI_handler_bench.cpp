@@ -27,7 +27,6 @@ constexpr int64_t Frame_Read_Position = 2'880'000;  // from 1
 
 // The decode source and line-doubled target of stream 1, and the rotation target.
 void Size_Bench_Pictures(Drawing_State& d) {
-    cls_AVI_handler_draw::Build_Owed_Pictures(d);
     cls_AVI_handler_draw::Size_Picture(d.m_Deint_Source[0], Bench_Width, Bench_Height);
     cls_AVI_handler_draw::Size_Picture(d.m_Deint_Target[0], Bench_Width, Bench_Height);
     cls_AVI_handler_draw::Size_Picture(d.m_Rotate_Target, Bench_Height, Bench_Width);
@@ -47,6 +46,7 @@ std::string Mean_Text(double value) {
 }  // namespace
 
 void cls_AVI_handler::Bench_Prepare() {
+    Build_Owed();
     Size_Bench_Pictures(st_.drawing);
     st_.bench.sample = Load_Sample_Frame();
 }
@@ -60,6 +60,7 @@ void cls_AVI_handler::Benchmark_Decomp_Once() {
             cls_AVI_handler_common::FourCC_of(Module_vek_Globals::g_DV_FourCC);
         bench.bmi.Describe_Frame(Bench_Width, Bench_Height, Bench_Frame_Bytes);
         bench.sample = Load_Sample_Frame();
+        Build_Owed();
         Size_Bench_Pictures(d);
         bench.prepared = true;
     }
@@ -89,7 +90,7 @@ void cls_AVI_handler::Benchmark_Deint_Once() {
 
 void cls_AVI_handler::Benchmark_Rotate_Once() {
     Drawing_State& d = st_.drawing;
-    cls_AVI_handler_draw::Field_Target(d, 0);
+    Owed_Field_Target(0);
     d.m_Rotate_Owed = 0;
     platform::image_routines::Rotate90(platform::picture_view(std::as_const(d.m_Deint_Target[0])),
                                        platform::picture_view(d.m_Rotate_Target), false);

@@ -45,6 +45,7 @@ uint8_t Field_Row_Bit(int field) {
 
 Decode_Status cls_AVI_handler::Decode_Current_Frame(QImage& picture, Decode_Rows rows) {
     Drawing_State& d = st_.drawing;
+    Settle_Kept_Rows(picture);
     for (Drawing_State::Cache_Entry& entry : d.m_Decode_Cache) entry.kept = false;
     const platform::Picture_View view = platform::picture_view(picture);
     if (d.decoder.decode) return d.decoder.decode(Frame_address(), view, rows);
@@ -61,6 +62,49 @@ Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows ro
     }
     if (!d.own_decoder) return Decode_Status::Decoder_failed;
     return d.own_decoder->convert_kept(view, rows);
+}
+
+Decode_Status cls_AVI_handler::Convert_Kept_Doubled(QImage& picture, int field) {
+    Drawing_State& d = st_.drawing;
+    const platform::Picture_View_32 view = platform::picture_view_32(picture);
+    if (d.decoder.decode) {
+        return d.decoder.convert_kept_doubled
+                   ? d.decoder.convert_kept_doubled(view, Field_Rows(field))
+                   : Decode_Status::Decoder_failed;
+    }
+    if (!d.own_decoder) return Decode_Status::Decoder_failed;
+    return d.own_decoder->convert_kept_doubled(view, Field_Rows(field));
+}
+
+void cls_AVI_handler::Settle_Kept_Rows(const QImage& picture) {
+    Drawing_State& d = st_.drawing;
+    for (std::size_t slot = 0; slot < d.m_Decode_Cache.size(); ++slot) {
+        const Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
+        if (!cached.kept || &picture == &d.m_Deint_Source[slot]) continue;
+        for (const int field : {d.m_Target_Owed[slot], cached.drawn_field,
+                                d.m_Rotate_Owed_Slot == slot ? d.m_Rotate_Owed : 0}) {
+            if (field != 0) Ensure_Field_Rows(slot, field);
+        }
+    }
+}
+
+const QImage& cls_AVI_handler::Owed_Field_Target(std::size_t slot) {
+    Drawing_State& d = st_.drawing;
+    if (const int field = d.m_Target_Owed[slot]; field != 0) Ensure_Field_Rows(slot, field);
+    return Field_Target(d, slot);
+}
+
+const QImage& cls_AVI_handler::Owed_Rotated_Target() {
+    Drawing_State& d = st_.drawing;
+    if (d.m_Rotate_Owed != 0) Ensure_Field_Rows(d.m_Rotate_Owed_Slot, d.m_Rotate_Owed);
+    return Rotated_Field_Target(d);
+}
+
+void cls_AVI_handler::Build_Owed() {
+    for (std::size_t slot = 0; slot < st_.drawing.m_Deint_Target.size(); ++slot) {
+        Owed_Field_Target(slot);
+    }
+    Owed_Rotated_Target();
 }
 
 bool cls_AVI_handler::Ensure_Field_Rows(std::size_t slot, int field) {
@@ -92,7 +136,7 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         trap.line = 20;
         if (FieldNo == d.m_Drawn_Field && Stream_Number == d.m_Drawn_Stream &&
             d.m_Drawn_Generation == d.m_Generation && !rotate) {
-            Paint_Whole_Box(*p_box, Field_Target(d, slot));
+            Paint_Whole_Box(*p_box, Owed_Field_Target(slot));
             return;
         }
         if (st_.File_name.empty()) return;
@@ -119,6 +163,10 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         // was and is read and tried again next time.
         trap.line = 40;
         const int field = st_.times.m_Field_To_Show;
+        const uint8_t field_bit = Field_Row_Bit(field);
+        // An upright field for a box in the screen's format goes from the decoded frame
+        // straight into the box; every other drawing is made of the source's rows.
+        QImage* direct = rotate ? nullptr : Box_Picture_Of_Size(*p_box, source.size());
         Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
         const bool decoded = cached.generation == d.m_Generation && cached.frame == frame;
         const Frame_Read_State& read = st_.rec.read;
@@ -127,18 +175,21 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         if (!decoded || !in_buffer) Read_Frame(frame, Stream_Number);
 
         trap.line = 50;
-        if (!decoded || !Ensure_Field_Rows(slot, field)) {
+        const bool at_hand =
+            decoded && (direct != nullptr ? (cached.rows & field_bit) != 0 || cached.kept
+                                          : Ensure_Field_Rows(slot, field));
+        if (!at_hand) {
             cached = {};
-            if (Decode_Current_Frame(source, Field_Rows(field)) == Decode_Status::Decoded) {
-                cached = {d.m_Generation, frame, Field_Row_Bit(field), true};
+            const Decode_Rows rows = direct != nullptr ? Decode_Rows::None : Field_Rows(field);
+            if (Decode_Current_Frame(source, rows) == Decode_Status::Decoded) {
+                cached = {d.m_Generation, frame, direct != nullptr ? uint8_t{0} : field_bit, true};
             }
         }
+        cached.drawn_field = field;
 
         // The field goes straight into the box's own picture when that has the field's
         // size; the stream's pictures are then built only when asked for.
         trap.line = 60;
-        const platform::Const_Picture_View field_source =
-            platform::picture_view(std::as_const(source));
         if (rotate) {
             const QSize box = p_box->surface_size();
             const bool halves = st_.rec.m_Num_Streams == 2 && !d.m_Single_Stream;
@@ -150,20 +201,30 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             QImage* picture = Box_Picture_Of_Size(*p_box, QSize(height, width));
             if (picture != nullptr && x == 0 && w == box.width()) {
                 platform::image_routines::Field_Rotate90(
-                    field_source, platform::picture_view_32(*picture), field);
+                    platform::picture_view(std::as_const(source)),
+                    platform::picture_view_32(*picture), field);
             } else {
-                Paint_Stretched(*p_box, Rotated_Field_Target(d), QRect(x, 0, w, box.height()));
+                Paint_Stretched(*p_box, Owed_Rotated_Target(), QRect(x, 0, w, box.height()));
             }
         } else {
             // A turned field still owed from this stream's source would be built from the
             // frame and rows drawn now: it is dropped.
             if (d.m_Rotate_Owed_Slot == slot) d.m_Rotate_Owed = 0;
             d.m_Target_Owed[slot] = field;
-            if (QImage* picture = Box_Picture_Of_Size(*p_box, source.size())) {
-                platform::image_routines::deinterlaceFrame2(
-                    field_source, platform::picture_view_32(*picture), field);
+            if (direct != nullptr) {
+                const bool converted =
+                    (cached.rows & field_bit) == 0 && cached.kept &&
+                    Convert_Kept_Doubled(*direct, field) == Decode_Status::Decoded;
+                if (!converted) {
+                    // The field's rows of the source (left as they were when the frame
+                    // could not be decoded).
+                    Ensure_Field_Rows(slot, field);
+                    platform::image_routines::deinterlaceFrame2(
+                        platform::picture_view(std::as_const(source)),
+                        platform::picture_view_32(*direct), field);
+                }
             } else {
-                Paint_Whole_Box(*p_box, Field_Target(d, slot));
+                Paint_Whole_Box(*p_box, Owed_Field_Target(slot));
             }
         }
 
@@ -181,9 +242,9 @@ void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {
     if (p_box == nullptr) return;
     Drawing_State& d = st_.drawing;
     if (rotate) {
-        Paint_Whole_Box(*p_box, Rotated_Field_Target(d));
+        Paint_Whole_Box(*p_box, Owed_Rotated_Target());
     } else if (is_DV()) {
-        Paint_Whole_Box(*p_box, Field_Target(d, 0));
+        Paint_Whole_Box(*p_box, Owed_Field_Target(0));
     } else {
         const QSize box = p_box->surface_size();
         Blit_Frame(p_box, box.width(), box.height());
@@ -192,7 +253,7 @@ void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {
 
 void cls_AVI_handler::Force_Reread_Frame() {
     Drawing_State& d = st_.drawing;
-    Build_Owed_Pictures(d);
+    Build_Owed();
     d.m_Decode_Cache = {};
     d.m_Drawn_Field = 0;
 }

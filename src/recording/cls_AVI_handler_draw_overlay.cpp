@@ -74,7 +74,7 @@ void cls_AVI_handler::Store_OL_Source() {
 
 void cls_AVI_handler::A_Blend(Device_Context* p_box) {
     Drawing_State& d = st_.drawing;
-    Field_Target(d, 0);
+    Owed_Field_Target(0);
     QImage& current = d.m_Deint_Target[0];
     if (!is_DV()) {
         current = QImage();

@@ -17,7 +17,8 @@
 
 // The decoder every drawing uses; empty: the DV codec. `decode` decodes one frame into a
 // picture of its own size, filling the rows asked for, and keeps the frame;
-// `convert_kept` fills more rows of the picture from the frame the last decode kept.
+// `convert_kept` fills more rows of the picture from the frame the last decode kept, and
+// `convert_kept_doubled` writes a field of it line-doubled into a 32-bit picture.
 struct Frame_Decoder {
     std::function<platform::dv_codec::Decode_Status(std::span<const uint8_t> frame,
                                                     const platform::Picture_View& target,
@@ -26,6 +27,9 @@ struct Frame_Decoder {
     std::function<platform::dv_codec::Decode_Status(const platform::Picture_View& target,
                                                     platform::dv_codec::Decode_Rows rows)>
         convert_kept;
+    std::function<platform::dv_codec::Decode_Status(const platform::Picture_View_32& target,
+                                                    platform::dv_codec::Decode_Rows field)>
+        convert_kept_doubled;
 };
 
 struct Drawing_State {
@@ -42,6 +46,7 @@ struct Drawing_State {
         int32_t frame = 0;  // 0: none
         uint8_t rows = 0;
         bool kept = false;
+        int drawn_field = 0;  // the field last drawn from it
     };
 
     std::array<QImage, Streams> m_Deint_Source;  // decoded frame of each stream

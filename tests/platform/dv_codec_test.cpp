@@ -80,6 +80,22 @@ TEST(DV_Decoder, DecodesEveryFrameAsFfmpegsOwnToolDoes) {
                                                                            : dv::Decode_Rows::Odd),
                       dv::Decode_Status::Decoded);
             EXPECT_EQ(fields, picture) << c.name << ", frame " << i + 1;
+
+            // Either field line-doubled straight into the screen's 32-bit format.
+            for (const int field : {1, 2}) {
+                QImage expected(720, c.height, QImage::Format_RGB32);
+                platform::image_routines::deinterlaceFrame2(
+                    picture_view(picture), platform::picture_view_32(expected), field);
+                QImage doubled(720, c.height, QImage::Format_RGB32);
+                doubled.fill(0x12345678u);
+                ASSERT_EQ(decoder.convert_kept_doubled(
+                              platform::picture_view_32(doubled),
+                              field == 1 ? dv::Decode_Rows::Odd : dv::Decode_Rows::Even),
+                          dv::Decode_Status::Decoded);
+                EXPECT_TRUE(std::memcmp(doubled.constBits(), expected.constBits(),
+                                        static_cast<std::size_t>(expected.sizeInBytes())) == 0)
+                    << c.name << ", frame " << i + 1 << ", field " << field;
+            }
         }
     }
 }

@@ -89,6 +89,26 @@ TEST_F(Draw_Test, TheSecondFieldIsDecodedAgainWhenAnotherFrameWasDecodedInBetwee
     }
 }
 
+TEST_F(Draw_Test, AFieldWrittenStraightIntoTheBoxCanBePaintedAgainAfterAnotherDecode) {
+    // The field went from the decoded frame into the box without the stream's own
+    // pictures; a whole frame decoded for a print must not leave the repaint without it.
+    open(dv::pal_test_pattern());
+    QImage picture(W, H, QImage::Format_RGB32);
+    Image_Device_Context box(picture);
+    rec.Draw_field_3(5, &box, false, 1, false);
+    EXPECT_EQ(picture, ffmpeg_field(3, 1).convertToFormat(QImage::Format_RGB32));
+    rec.Read_Frame(7, 1);
+    QImage whole(W, H, QImage::Format_RGB888);
+    Image_Device_Context whole_box(whole);
+    rec.Blit_Frame(&whole_box, W, H);
+    QImage other(W, H, QImage::Format_RGB888);
+    other.fill(Qt::black);
+    Image_Device_Context other_box(other);
+    rec.Draw_field_3(5, &other_box, false, 1, false);  // the same field: a repaint
+    EXPECT_EQ(other, ffmpeg_field(3, 1));
+    EXPECT_EQ(decodes, 2);
+}
+
 TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
     open(dv::pal_test_pattern());
     QImage picture(H, W, QImage::Format_RGB888);
