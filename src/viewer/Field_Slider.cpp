@@ -1,6 +1,7 @@
 #include "viewer/Field_Slider.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 #include "platform/key_state.h"
 
@@ -38,4 +39,12 @@ void Field_Slider::wheelEvent(QWheelEvent* event) {
 void Field_Slider::sliderChange(SliderChange change) {
     QSlider::sliderChange(change);
     if (change == SliderValueChange && user_move_) emit Scroll();
+}
+
+void Field_Slider::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        backdrop_.Paint(painter);
+    }
+    QSlider::paintEvent(event);
 }

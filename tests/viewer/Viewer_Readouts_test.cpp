@@ -1,15 +1,17 @@
-// The readouts that change at every step of the picture (field number, elapsed and delta
-// time, camera time, shutter), in the viewer as the program builds it: they look exactly
-// as plain labels painted over their frames would, and a step repaints them without
-// repainting the frames behind them.
+// The controls that change at every step of the picture (the readouts of field number,
+// elapsed and delta time, camera time and shutter, and the field slider), in the viewer as
+// the program builds it: they look exactly as if their frames were painted behind them,
+// and a step repaints them without repainting the frames behind them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -26,22 +28,35 @@ std::vector<QLabel*> readouts(Frm_kanot_2& form) {
             form.Lbl_exp_time};
 }
 
-// The time and DV data frames as the window shows them, side by side.
+std::vector<QWidget*> stepping_controls(Frm_kanot_2& form) {
+    const std::vector<QLabel*> labels = readouts(form);
+    std::vector<QWidget*> controls(labels.begin(), labels.end());
+    controls.push_back(form.Slider_PLAY);
+    return controls;
+}
+
+std::vector<QGroupBox*> their_frames(Frm_kanot_2& form) {
+    return {form.Frm_time, form.frm_DV_AUX, form.Frm_play, form.Frame1};
+}
+
+// The time, DV data and play frames as the window shows them, side by side.
 QImage frames_shown(Frm_kanot_2& form) {
-    const QImage time = form.Frm_time->grab().toImage();
-    const QImage dv_data = form.frm_DV_AUX->grab().toImage();
-    QImage both(time.width() + dv_data.width(), std::max(time.height(), dv_data.height()),
-                QImage::Format_RGB32);
-    both.fill(Qt::black);
-    for (int y = 0; y < time.height(); ++y) {
-        for (int x = 0; x < time.width(); ++x) both.setPixel(x, y, time.pixel(x, y));
+    std::vector<QImage> shots;
+    QSize size;
+    for (QGroupBox* box : {form.Frm_time, form.frm_DV_AUX, form.Frm_play}) {
+        shots.push_back(box->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        size = {size.width() + shots.back().width(),
+                std::max(size.height(), shots.back().height())};
     }
-    for (int y = 0; y < dv_data.height(); ++y) {
-        for (int x = 0; x < dv_data.width(); ++x) {
-            both.setPixel(time.width() + x, y, dv_data.pixel(x, y));
-        }
+    QImage all(size, QImage::Format_RGB32);
+    all.fill(Qt::black);
+    QPainter painter(&all);
+    int left = 0;
+    for (const QImage& shot : shots) {
+        painter.drawImage(left, 0, shot);
+        left += shot.width();
     }
-    return both;
+    return all;
 }
 
 // Counts the paint events a widget receives.
@@ -69,18 +84,20 @@ void PrintTo(const Look_Case& look, std::ostream* out) {
 
 class Readouts_Look_Test : public Readouts_Test, public ::testing::WithParamInterface<Look_Case> {};
 
-TEST_P(Readouts_Look_Test, LookAsPlainLabelsOverTheirFrames) {
+TEST_P(Readouts_Look_Test, LookAsIfTheirFramesWerePaintedBehindThem) {
     Frm_kanot_2& form = open(write_heat("heat.ve2"));
     const std::vector<QLabel*> labels = readouts(form);
     const char* texts[] = {"0007", " 00:09,99", " 00:01,20", "2013.06.09 14:39:12", "1/250"};
     for (std::size_t i = 0; i < labels.size(); ++i) labels[i]->setText(texts[i]);
+    form.Slider_PLAY->setValue(4);
     QApplication::processEvents();
     GetParam().change(form);
 
     const QImage shown = frames_shown(form);
-    for (QLabel* label : labels) {
-        ASSERT_TRUE(label->testAttribute(Qt::WA_OpaquePaintEvent));
-        label->setAttribute(Qt::WA_OpaquePaintEvent, false);
+    for (QWidget* control : stepping_controls(form)) {
+        ASSERT_TRUE(control->testAttribute(Qt::WA_OpaquePaintEvent))
+            << control->metaObject()->className();
+        control->setAttribute(Qt::WA_OpaquePaintEvent, false);
     }
     const QImage plain = frames_shown(form);
     ASSERT_FALSE(plain.isNull());
@@ -99,10 +116,10 @@ const Look_Case look_cases[] = {
          Set_Back_Colour(*form.Lbl_frameno, Qt::yellow);
          Set_Back_Colour(*form.Lbl_cam_time, QColor(0x40, 0x80, 0xC0));
      }},
-    // The frames' right edges now run under the readouts.
+    // The frames' right edges now run under the readouts and the slider.
     {"FramesNarrowed",
      [](Frm_kanot_2& form) {
-         for (QGroupBox* box : {form.Frm_time, form.frm_DV_AUX}) box->resize(90, box->height());
+         for (QGroupBox* box : their_frames(form)) box->resize(90, box->height());
      }},
     {"WindowColourChanged",
      [](Frm_kanot_2& form) {
@@ -113,30 +130,36 @@ const Look_Case look_cases[] = {
      }},
     {"ReadoutsMoved",
      [](Frm_kanot_2& form) {
-         for (QLabel* label : readouts(form)) label->move(label->pos() + QPoint(-3, 1));
+         for (QWidget* control : stepping_controls(form)) {
+             control->move(control->pos() + QPoint(-3, 1));
+         }
      }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Viewer, Readouts_Look_Test, ::testing::ValuesIn(look_cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Readouts_Test, StepBetweenFieldsRepaintsTheReadoutsNotTheirFrames) {
+TEST_F(Readouts_Test, StepBetweenFieldsRepaintsTheReadoutsAndSliderNotTheirFrames) {
     Frm_kanot_2& form = open(write_heat("heat.ve2"));
     form.Slider_PLAY->setValue(3);
     Viewer_Field::Slider_play_Scroll(form);
     QApplication::processEvents();
 
-    Paint_Counter time_frame(form.Frm_time);
-    Paint_Counter dv_data_frame(form.frm_DV_AUX);
+    std::vector<std::unique_ptr<Paint_Counter>> frames;
+    for (QGroupBox* box : their_frames(form))
+        frames.push_back(std::make_unique<Paint_Counter>(box));
     Paint_Counter field_number(form.Lbl_frameno);
+    Paint_Counter slider(form.Slider_PLAY);
     form.Slider_PLAY->setValue(4);
     Viewer_Field::Slider_play_Scroll(form);
     QApplication::processEvents();
 
     EXPECT_EQ(form.Lbl_frameno->text().toStdString(), "0004");
     EXPECT_GE(field_number.paints, 1);
-    EXPECT_EQ(time_frame.paints, 0);
-    EXPECT_EQ(dv_data_frame.paints, 0);
+    EXPECT_GE(slider.paints, 1);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]->paints, 0) << their_frames(form)[i]->title().toStdString();
+    }
 }
 
 }  // namespace
