@@ -35,6 +35,34 @@ void BM_Field_Rotate90(benchmark::State& state) {
 }
 BENCHMARK(BM_Field_Rotate90)->Unit(benchmark::kMicrosecond);
 
+// The same into the picture box's 32-bit layer.
+void BM_Field_Rotate90_32(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target(576, 720, QImage::Format_RGB32);
+    const auto from = picture_view(source);
+    const auto to = platform::picture_view_32(target);
+    for (auto _ : state) {
+        ir::Field_Rotate90(from, to, ir::First_field);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Field_Rotate90_32)->Unit(benchmark::kMicrosecond);
+
+// An upright field line-doubled into the picture box's 32-bit layer.
+void BM_deinterlaceFrame2_32(benchmark::State& state) {
+    const QImage source = bench::synthetic_picture(1);
+    QImage target(720, 576, QImage::Format_RGB32);
+    const auto from = picture_view(source);
+    const auto to = platform::picture_view_32(target);
+    for (auto _ : state) {
+        ir::deinterlaceFrame2(from, to, ir::First_field);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_deinterlaceFrame2_32)->Unit(benchmark::kMicrosecond);
+
 // A row of the picture box's layer converted to the screen's 32-bit pixels, whole picture.
 void BM_RGB888_To_RGB32(benchmark::State& state) {
     const QImage source = bench::synthetic_picture(1);

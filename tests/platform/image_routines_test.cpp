@@ -126,7 +126,8 @@ TEST(ScreenFormatFields, AreThe24BitFieldsPixelForPixel) {
     // 24-bit routines' pictures: tile edges that divide evenly and not, odd heights, a
     // single line, widths below the four-pixel steps.
     for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1},
-                               std::pair{7, 9}, std::pair{3, 16}, std::pair{33, 2}}) {
+                               std::pair{7, 9}, std::pair{3, 16}, std::pair{33, 2},
+                               std::pair{23, 36}}) {
         QImage source(w, h, QImage::Format_RGB888);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
