@@ -12,6 +12,7 @@ cDIBSection::~cDIBSection() {
 }
 
 bool cDIBSection::CreateDIB(int32_t width, int32_t height) {
+    m_Changes = Next_Change_Stamp();
     m_Image = QImage();
     m_Info = Bitmap_Info{};
     m_Info.biWidth = width;
@@ -49,6 +50,7 @@ void cDIBSection::CreateFromPicture(const QImage& picture) {
 }
 
 void cDIBSection::ClearUp() {
+    m_Changes = Next_Change_Stamp();
     m_Image = QImage();
     m_DrawDib_Open = false;
 }
@@ -63,6 +65,7 @@ void cDIBSection::LoadPictureBlt(const Device_Context* source, int32_t source_le
 }
 
 platform::Picture_View cDIBSection::picture_view() {
+    m_Changes = Next_Change_Stamp();
     return has_bitmap() ? platform::picture_view(m_Image) : platform::Picture_View{};
 }
 
@@ -82,5 +85,6 @@ const uint8_t* cDIBSection::row_from_bottom(int64_t row) const {
 }
 
 uint8_t* cDIBSection::row_from_bottom(int64_t row) {
+    m_Changes = Next_Change_Stamp();
     return m_Image.scanLine(static_cast<int>(Height() - 1 - row));
 }

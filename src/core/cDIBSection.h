@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "core/Bitmap_Info.h"
-#include "core/Image_Device_Context.h"
+#include "core/Counted_Device_Context.h"
 #include "core/gdi_values.h"
 #include "platform/picture_view.h"
 
@@ -122,13 +122,21 @@ class cDIBSection {
     // The bitmap's identity; nullptr while there is none.
     const void* hDib() const { return DIBSectionBitsPtr(); }
     // First byte of the pixel memory (top row first); nullptr while there is none.
-    uint8_t* DIBSectionBitsPtr() { return has_bitmap() ? m_Image.bits() : nullptr; }
+    uint8_t* DIBSectionBitsPtr() {
+        m_Changes = Next_Change_Stamp();
+        return has_bitmap() ? m_Image.bits() : nullptr;
+    }
     const uint8_t* DIBSectionBitsPtr() const {
         return has_bitmap() ? m_Image.constBits() : nullptr;
     }
     // The pixels as the decoder and the image routines take them; empty without a bitmap.
     platform::Picture_View picture_view();
     platform::Const_Picture_View picture_view() const;
+
+    // A new stamp at every change the bitmap may have had: re-creation, drawing through its
+    // device context, and every hand-out of its pixels for writing. The same stamp means
+    // the same pixels of the same bitmap, so a reader may keep what it worked out of them.
+    uint64_t Changes() const { return m_Changes; }
 
     // Fills every pixel with noise, seeded from the time of day: grey (blue = green =
     // red) or, when gray is False, blue 0 and random green and red. Row padding stays.
@@ -166,5 +174,6 @@ class cDIBSection {
     int32_t m_DrawDib_Source_Width = 0;
     int32_t m_DrawDib_Source_Height = 0;
     std::string m_ID_string;
-    Image_Device_Context m_DC{m_Image};
+    uint64_t m_Changes = Next_Change_Stamp();
+    Counted_Device_Context m_DC{m_Image, m_Changes};
 };

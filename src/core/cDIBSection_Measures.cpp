@@ -60,6 +60,7 @@ float cDIBSection::Pixel_Luminance(int32_t x, int32_t y) const {
 }
 
 void cDIBSection::RandomiseBits(bool gray) {
+    m_Changes = Next_Change_Stamp();
     if (!has_bitmap()) return;
     std::mt19937 generator(static_cast<uint32_t>(platform::clock::local_milliseconds()));
     std::uniform_real_distribution<float> random(0.0f, 1.0f);

@@ -9,6 +9,7 @@
 // message naming the routine; nothing is written then.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/picture_view.h"
 
@@ -77,6 +78,28 @@ void Transparent_Blt(const Const_Picture_View& source, const Picture_View& targe
 // The same onto a 32-bit picture (each pixel laid becomes 0xFFRRGGBB).
 void Transparent_Blt(const Const_Picture_View& source, const Picture_View_32& target, int left,
                      int top, int target_width, int target_height, uint32_t key_rgb);
+
+// The runs of pixels of a picture that are not the key colour (0xRRGGBB), row by row:
+// what a colour-key blit of it lays over a picture of its own size. An overlay of a goal
+// line and lane marks is mostly key colour, so laying it through its runs reads only the
+// few pixels it has.
+struct Key_Runs {
+    struct Run {
+        int y = 0;
+        int x = 0;
+        int length = 0;
+    };
+    std::vector<Run> runs;
+    int width = 0;
+    int height = 0;
+};
+Key_Runs Find_Key_Runs(const Const_Picture_View& source, uint32_t key_rgb);
+
+// Transparent_Blt of the source at (0, 0) of a target of its own size, through the runs
+// Find_Key_Runs found in the same pixels. A target of another size than the runs' is
+// "Invalid procedure call".
+void Transparent_Blt(const Const_Picture_View& source, const Key_Runs& runs,
+                     const Picture_View_32& target);
 
 // A 64-bit count that grows with the processor's cycles (the time-stamp counter; a
 // nanosecond count on processors without one).

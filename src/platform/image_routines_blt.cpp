@@ -99,4 +99,52 @@ void Transparent_Blt(const Const_Picture_View& source, const Picture_View_32& ta
     key_blit(source, target, Put_RGB32{target}, left, top, target_width, target_height, key_rgb);
 }
 
+Key_Runs Find_Key_Runs(const Const_Picture_View& source, uint32_t key_rgb) {
+    require_valid(source, "Find_Key_Runs");
+    Key_Runs found;
+    found.width = source.width;
+    found.height = source.height;
+    const std::array<uint8_t, 3> key = {static_cast<uint8_t>(key_rgb >> 16),
+                                        static_cast<uint8_t>(key_rgb >> 8),
+                                        static_cast<uint8_t>(key_rgb)};
+    std::array<uint8_t, 24> key_run{};
+    for (size_t i = 0; i < key_run.size(); ++i) key_run[i] = key[i % 3];
+    const auto is_key = [&](const uint8_t* p) {
+        return p[0] == key[0] && p[1] == key[1] && p[2] == key[2];
+    };
+    for (int y = 0; y < source.height; ++y) {
+        const uint8_t* line = source.row(y);
+        int start = -1;  // the first pixel of the run being followed
+        int x = 0;
+        while (x < source.width) {
+            const uint8_t* p = line + std::ptrdiff_t{x} * 3;
+            if (start < 0 && x + 8 <= source.width && std::memcmp(p, key_run.data(), 24) == 0) {
+                x += 8;
+                continue;
+            }
+            if (is_key(p)) {
+                if (start >= 0) found.runs.push_back({y, start, x - start});
+                start = -1;
+            } else if (start < 0) {
+                start = x;
+            }
+            ++x;
+        }
+        if (start >= 0) found.runs.push_back({y, start, source.width - start});
+    }
+    return found;
+}
+
+void Transparent_Blt(const Const_Picture_View& source, const Key_Runs& runs,
+                     const Picture_View_32& target) {
+    require_valid(source, "Transparent_Blt");
+    require_valid(target, "Transparent_Blt");
+    checks::require_same_size(runs, target, "Transparent_Blt");
+    checks::require_same_size(source, target, "Transparent_Blt");
+    for (const Key_Runs::Run& run : runs.runs) {
+        RGB888_Row_To_RGB32(source.row(run.y) + std::ptrdiff_t{run.x} * 3,
+                            target.row(run.y) + run.x, run.length);
+    }
+}
+
 }  // namespace platform::image_routines

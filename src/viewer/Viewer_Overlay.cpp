@@ -72,12 +72,32 @@ bool Draw_Graphics(Frm_kanot_2& form, bool refresh, bool start_cam) {
 }
 
 void Blit_Graphics(Frm_kanot_2& form) {
+    namespace ir = platform::image_routines;
     const cDIBSection& overlay = Module_canoe::obj_Overlay_DIB();
     if (overlay.DIBSectionBitsPtr() == nullptr) return;
     QImage& picture = form.Picture_large->Image();
-    platform::image_routines::Transparent_Blt(
-        overlay.picture_view(), platform::picture_view_32(picture), 0, 0, picture.width(),
-        picture.height(), gdi::RRGGBB_of(Module_canoe::g_Transparent_Color));
+    const uint32_t key = gdi::RRGGBB_of(Module_canoe::g_Transparent_Color);
+    const platform::Picture_View_32 target = platform::picture_view_32(picture);
+    if (overlay.Width() != picture.width() || overlay.Height() != picture.height()) {
+        ir::Transparent_Blt(overlay.picture_view(), target, 0, 0, picture.width(), picture.height(),
+                            key);
+        return;
+    }
+    // The overlay's own pixels are found once after every change of it, and only they are
+    // laid over each field drawn.
+    static struct {
+        const cDIBSection* overlay = nullptr;
+        uint64_t changes = 0;
+        uint32_t key = 0;
+        ir::Key_Runs runs;
+    } found;
+    if (found.overlay != &overlay || found.changes != overlay.Changes() || found.key != key) {
+        found.runs = ir::Find_Key_Runs(overlay.picture_view(), key);
+        found.overlay = &overlay;
+        found.changes = overlay.Changes();
+        found.key = key;
+    }
+    ir::Transparent_Blt(overlay.picture_view(), found.runs, target);
 }
 
 void New_graphics(Frm_kanot_2& form) {

@@ -428,3 +428,40 @@ TEST(cDIBSection, CreateFromPictureCopiesAnUprightPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(cDIBSection, ItsStampChangesWithEveryPossibleChangeAndOnlyThen) {
+    cDIBSection dib;
+    ASSERT_TRUE(dib.Create(8, 4));
+    const cDIBSection& reader = dib;
+    uint64_t last = dib.Changes();
+    const auto changed = [&] {
+        const bool yes = dib.Changes() != last;
+        last = dib.Changes();
+        return yes;
+    };
+    // Reading leaves it.
+    (void)reader.picture_view();
+    (void)reader.DIBSectionBitsPtr();
+    (void)reader.copy(QRect(0, 0, 2, 2));
+    (void)dib.hDC()->get_pixel(1, 1);
+    EXPECT_FALSE(changed());
+    // Drawing, handing out the pixels for writing, making it anew: each a new stamp.
+    dib.hDC()->paint(QRect(0, 0, 8, 4), [](QPainter& p) { p.fillRect(0, 0, 2, 2, Qt::red); });
+    EXPECT_TRUE(changed());
+    dib.hDC()->set_pixel(3, 3, 0x00FF00);
+    EXPECT_TRUE(changed());
+    (void)dib.picture_view();
+    EXPECT_TRUE(changed());
+    (void)dib.DIBSectionBitsPtr();
+    EXPECT_TRUE(changed());
+    ASSERT_TRUE(dib.Create(8, 4));
+    EXPECT_TRUE(changed());
+    // Another bitmap never has the same stamp.
+    cDIBSection other;
+    ASSERT_TRUE(other.Create(8, 4));
+    EXPECT_NE(other.Changes(), dib.Changes());
+}
+
+}  // namespace

@@ -125,9 +125,9 @@ TEST(ScreenFormatFields, AreThe24BitFieldsPixelForPixel) {
     // The doubled and the turned field written in the screen's 32-bit format equal the
     // 24-bit routines' pictures: tile edges that divide evenly and not, odd heights, a
     // single line, widths below the four-pixel steps.
-    for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1},
-                               std::pair{7, 9}, std::pair{3, 16}, std::pair{33, 2},
-                               std::pair{23, 36}}) {
+    for (const auto& [w, h] :
+         {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1}, std::pair{7, 9},
+          std::pair{3, 16}, std::pair{33, 2}, std::pair{23, 36}}) {
         QImage source(w, h, QImage::Format_RGB888);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
@@ -310,6 +310,19 @@ TEST(Transparent_Blt, LaysEveryPixelButTheKeyColourOverTheTarget) {
                             overlay.width() * c.scale, overlay.height() * c.scale, 0x808080);
         expect_overlaid(target_32, c.at, c.scale);
     }
+
+    // At the overlay's own size, through its runs of pixels found beforehand.
+    const ir::Key_Runs runs = ir::Find_Key_Runs(picture_view(overlay), 0x808080);
+    EXPECT_EQ(runs.runs.size(), 3U);  // the lone pixel, the row's last, the whole row
+    QImage target_32 = numbered(21, 5).convertToFormat(QImage::Format_RGB32);
+    ir::Transparent_Blt(picture_view(overlay), runs, platform::picture_view_32(target_32));
+    expect_overlaid(target_32, {0, 0}, 1);
+    QImage wrong_size(20, 5, QImage::Format_RGB32);
+    expect_refused(
+        [&] {
+            ir::Transparent_Blt(picture_view(overlay), runs, platform::picture_view_32(wrong_size));
+        },
+        "Transparent_Blt");
 }
 
 TEST(ImageRoutines, RefuseMisfitPicturesAndLeaveTheTargetAlone) {
