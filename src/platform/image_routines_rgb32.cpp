@@ -75,7 +75,7 @@ __attribute__((target("ssse3"))) int field_rotate_four_32_ssse3(const uint8_t* c
 __attribute__((target("ssse3"))) int field_rotate_eight_32_ssse3(const uint8_t* const lines[8],
                                                                  const Picture_View_32& target,
                                                                  int column, int x, int x_end,
-                                                                 int width) {
+                                                                 int width, bool past_cache) {
     const __m128i widen = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; x + 4 <= x_end && x + 6 <= width; x += 4) {
@@ -102,10 +102,17 @@ __attribute__((target("ssse3"))) int field_rotate_eight_32_ssse3(const uint8_t* 
         }
         for (int i = 0; i < 4; ++i) {
             auto* to = reinterpret_cast<__m128i*>(target.row(x + i) + column);
-            _mm_stream_si128(to, _mm_unpacklo_epi32(high[i], high[i]));
-            _mm_stream_si128(to + 1, _mm_unpackhi_epi32(high[i], high[i]));
-            _mm_stream_si128(to + 2, _mm_unpacklo_epi32(low[i], low[i]));
-            _mm_stream_si128(to + 3, _mm_unpackhi_epi32(low[i], low[i]));
+            if (past_cache) {
+                _mm_stream_si128(to, _mm_unpacklo_epi32(high[i], high[i]));
+                _mm_stream_si128(to + 1, _mm_unpackhi_epi32(high[i], high[i]));
+                _mm_stream_si128(to + 2, _mm_unpacklo_epi32(low[i], low[i]));
+                _mm_stream_si128(to + 3, _mm_unpackhi_epi32(low[i], low[i]));
+            } else {
+                _mm_storeu_si128(to, _mm_unpacklo_epi32(high[i], high[i]));
+                _mm_storeu_si128(to + 1, _mm_unpackhi_epi32(high[i], high[i]));
+                _mm_storeu_si128(to + 2, _mm_unpacklo_epi32(low[i], low[i]));
+                _mm_storeu_si128(to + 3, _mm_unpackhi_epi32(low[i], low[i]));
+            }
         }
     }
     return x;
@@ -157,6 +164,10 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& tar
 #if defined(__x86_64__) || defined(__i386__)
     const bool aligned = reinterpret_cast<std::uintptr_t>(target.bits.data()) % 16 == 0 &&
                          target.stride % 16 == 0 && h % 4 == 0;
+    // Whole cache lines only when the rows' cache lines begin where the eight lines' pixels
+    // do; otherwise each store would leave a line half written.
+    const bool past_cache = reinterpret_cast<std::uintptr_t>(target.bits.data()) % 64 == 0 &&
+                            target.stride % 64 == 0 && h % 16 == 0;
     if (checks::has_ssse3() && aligned) pairs_by_eight = pairs - pairs % 8;
 #endif
     const int pairs_by_four = pairs - pairs % 4;
@@ -170,7 +181,7 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& tar
                 line_of_pair(k),     line_of_pair(k + 1), line_of_pair(k + 2), line_of_pair(k + 3),
                 line_of_pair(k + 4), line_of_pair(k + 5), line_of_pair(k + 6), line_of_pair(k + 7)};
             const int column = h - 16 - 2 * k;
-            const int x = field_rotate_eight_32_ssse3(lines, target, column, x0, x1, w);
+            const int x = field_rotate_eight_32_ssse3(lines, target, column, x0, x1, w, past_cache);
             // The last pixels of the picture's last lines, where a 16-byte load would pass
             // the line's end.
             for (int j = 0; j < 8 && x < x1; j += 4) {
