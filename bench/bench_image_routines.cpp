@@ -1,6 +1,9 @@
 // The image routines on whole PAL pictures, one core.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "bench_frames.h"
 #include "platform/image_routines.h"
 
@@ -48,6 +51,25 @@ void BM_Field_Rotate90_32(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Field_Rotate90_32)->Unit(benchmark::kMicrosecond);
+
+// A field's own 32-bit lines turned and doubled into a cache-aligned 32-bit layer, as the
+// viewer's turned picture box gets them.
+void BM_Lines_Rotate90_Doubled(benchmark::State& state) {
+    QImage lines(720, 288, QImage::Format_RGB32);
+    lines.fill(0xFF336699u);
+    std::vector<uint32_t> memory(576 * 720 + 16);
+    auto* aligned =
+        reinterpret_cast<uchar*>((reinterpret_cast<std::uintptr_t>(memory.data()) + 63) / 64 * 64);
+    QImage target(aligned, 576, 720, 576 * 4, QImage::Format_RGB32);
+    const auto from = platform::picture_view_32(lines);
+    const auto to = platform::picture_view_32(target);
+    for (auto _ : state) {
+        ir::Lines_Rotate90_Doubled(from, to);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Lines_Rotate90_Doubled)->Unit(benchmark::kMicrosecond);
 
 // An upright field line-doubled into the picture box's 32-bit layer.
 void BM_deinterlaceFrame2_32(benchmark::State& state) {

@@ -113,6 +113,7 @@ struct DV_Decoder::State {
     Scaler scaler;
     Scaler field_scaler;
     Scaler field_scaler_32;
+    Scaler scaler_32;
     Decode_Status last = Decode_Status::Decoded;
     bool open_failed = false;
     bool kept = false;  // `frame` holds the picture of the last decode
@@ -250,36 +251,65 @@ Decode_Status DV_Decoder::convert_kept(const Picture_View& target, Decode_Rows r
 }
 
 Decode_Status DV_Decoder::convert_kept_doubled(const Picture_View_32& target, Decode_Rows field) {
-    if (field != Decode_Rows::Even && field != Decode_Rows::Odd) {
+    auto& s = *state_;
+    if (s.kept && is_valid(target) && target.height != s.frame->height) {
+        return Decode_Status::Wrong_picture_size;
+    }
+    // The field's lines into the even rows, each copied to the odd row below it.
+    Picture_View_32 even = target;
+    even.height = (target.height + 1) / 2;
+    even.stride = 2 * target.stride;
+    if (target.height % 2 != 0) return Decode_Status::Wrong_picture_size;
+    const Decode_Status status = convert_kept_field(even, field);
+    if (status != Decode_Status::Decoded) return status;
+    const auto row_bytes = static_cast<std::size_t>(target.width) * 4;
+    for (int y = 0; y + 1 < target.height; y += 2) {
+        std::memcpy(target.row(y + 1), target.row(y), row_bytes);
+    }
+    return status;
+}
+
+Decode_Status DV_Decoder::convert_kept_field(const Picture_View_32& target, Decode_Rows field) {
+    if (field == Decode_Rows::None) {
         raise_error(vb_err::Invalid_procedure_call,
-                    "DV decoder: a line-doubled field is made of the even or the odd rows");
+                    "DV decoder: a 32-bit picture is made of the even, the odd or all rows");
     }
     auto& s = *state_;
     if (!s.kept) return Decode_Status::Decoder_failed;
-    if (!is_valid(target) || target.width != s.frame->width || target.height != s.frame->height) {
+    const bool all = field == Decode_Rows::All;
+    const int height = s.frame->height;
+    if (!is_valid(target) || target.width != s.frame->width ||
+        target.height != (all ? height : height / 2) || height % 2 != 0) {
         return Decode_Status::Wrong_picture_size;
     }
-    // PAL's 4:2:0 field straight into the even rows (byte order B, G, R, 255: the screen's
-    // 0xFFRRGGBB; the scaler gives these the same colours as the 24-bit picture), each
-    // copied to the odd row below it. Other layouts, whose 32-bit conversion differs from
-    // the 24-bit one in the last bit, go through the field's 24-bit rows.
+    // PAL's 4:2:0 straight in the screen's byte order B, G, R, 255 (the scaler gives these
+    // the same colours as the 24-bit picture). Other layouts, whose 32-bit conversion
+    // differs from the 24-bit one in the last bit, go through 24-bit rows.
     const auto format = static_cast<AVPixelFormat>(s.frame->format);
-    const auto row_bytes = static_cast<std::size_t>(target.width) * 4;
-    if (format == AV_PIX_FMT_YUV420P &&
-        s.convert_field(reinterpret_cast<uint8_t*>(target.row(0)), 2 * target.stride, field, format,
-                        AV_PIX_FMT_BGRA)) {
-        for (int y = 0; y + 1 < target.height; y += 2) {
-            std::memcpy(target.row(y + 1), target.row(y), row_bytes);
+    if (format == AV_PIX_FMT_YUV420P) {
+        auto* out = reinterpret_cast<uint8_t*>(target.row(0));
+        if (all) {
+            SwsContext* whole = s.scaler_32.get(Picture_width, height, format, AV_PIX_FMT_BGRA);
+            if (whole) {
+                uint8_t* planes[4] = {out, nullptr, nullptr, nullptr};
+                int strides[4] = {static_cast<int>(target.stride), 0, 0, 0};
+                sws_scale(whole, s.frame->data, s.frame->linesize, 0, height, planes, strides);
+                return Decode_Status::Decoded;
+            }
+        } else if (s.convert_field(out, target.stride, field, format, AV_PIX_FMT_BGRA)) {
+            return Decode_Status::Decoded;
         }
-        return Decode_Status::Decoded;
     }
-    QImage whole(target.width, target.height, QImage::Format_RGB888);
-    if (whole.isNull() || !s.convert(picture_view(whole), field)) {
+    QImage rows(s.frame->width, height, QImage::Format_RGB888);
+    if (rows.isNull() || !s.convert(picture_view(rows), field)) {
         return Decode_Status::Decoder_failed;
     }
-    image_routines::deinterlaceFrame2(
-        picture_view(std::as_const(whole)), target,
-        field == Decode_Rows::Odd ? image_routines::First_field : image_routines::Second_field);
+    const int first = field == Decode_Rows::Odd ? 1 : 0;
+    const int step = all ? 1 : 2;
+    for (int k = 0; k < target.height; ++k) {
+        image_routines::RGB888_Row_To_RGB32(rows.constScanLine(first + step * k), target.row(k),
+                                            target.width);
+    }
     return Decode_Status::Decoded;
 }
 

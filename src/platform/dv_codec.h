@@ -99,6 +99,12 @@ class DV_Decoder {
     // convert_kept; rows other than Even and Odd are "Invalid procedure call".
     Decode_Status convert_kept_doubled(const Picture_View_32& target, Decode_Rows field);
 
+    // The field's lines alone of the kept frame into a 32-bit picture of the frame's width
+    // and half its height (line k of the field in row k), or with All the whole frame into
+    // one of its size; each pixel 0xFFRRGGBB of the bytes the 24-bit conversion gives.
+    // Statuses as convert_kept; None is "Invalid procedure call".
+    Decode_Status convert_kept_field(const Picture_View_32& target, Decode_Rows field);
+
     // Decodes the frame into a new picture (Format_RGB888); a null image when refused.
     QImage decode(std::span<const uint8_t> frame);
 

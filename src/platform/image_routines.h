@@ -48,6 +48,12 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View& target
 void deinterlaceFrame2(const Const_Picture_View& source, const Picture_View_32& target, int field);
 void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& target, int field);
 
+// The target, of 2 x lines' height wide and lines' width high, becomes the picture whose
+// every line is one of the given lines twice, turned a quarter turn clockwise: a field's
+// lines (32-bit, one after the other) give what Field_Rotate90 gives of the frame they
+// were taken from. The target must not overlap the lines.
+void Lines_Rotate90_Doubled(const Picture_View_32& lines, const Picture_View_32& target);
+
 // A row of 24-bit pixels (R, G, B) written as 32-bit pixels 0xFFRRGGBB, the screen's
 // format (QImage::Format_RGB32).
 void RGB888_Row_To_RGB32(const uint8_t* in, uint32_t* out, int pixels);

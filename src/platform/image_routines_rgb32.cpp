@@ -68,54 +68,80 @@ __attribute__((target("ssse3"))) int field_rotate_four_32_ssse3(const uint8_t* c
     return x;
 }
 
-// Eight lines of a field at once, four pixels of each at a time: each target row gets a
-// whole cache line (the eight lines doubled, the eighth leftmost), written past the cache
-// (the picture is shown from memory right after). The target rows and column must lie on
-// 16-byte boundaries. Returns the first x not done.
-__attribute__((target("ssse3"))) int field_rotate_eight_32_ssse3(const uint8_t* const lines[8],
-                                                                 const Picture_View_32& target,
-                                                                 int column, int x, int x_end,
-                                                                 int width, bool past_cache) {
-    const __m128i widen = _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; x + 4 <= x_end && x + 6 <= width; x += 4) {
+// Eight lines' pixels x .. x + 7 (32-bit, r[j] of line j) turned: an 8 x 8 transpose,
+// and each target row's sixteen pixels at `column` (every line doubled, the eighth
+// leftmost) picked out of its column in two permutes.
+__attribute__((target("avx2"))) inline void store_eight_turned(const __m256i r[8],
+                                                               const Picture_View_32& target, int x,
+                                                               int column) {
+    __m256i t[8], u[8];
+    for (int j = 0; j < 4; ++j) {
+        t[2 * j] = _mm256_unpacklo_epi32(r[2 * j], r[2 * j + 1]);
+        t[2 * j + 1] = _mm256_unpackhi_epi32(r[2 * j], r[2 * j + 1]);
+    }
+    for (int j = 0; j < 2; ++j) {
+        u[4 * j] = _mm256_unpacklo_epi64(t[4 * j], t[4 * j + 2]);
+        u[4 * j + 1] = _mm256_unpackhi_epi64(t[4 * j], t[4 * j + 2]);
+        u[4 * j + 2] = _mm256_unpacklo_epi64(t[4 * j + 1], t[4 * j + 3]);
+        u[4 * j + 3] = _mm256_unpackhi_epi64(t[4 * j + 1], t[4 * j + 3]);
+    }
+    __m256i columns[8];  // pixel x + i of lines 0 .. 7
+    for (int i = 0; i < 4; ++i) {
+        columns[i] = _mm256_permute2x128_si256(u[i], u[4 + i], 0x20);
+        columns[4 + i] = _mm256_permute2x128_si256(u[i], u[4 + i], 0x31);
+    }
+    const __m256i left = _mm256_setr_epi32(7, 7, 6, 6, 5, 5, 4, 4);
+    const __m256i right = _mm256_setr_epi32(3, 3, 2, 2, 1, 1, 0, 0);
+    for (int i = 0; i < 8; ++i) {
+        auto* to = reinterpret_cast<__m256i*>(target.row(x + i) + column);
+        _mm256_storeu_si256(to, _mm256_permutevar8x32_epi32(columns[i], left));
+        _mm256_storeu_si256(to + 1, _mm256_permutevar8x32_epi32(columns[i], right));
+    }
+}
+
+// Eight lines of a field (24-bit) at once, eight pixels of each at a time, widened to 32
+// bits on the way. Returns the first x not done; loads of 32 bytes stop where fewer than
+// 32 bytes of the line remain.
+__attribute__((target("avx2"))) int field_rotate_eight_32_avx2(const uint8_t* const lines[8],
+                                                               const Picture_View_32& target,
+                                                               int column, int x, int x_end,
+                                                               int width) {
+    // Bytes 0 .. 11 to the low half and 12 .. 23 to the high half, then each pixel's
+    // bytes R, G, B to B, G, R, 255.
+    const __m256i halves = _mm256_setr_epi32(0, 1, 2, 3, 3, 4, 5, 6);
+    const __m256i widen = _mm256_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1, 2,
+                                           1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; x + 8 <= x_end && x + 11 <= width; x += 8) {
         const std::ptrdiff_t at = std::ptrdiff_t{x} * 3;
-        __m128i r[8];
+        __m256i r[8];
         for (int j = 0; j < 8; ++j) {
-            r[j] = _mm_or_si128(
-                _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lines[j] + at)),
-                                 widen),
-                opaque);
+            const __m256i bytes = _mm256_permutevar8x32_epi32(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[j] + at)), halves);
+            r[j] = _mm256_or_si256(_mm256_shuffle_epi8(bytes, widen), opaque);
         }
-        // Transposed and reversed: low[i] holds pixel x + i of lines 3, 2, 1, 0, high[i]
-        // of lines 7, 6, 5, 4.
-        __m128i low[4], high[4];
-        for (int half = 0; half < 2; ++half) {
-            const __m128i* q = r + 4 * half;
-            __m128i* out = half == 0 ? low : high;
-            const __m128i t0 = _mm_unpacklo_epi32(q[3], q[2]), t1 = _mm_unpacklo_epi32(q[1], q[0]);
-            const __m128i t2 = _mm_unpackhi_epi32(q[3], q[2]), t3 = _mm_unpackhi_epi32(q[1], q[0]);
-            out[0] = _mm_unpacklo_epi64(t0, t1);
-            out[1] = _mm_unpackhi_epi64(t0, t1);
-            out[2] = _mm_unpacklo_epi64(t2, t3);
-            out[3] = _mm_unpackhi_epi64(t2, t3);
-        }
-        for (int i = 0; i < 4; ++i) {
-            auto* to = reinterpret_cast<__m128i*>(target.row(x + i) + column);
-            if (past_cache) {
-                _mm_stream_si128(to, _mm_unpacklo_epi32(high[i], high[i]));
-                _mm_stream_si128(to + 1, _mm_unpackhi_epi32(high[i], high[i]));
-                _mm_stream_si128(to + 2, _mm_unpacklo_epi32(low[i], low[i]));
-                _mm_stream_si128(to + 3, _mm_unpackhi_epi32(low[i], low[i]));
-            } else {
-                _mm_storeu_si128(to, _mm_unpacklo_epi32(high[i], high[i]));
-                _mm_storeu_si128(to + 1, _mm_unpackhi_epi32(high[i], high[i]));
-                _mm_storeu_si128(to + 2, _mm_unpacklo_epi32(low[i], low[i]));
-                _mm_storeu_si128(to + 3, _mm_unpackhi_epi32(low[i], low[i]));
-            }
-        }
+        store_eight_turned(r, target, x, column);
     }
     return x;
+}
+
+// The same for eight lines already in 32 bits.
+__attribute__((target("avx2"))) int lines_rotate_eight_32_avx2(const uint32_t* const lines[8],
+                                                               const Picture_View_32& target,
+                                                               int column, int x, int x_end) {
+    for (; x + 8 <= x_end; x += 8) {
+        __m256i r[8];
+        for (int j = 0; j < 8; ++j) {
+            r[j] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lines[j] + x));
+        }
+        store_eight_turned(r, target, x, column);
+    }
+    return x;
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
 }
 #endif
 
@@ -154,24 +180,27 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& tar
     if (w == 0 || h == 0) return;
     // Row y of the doubled field goes to target column h - 1 - y; the two rows of pair k
     // share their source line, which is written once as two pixels at columns h - 2 - 2k
-    // and h - 1 - 2k.
-    // Sixteen source pixels (a cache line of each field line) at a time down the whole
-    // field: sixteen target rows are written from their right end to their left, eight
-    // lines (a cache line of each row) at a time where the target allows it, else four.
+    // and h - 1 - 2k. Sixteen source pixels at a time down the whole field: sixteen target
+    // rows are written from their right end to their left, eight lines at a time where the
+    // processor has AVX2, else four.
     constexpr int tile = 16;
     const int pairs = h / 2;
     int pairs_by_eight = 0;
 #if defined(__x86_64__) || defined(__i386__)
-    const bool aligned = reinterpret_cast<std::uintptr_t>(target.bits.data()) % 16 == 0 &&
-                         target.stride % 16 == 0 && h % 4 == 0;
-    // Whole cache lines only when the rows' cache lines begin where the eight lines' pixels
-    // do; otherwise each store would leave a line half written.
-    const bool past_cache = reinterpret_cast<std::uintptr_t>(target.bits.data()) % 64 == 0 &&
-                            target.stride % 64 == 0 && h % 16 == 0;
-    if (checks::has_ssse3() && aligned) pairs_by_eight = pairs - pairs % 8;
+    if (has_avx2()) pairs_by_eight = pairs - pairs % 8;
 #endif
     const int pairs_by_four = pairs - pairs % 4;
     const auto line_of_pair = [&](int k) { return source.row(field_line(2 * k, h, field)); };
+    // Pixels from x on of `count` lines starting at pair k, scalar.
+    const auto turn_rest = [&](const uint8_t* const* lines, int count, int column, int x,
+                               int x_end) {
+        for (; x < x_end; ++x) {
+            uint32_t* to = target.row(x) + column;
+            for (int j = 0; j < count; ++j) {
+                to[2 * count - 2 - 2 * j] = to[2 * count - 1 - 2 * j] = pixel_32(lines[j], x);
+            }
+        }
+    };
     for (int x0 = 0; x0 < w; x0 += tile) {
         const int x1 = std::min(w, x0 + tile);
         int k = 0;
@@ -181,20 +210,8 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& tar
                 line_of_pair(k),     line_of_pair(k + 1), line_of_pair(k + 2), line_of_pair(k + 3),
                 line_of_pair(k + 4), line_of_pair(k + 5), line_of_pair(k + 6), line_of_pair(k + 7)};
             const int column = h - 16 - 2 * k;
-            const int x = field_rotate_eight_32_ssse3(lines, target, column, x0, x1, w, past_cache);
-            // The last pixels of the picture's last lines, where a 16-byte load would pass
-            // the line's end.
-            for (int j = 0; j < 8 && x < x1; j += 4) {
-                const uint8_t* const four[4] = {lines[j], lines[j + 1], lines[j + 2], lines[j + 3]};
-                for (int xx = x; xx < x1; ++xx) {
-                    uint32_t* to = target.row(xx) + column + 8 - 2 * j;
-                    for (int m = 0; m < 4; ++m) {
-                        const uint32_t p = pixel_32(four[m], xx);
-                        to[6 - 2 * m] = p;
-                        to[7 - 2 * m] = p;
-                    }
-                }
-            }
+            const int x = field_rotate_eight_32_avx2(lines, target, column, x0, x1, w);
+            turn_rest(lines, 8, column, x, x1);
         }
 #endif
         for (; k < pairs_by_four; k += 4) {
@@ -207,32 +224,65 @@ void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& tar
                 x = field_rotate_four_32_ssse3(lines, target, column, x, x1, w);
             }
 #endif
-            for (; x < x1; ++x) {
-                uint32_t* to = target.row(x) + column;
-                for (int j = 0; j < 4; ++j) {
-                    const uint32_t p = pixel_32(lines[j], x);
-                    to[6 - 2 * j] = p;
-                    to[7 - 2 * j] = p;
-                }
-            }
+            turn_rest(lines, 4, column, x, x1);
         }
         for (; k < pairs; ++k) {
-            const uint8_t* line = line_of_pair(k);
-            const int column = h - 2 - 2 * k;
-            for (int x = x0; x < x1; ++x) {
-                const uint32_t p = pixel_32(line, x);
-                target.row(x)[column] = p;
-                target.row(x)[column + 1] = p;
-            }
+            const uint8_t* const line[1] = {line_of_pair(k)};
+            turn_rest(line, 1, h - 2 - 2 * k, x0, x1);
         }
     }
-#if defined(__x86_64__) || defined(__i386__)
-    if (pairs_by_eight > 0) _mm_sfence();
-#endif
     if (h % 2 != 0) {
         // The last, unpaired row goes to column 0.
         const uint8_t* line = source.row(field_line(h - 1, h, field));
         for (int x = 0; x < w; ++x) target.row(x)[0] = pixel_32(line, x);
+    }
+}
+
+void Lines_Rotate90_Doubled(const Picture_View_32& lines, const Picture_View_32& target) {
+    constexpr std::string_view routine = "Lines_Rotate90_Doubled";
+    require_valid(lines, routine);
+    require_valid(target, routine);
+    if (target.width != 2 * lines.height || target.height != lines.width) {
+        checks::refuse(routine, "the target must be " + std::to_string(2 * lines.height) + " x " +
+                                    std::to_string(lines.width) + ", not " +
+                                    std::to_string(target.width) + " x " +
+                                    std::to_string(target.height));
+    }
+    checks::require_apart(lines, target, routine);
+
+    const int w = lines.width;
+    const int n = lines.height;
+    const int columns = target.width;
+    if (w == 0 || n == 0) return;
+    // Line k goes to target columns columns - 2 - 2k and columns - 1 - 2k; sixteen pixels
+    // of the lines at a time down all the lines, eight lines at a time where the processor
+    // has AVX2, as Field_Rotate90.
+    constexpr int tile = 16;
+    int lines_by_eight = 0;
+#if defined(__x86_64__) || defined(__i386__)
+    if (has_avx2()) lines_by_eight = n - n % 8;
+#endif
+    for (int x0 = 0; x0 < w; x0 += tile) {
+        const int x1 = std::min(w, x0 + tile);
+        int k = 0;
+#if defined(__x86_64__) || defined(__i386__)
+        for (; k < lines_by_eight; k += 8) {
+            const uint32_t* const eight[8] = {lines.row(k),     lines.row(k + 1), lines.row(k + 2),
+                                              lines.row(k + 3), lines.row(k + 4), lines.row(k + 5),
+                                              lines.row(k + 6), lines.row(k + 7)};
+            const int column = columns - 16 - 2 * k;
+            for (int x = lines_rotate_eight_32_avx2(eight, target, column, x0, x1); x < x1; ++x) {
+                uint32_t* to = target.row(x) + column;
+                for (int j = 0; j < 8; ++j) to[14 - 2 * j] = to[15 - 2 * j] = eight[j][x];
+            }
+        }
+#endif
+        for (; k < n; ++k) {
+            const uint32_t* line = lines.row(k);
+            const int column = columns - 2 - 2 * k;
+            for (int x = x0; x < x1; ++x)
+                target.row(x)[column] = target.row(x)[column + 1] = line[x];
+        }
     }
 }
 

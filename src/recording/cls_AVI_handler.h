@@ -664,6 +664,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The field of the kept frame line-doubled straight into a picture in the screen's
     // format of the frame's size.
     platform::dv_codec::Decode_Status Convert_Kept_Doubled(QImage& picture, int field);
+    // The stream's frame whole in 32 bits, converted from the decoder's kept frame the
+    // first time it is asked for; null when that frame is not the one kept.
+    QImage* Frame_32(std::size_t slot, int32_t frame);
     // A stream's line-doubled field, the turned field, and both, built first when the
     // field was written straight into the box (see Drawing_State).
     const QImage& Owed_Field_Target(std::size_t slot);

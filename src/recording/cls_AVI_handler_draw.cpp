@@ -64,6 +64,37 @@ Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows ro
     return d.own_decoder->convert_kept(view, rows);
 }
 
+QImage* cls_AVI_handler::Frame_32(std::size_t slot, int32_t frame) {
+    Drawing_State& d = st_.drawing;
+    Drawing_State::Frame_32_Key& key = d.m_Frame_32_Of;
+    if (key.generation == d.m_Generation && key.frame == frame && key.slot == slot) {
+        return &d.m_Frame_32;
+    }
+    const Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
+    if (!cached.kept || cached.generation != d.m_Generation || cached.frame != frame) {
+        return nullptr;
+    }
+    const int height =
+        st_.rec.NTSC ? platform::dv_codec::NTSC_height : platform::dv_codec::PAL_height;
+    QImage& whole = d.m_Frame_32;
+    if (whole.size() != QSize(platform::dv_codec::Picture_width, height)) {
+        whole = QImage(platform::dv_codec::Picture_width, height, QImage::Format_RGB32);
+    }
+    key = {};
+    if (whole.isNull()) return nullptr;
+    const platform::Picture_View_32 view = platform::picture_view_32(whole);
+    const Decode_Rows all = Decode_Rows::All;
+    Decode_Status status = Decode_Status::Decoder_failed;
+    if (!d.decoder.decode) {
+        if (d.own_decoder) status = d.own_decoder->convert_kept_field(view, all);
+    } else if (d.decoder.convert_kept_field) {
+        status = d.decoder.convert_kept_field(view, all);
+    }
+    if (status != Decode_Status::Decoded) return nullptr;
+    key = {d.m_Generation, frame, slot};
+    return &whole;
+}
+
 Decode_Status cls_AVI_handler::Convert_Kept_Doubled(QImage& picture, int field) {
     Drawing_State& d = st_.drawing;
     const platform::Picture_View_32 view = platform::picture_view_32(picture);
@@ -164,9 +195,20 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         trap.line = 40;
         const int field = st_.times.m_Field_To_Show;
         const uint8_t field_bit = Field_Row_Bit(field);
-        // An upright field for a box in the screen's format goes from the decoded frame
-        // straight into the box; every other drawing is made of the source's rows.
-        QImage* direct = rotate ? nullptr : Box_Picture_Of_Size(*p_box, source.size());
+        // A field for a whole box in the screen's format goes from the decoded frame
+        // straight into the box, upright or turned; every other drawing is made of the
+        // source's rows.
+        const QSize box = p_box->surface_size();
+        const bool halves = rotate && st_.rec.m_Num_Streams == 2 && !d.m_Single_Stream;
+        const int part_width =
+            halves ? static_cast<int>(std::lround(box.width() / 2.0)) : box.width();
+        const int part_left = (rotate && Stream_Number == 2 && !d.m_Single_Stream) ? part_width : 0;
+        QImage* direct = nullptr;
+        if (!rotate) {
+            direct = Box_Picture_Of_Size(*p_box, source.size());
+        } else if (part_left == 0 && part_width == box.width()) {
+            direct = Box_Picture_Of_Size(*p_box, QSize(height, width));
+        }
         Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
         const bool decoded = cached.generation == d.m_Generation && cached.frame == frame;
         const Frame_Read_State& read = st_.rec.read;
@@ -191,20 +233,30 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         // size; the stream's pictures are then built only when asked for.
         trap.line = 60;
         if (rotate) {
-            const QSize box = p_box->surface_size();
-            const bool halves = st_.rec.m_Num_Streams == 2 && !d.m_Single_Stream;
-            const int w = halves ? static_cast<int>(std::lround(box.width() / 2.0)) : box.width();
-            const int x = (Stream_Number == 2 && !d.m_Single_Stream) ? w : 0;
             d.m_Target_Owed[slot] = field;
             d.m_Rotate_Owed = field;
             d.m_Rotate_Owed_Slot = slot;
-            QImage* picture = Box_Picture_Of_Size(*p_box, QSize(height, width));
-            if (picture != nullptr && x == 0 && w == box.width()) {
-                platform::image_routines::Field_Rotate90(
-                    platform::picture_view(std::as_const(source)),
-                    platform::picture_view_32(*picture), field);
+            if (direct != nullptr) {
+                // The field's own lines of the frame in 32 bits, turned and doubled; the
+                // frame is converted whole once, for both its fields.
+                if (QImage* whole = Frame_32(slot, frame)) {
+                    platform::Picture_View_32 lines = platform::picture_view_32(*whole);
+                    if (field == platform::image_routines::First_field) {
+                        lines.bits = lines.bits.subspan(static_cast<std::size_t>(lines.stride));
+                    }
+                    lines.height /= 2;
+                    lines.stride *= 2;
+                    platform::image_routines::Lines_Rotate90_Doubled(
+                        lines, platform::picture_view_32(*direct));
+                } else {
+                    Ensure_Field_Rows(slot, field);
+                    platform::image_routines::Field_Rotate90(
+                        platform::picture_view(std::as_const(source)),
+                        platform::picture_view_32(*direct), field);
+                }
             } else {
-                Paint_Stretched(*p_box, Owed_Rotated_Target(), QRect(x, 0, w, box.height()));
+                Paint_Stretched(*p_box, Owed_Rotated_Target(),
+                                QRect(part_left, 0, part_width, box.height()));
             }
         } else {
             // A turned field still owed from this stream's source would be built from the
@@ -240,7 +292,6 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
 
 void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {
     if (p_box == nullptr) return;
-    Drawing_State& d = st_.drawing;
     if (rotate) {
         Paint_Whole_Box(*p_box, Owed_Rotated_Target());
     } else if (is_DV()) {

@@ -17,8 +17,9 @@
 
 // The decoder every drawing uses; empty: the DV codec. `decode` decodes one frame into a
 // picture of its own size, filling the rows asked for, and keeps the frame;
-// `convert_kept` fills more rows of the picture from the frame the last decode kept, and
-// `convert_kept_doubled` writes a field of it line-doubled into a 32-bit picture.
+// `convert_kept` fills more rows of the picture from the frame the last decode kept,
+// `convert_kept_doubled` writes a field of it line-doubled into a 32-bit picture and
+// `convert_kept_field` the field's own lines, or the whole frame, into one.
 struct Frame_Decoder {
     std::function<platform::dv_codec::Decode_Status(std::span<const uint8_t> frame,
                                                     const platform::Picture_View& target,
@@ -30,6 +31,9 @@ struct Frame_Decoder {
     std::function<platform::dv_codec::Decode_Status(const platform::Picture_View_32& target,
                                                     platform::dv_codec::Decode_Rows field)>
         convert_kept_doubled;
+    std::function<platform::dv_codec::Decode_Status(const platform::Picture_View_32& target,
+                                                    platform::dv_codec::Decode_Rows field)>
+        convert_kept_field;
 };
 
 struct Drawing_State {
@@ -52,6 +56,15 @@ struct Drawing_State {
     std::array<QImage, Streams> m_Deint_Source;  // decoded frame of each stream
     std::array<QImage, Streams> m_Deint_Target;  // line-doubled field last built
     QImage m_Rotate_Target;                      // the field turned a quarter turn
+    // A stream's frame whole in 32 bits, for turning its fields into the box, and which
+    // frame of which stream and opening it holds.
+    struct Frame_32_Key {
+        uint64_t generation = 0;
+        int32_t frame = 0;
+        std::size_t slot = 0;
+    };
+    QImage m_Frame_32;
+    Frame_32_Key m_Frame_32_Of{};
     // A field written straight into the box leaves these pictures behind: the field
     // (1 or 2) each should hold of its stream's source, built when next asked for; 0 when
     // the picture is up to date.

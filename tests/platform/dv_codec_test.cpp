@@ -81,6 +81,14 @@ TEST(DV_Decoder, DecodesEveryFrameAsFfmpegsOwnToolDoes) {
                       dv::Decode_Status::Decoded);
             EXPECT_EQ(fields, picture) << c.name << ", frame " << i + 1;
 
+            // The whole frame in the screen's 32-bit format.
+            QImage frame_32(720, c.height, QImage::Format_RGB32);
+            ASSERT_EQ(decoder.convert_kept_field(platform::picture_view_32(frame_32),
+                                                 dv::Decode_Rows::All),
+                      dv::Decode_Status::Decoded);
+            EXPECT_TRUE(frame_32 == picture.convertToFormat(QImage::Format_RGB32))
+                << c.name << ", frame " << i + 1;
+
             // Either field line-doubled straight into the screen's 32-bit format.
             for (const int field : {1, 2}) {
                 QImage expected(720, c.height, QImage::Format_RGB32);

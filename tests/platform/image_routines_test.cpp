@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QTransform>
+#include <cstdint>
 #include <vector>
 
 #include "platform/vb_error.h"
@@ -149,8 +150,52 @@ TEST(ScreenFormatFields, AreThe24BitFieldsPixelForPixel) {
             ir::Field_Rotate90(picture_view(source), platform::picture_view_32(turned_32), field);
             EXPECT_EQ(turned_32, turned.convertToFormat(QImage::Format_RGB32))
                 << w << " x " << h << ", field " << field;
+
+            // The same from the field's own lines, already in 32 bits.
+            if (h % 2 != 0) continue;
+            QImage lines(w, h / 2, QImage::Format_RGB32);
+            for (int k = 0; k < h / 2; ++k) {
+                ir::RGB888_Row_To_RGB32(source.constScanLine(2 * k + (field == 1 ? 1 : 0)),
+                                        reinterpret_cast<uint32_t*>(lines.scanLine(k)), w);
+            }
+            QImage from_lines(h, w, QImage::Format_RGB32);
+            from_lines.fill(0x12345678u);
+            ir::Lines_Rotate90_Doubled(platform::picture_view_32(lines),
+                                       platform::picture_view_32(from_lines));
+            EXPECT_EQ(from_lines, turned_32) << w << " x " << h << ", field " << field;
         }
     }
+    // A target whose rows begin on cache lines, as the picture box's layer: written a
+    // whole cache line at a time past the cache.
+    {
+        const int w = 44, h = 64;
+        QImage source(w, h, QImage::Format_RGB888);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) source.setPixel(x, y, qRgb(x * 5, y * 3, x ^ y));
+        QImage expected(h, w, QImage::Format_RGB888);
+        ir::Field_Rotate90(picture_view(source), picture_view(expected), ir::First_field);
+        QImage lines(w, h / 2, QImage::Format_RGB32);
+        for (int k = 0; k < h / 2; ++k) {
+            ir::RGB888_Row_To_RGB32(source.constScanLine(2 * k + 1),
+                                    reinterpret_cast<uint32_t*>(lines.scanLine(k)), w);
+        }
+        std::vector<uint32_t> memory(static_cast<std::size_t>(h * w) + 16);
+        auto* aligned = reinterpret_cast<uchar*>(
+            (reinterpret_cast<std::uintptr_t>(memory.data()) + 63) / 64 * 64);
+        for (const bool from_lines : {false, true}) {
+            QImage target(aligned, h, w, h * 4, QImage::Format_RGB32);
+            target.fill(0x12345678u);
+            if (from_lines) {
+                ir::Lines_Rotate90_Doubled(platform::picture_view_32(lines),
+                                           platform::picture_view_32(target));
+            } else {
+                ir::Field_Rotate90(picture_view(source), platform::picture_view_32(target),
+                                   ir::First_field);
+            }
+            EXPECT_EQ(target, expected.convertToFormat(QImage::Format_RGB32)) << from_lines;
+        }
+    }
+
     const QImage source = numbered(4, 4);
     QImage small(4, 2, QImage::Format_RGB32);
     QImage square(4, 4, QImage::Format_RGB32);
@@ -163,6 +208,13 @@ TEST(ScreenFormatFields, AreThe24BitFieldsPixelForPixel) {
     expect_refused(
         [&] { ir::Field_Rotate90(picture_view(source), platform::picture_view_32(square), 3); },
         "Field_Rotate90");
+    QImage two_lines(3, 2, QImage::Format_RGB32);  // would turn into 4 x 3
+    expect_refused(
+        [&] {
+            ir::Lines_Rotate90_Doubled(platform::picture_view_32(two_lines),
+                                       platform::picture_view_32(square));
+        },
+        "Lines_Rotate90_Doubled");
 }
 
 TEST(RGB888_Row_To_RGB32, GivesTheScreensPixelsForEveryRowLength) {

@@ -110,20 +110,31 @@ TEST_F(Draw_Test, AFieldWrittenStraightIntoTheBoxCanBePaintedAgainAfterAnotherDe
 }
 
 TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
+    // A box of 24-bit pixels, and one in the screen's format as the viewer's picture box
+    // (the field is turned straight into that one from the decoded frame).
     open(dv::pal_test_pattern());
-    QImage picture(H, W, QImage::Format_RGB888);
-    Image_Device_Context box(picture);
-    for (const int field : {2, 1}) {
-        rec.Draw_field_3(field, &box, false, 1, true);
-        EXPECT_EQ(picture, turned(ffmpeg_field(1, field == 1 ? 1 : 2))) << field;
-    }
-    EXPECT_EQ(decodes, 1);
+    for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
+        rec.Force_Reread_Frame();
+        decodes = 0;
+        QImage picture(H, W, format);
+        Image_Device_Context box(picture);
+        for (const int field : {2, 1}) {
+            rec.Draw_field_3(field, &box, false, 1, true);
+            EXPECT_EQ(picture, turned(ffmpeg_field(1, field == 1 ? 1 : 2)).convertToFormat(format))
+                << field;
+        }
+        EXPECT_EQ(decodes, 1);
 
-    // A repaint of the rotated field without reading.
-    picture.fill(Qt::black);
-    rec.Refresh_field(&box, true);
-    EXPECT_EQ(picture, turned(ffmpeg_field(1, 1)));
-    EXPECT_EQ(decodes, 1);
+        // A repaint of the rotated field without reading, also onto another box.
+        picture.fill(Qt::black);
+        rec.Refresh_field(&box, true);
+        EXPECT_EQ(picture, turned(ffmpeg_field(1, 1)).convertToFormat(format));
+        QImage other(H, W, QImage::Format_RGB888);
+        Image_Device_Context other_box(other);
+        rec.Refresh_field(&other_box, true);
+        EXPECT_EQ(other, turned(ffmpeg_field(1, 1)));
+        EXPECT_EQ(decodes, 1);
+    }
 }
 
 TEST_F(Draw_Test, RotatedTwoStreamFieldsShareTheBoxSideBySide) {

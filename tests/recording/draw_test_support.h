@@ -42,6 +42,9 @@ class Draw_Test : public Recording_Test {
              },
              [this](const platform::Picture_View_32& to, platform::dv_codec::Decode_Rows field) {
                  return decoder.convert_kept_doubled(to, field);
+             },
+             [this](const platform::Picture_View_32& to, platform::dv_codec::Decode_Rows field) {
+                 return decoder.convert_kept_field(to, field);
              }});
     }
 
