@@ -22,6 +22,21 @@ void require_field(int field, std::string_view routine) {
     }
 }
 
+// A field's source and 32-bit target as the routine needs them: valid, of the same size
+// (turned: width and height swapped), the field 1 or 2, apart from each other.
+void require_field_pictures(const Const_Picture_View& source, const Picture_View_32& target,
+                            int field, std::string_view routine, bool turned) {
+    require_valid(source, routine);
+    require_valid(target, routine);
+    if (turned) {
+        checks::require_turned_size(source, target, routine);
+    } else {
+        checks::require_same_size(source, target, routine);
+    }
+    require_field(field, routine);
+    checks::require_apart(source, target, routine);
+}
+
 // The source line that row y of the doubled field shows: the field's line of the pair,
 // or for a last unpaired row the nearest line of the field.
 int field_line(int y, int height, int field) {
@@ -148,12 +163,7 @@ bool has_avx2() {
 }  // namespace
 
 void deinterlaceFrame2(const Const_Picture_View& source, const Picture_View_32& target, int field) {
-    constexpr std::string_view routine = "deinterlaceFrame2";
-    require_valid(source, routine);
-    require_valid(target, routine);
-    checks::require_same_size(source, target, routine);
-    require_field(field, routine);
-    checks::require_apart(source, target, routine);
+    require_field_pictures(source, target, field, "deinterlaceFrame2", false);
 
     const int w = source.width;
     const int h = source.height;
@@ -168,12 +178,7 @@ void deinterlaceFrame2(const Const_Picture_View& source, const Picture_View_32& 
 }
 
 void Field_Rotate90(const Const_Picture_View& source, const Picture_View_32& target, int field) {
-    constexpr std::string_view routine = "Field_Rotate90";
-    require_valid(source, routine);
-    require_valid(target, routine);
-    checks::require_turned_size(source, target, routine);
-    require_field(field, routine);
-    checks::require_apart(source, target, routine);
+    require_field_pictures(source, target, field, "Field_Rotate90", true);
 
     const int w = source.width;
     const int h = source.height;

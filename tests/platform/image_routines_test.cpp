@@ -34,6 +34,14 @@ std::vector<std::vector<std::pair<int, int>>> origins(const QImage& image) {
     return rows;
 }
 
+// A picture whose pixels differ from their neighbours in every channel.
+QImage patterned(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB888);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+    return image;
+}
+
 QImage filled(int width, int height, uint8_t value) {
     QImage image(width, height, QImage::Format_RGB888);
     image.fill(qRgb(value, value, value));
@@ -80,10 +88,7 @@ TEST(Rotate90, MirroredTurnPutsTheTopRowInTheLeftColumn) {
 TEST(Rotate90, AFullFrameMatchesQtsQuarterTurn) {
     // A 720 × 576 picture with tile edges that do not divide evenly (odd sizes too).
     for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}}) {
-        QImage source(w, h, QImage::Format_RGB888);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                source.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+        const QImage source = patterned(w, h);
         QImage target(h, w, QImage::Format_RGB888);
         ir::Rotate90(picture_view(source), picture_view(target));
         EXPECT_EQ(target, source.transformed(QTransform().rotate(90))) << w << " x " << h;
@@ -99,10 +104,7 @@ TEST(Field_Rotate90, IsTheDoubledFieldTurned) {
     // single line.
     for (const auto& [w, h] : {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1},
                                std::pair{7, 9}, std::pair{3, 16}, std::pair{33, 2}}) {
-        QImage source(w, h, QImage::Format_RGB888);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                source.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+        const QImage source = patterned(w, h);
         for (const int field : {ir::First_field, ir::Second_field}) {
             QImage doubled(w, h, QImage::Format_RGB888);
             ir::deinterlaceFrame2(picture_view(source), picture_view(doubled), field);
@@ -129,10 +131,7 @@ TEST(ScreenFormatFields, AreThe24BitFieldsPixelForPixel) {
     for (const auto& [w, h] :
          {std::pair{720, 576}, std::pair{101, 67}, std::pair{5, 1}, std::pair{7, 9},
           std::pair{3, 16}, std::pair{33, 2}, std::pair{23, 36}}) {
-        QImage source(w, h, QImage::Format_RGB888);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                source.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) & 255));
+        const QImage source = patterned(w, h);
         for (const int field : {ir::First_field, ir::Second_field}) {
             QImage doubled(w, h, QImage::Format_RGB888);
             ir::deinterlaceFrame2(picture_view(source), picture_view(doubled), field);
