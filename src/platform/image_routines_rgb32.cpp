@@ -259,10 +259,10 @@ void Lines_Rotate90_Doubled(const Picture_View_32& lines, const Picture_View_32&
     const int n = lines.height;
     const int columns = target.width;
     if (w == 0 || n == 0) return;
-    // Line k goes to target columns columns - 2 - 2k and columns - 1 - 2k; sixteen pixels
-    // of the lines at a time down all the lines, eight lines at a time where the processor
-    // has AVX2, as Field_Rotate90.
-    constexpr int tile = 16;
+    // Line k goes to target columns columns - 2 - 2k and columns - 1 - 2k; 32 pixels of the
+    // lines (two cache lines of each) at a time down all the lines, eight lines at a time
+    // where the processor has AVX2, as Field_Rotate90.
+    constexpr int tile = 32;
     int lines_by_eight = 0;
 #if defined(__x86_64__) || defined(__i386__)
     if (has_avx2()) lines_by_eight = n - n % 8;
