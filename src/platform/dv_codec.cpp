@@ -117,6 +117,7 @@ struct DV_Decoder::State {
     Decode_Status last = Decode_Status::Decoded;
     bool open_failed = false;
     bool kept = false;  // `frame` holds the picture of the last decode
+    int64_t calls = 0;
 
     // Opens the decoder on first use: one slice thread, no frame threading, so a frame
     // is decoded completely by the time the call returns.
@@ -226,6 +227,7 @@ Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_V
 Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_View& target,
                                  Decode_Rows rows) {
     auto& s = *state_;
+    ++s.calls;
     s.kept = false;
     s.last = check_frame(frame);
     if (s.last != Decode_Status::Decoded) return s.last;
@@ -314,15 +316,14 @@ Decode_Status DV_Decoder::convert_kept_field(const Picture_View_32& target, Deco
 }
 
 QImage DV_Decoder::decode(std::span<const uint8_t> frame) {
-    const auto system = frame_system(frame);
-    if (!system) {
-        state_->last = check_frame(frame);
-        return {};
-    }
-    QImage picture(Picture_width, picture_height(*system), QImage::Format_RGB888);
-    if (picture.isNull()) {
-        state_->last = Decode_Status::Decoder_failed;
-        return {};
+    // A frame refused before decoding meets an empty picture, and the decode says why.
+    QImage picture;
+    if (const auto system = frame_system(frame)) {
+        picture = QImage(Picture_width, picture_height(*system), QImage::Format_RGB888);
+        if (picture.isNull()) {
+            state_->last = Decode_Status::Decoder_failed;
+            return {};
+        }
     }
     if (decode(frame, picture_view(picture)) != Decode_Status::Decoded) return {};
     return picture;
@@ -330,6 +331,10 @@ QImage DV_Decoder::decode(std::span<const uint8_t> frame) {
 
 Decode_Status DV_Decoder::last_status() const {
     return state_->last;
+}
+
+int64_t DV_Decoder::decode_calls() const {
+    return state_->calls;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -111,6 +111,9 @@ class DV_Decoder {
     // The status of the last decode.
     Decode_Status last_status() const;
 
+    // How many frames were handed to decode, refused or not.
+    int64_t decode_calls() const;
+
   private:
     struct State;
     std::unique_ptr<State> state_;

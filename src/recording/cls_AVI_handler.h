@@ -560,8 +560,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Overlay(int16_t mode) { st_.drawing.m_Overlay_Mode = mode; }
     void Blend_faktor(int16_t factor) { st_.drawing.m_Blend_Factor = factor; }
     void Show_Single_Stream(int16_t value) { st_.drawing.m_Single_Stream = value != 0; }
-    // The decoder every drawing uses; an empty one selects the DV codec.
-    void Frame_decoder(Frame_Decoder decoder) { st_.drawing.decoder = std::move(decoder); }
+    // The decoder every drawing uses, kept by the caller for as long as this object draws
+    // and used by nothing else (its kept frame is this object's); null selects the
+    // object's own.
+    void Frame_decoder(platform::dv_codec::DV_Decoder* decoder) { st_.drawing.decoder = decoder; }
     // "w,h w,h": the decoded frame and the field of stream 1.
     std::string DIB_sizes() const;
 

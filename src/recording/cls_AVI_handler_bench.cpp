@@ -66,14 +66,8 @@ void cls_AVI_handler::Benchmark_Decomp_Once() {
     }
     // The source picture no longer holds a frame of the recording.
     Force_Reread_Frame();
-    const platform::Picture_View view = platform::picture_view(d.m_Deint_Source[0]);
-    if (d.decoder.decode) {
-        bench.last_decode =
-            d.decoder.decode(bench.sample, view, platform::dv_codec::Decode_Rows::All);
-        return;
-    }
-    if (!d.own_decoder) d.own_decoder = std::make_unique<platform::dv_codec::DV_Decoder>();
-    bench.last_decode = d.own_decoder->decode(bench.sample, view);
+    bench.last_decode =
+        d.Decoder().decode(bench.sample, platform::picture_view(d.m_Deint_Source[0]));
 }
 
 void cls_AVI_handler::Benchmark_Deint_Once() {

@@ -47,21 +47,11 @@ Decode_Status cls_AVI_handler::Decode_Current_Frame(QImage& picture, Decode_Rows
     Drawing_State& d = st_.drawing;
     Settle_Kept_Rows(picture);
     for (Drawing_State::Cache_Entry& entry : d.m_Decode_Cache) entry.kept = false;
-    const platform::Picture_View view = platform::picture_view(picture);
-    if (d.decoder.decode) return d.decoder.decode(Frame_address(), view, rows);
-    if (!d.own_decoder) d.own_decoder = std::make_unique<platform::dv_codec::DV_Decoder>();
-    return d.own_decoder->decode(Frame_address(), view, rows);
+    return d.Decoder().decode(Frame_address(), platform::picture_view(picture), rows);
 }
 
 Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows rows) {
-    Drawing_State& d = st_.drawing;
-    const platform::Picture_View view = platform::picture_view(picture);
-    if (d.decoder.decode) {
-        return d.decoder.convert_kept ? d.decoder.convert_kept(view, rows)
-                                      : Decode_Status::Decoder_failed;
-    }
-    if (!d.own_decoder) return Decode_Status::Decoder_failed;
-    return d.own_decoder->convert_kept(view, rows);
+    return st_.drawing.Decoder().convert_kept(platform::picture_view(picture), rows);
 }
 
 QImage* cls_AVI_handler::Frame_32(std::size_t slot, int32_t frame) {
@@ -82,29 +72,17 @@ QImage* cls_AVI_handler::Frame_32(std::size_t slot, int32_t frame) {
     }
     key = {};
     if (whole.isNull()) return nullptr;
-    const platform::Picture_View_32 view = platform::picture_view_32(whole);
-    const Decode_Rows all = Decode_Rows::All;
-    Decode_Status status = Decode_Status::Decoder_failed;
-    if (!d.decoder.decode) {
-        if (d.own_decoder) status = d.own_decoder->convert_kept_field(view, all);
-    } else if (d.decoder.convert_kept_field) {
-        status = d.decoder.convert_kept_field(view, all);
+    if (d.Decoder().convert_kept_field(platform::picture_view_32(whole), Decode_Rows::All) !=
+        Decode_Status::Decoded) {
+        return nullptr;
     }
-    if (status != Decode_Status::Decoded) return nullptr;
     key = {d.m_Generation, frame, slot};
     return &whole;
 }
 
 Decode_Status cls_AVI_handler::Convert_Kept_Doubled(QImage& picture, int field) {
-    Drawing_State& d = st_.drawing;
-    const platform::Picture_View_32 view = platform::picture_view_32(picture);
-    if (d.decoder.decode) {
-        return d.decoder.convert_kept_doubled
-                   ? d.decoder.convert_kept_doubled(view, Field_Rows(field))
-                   : Decode_Status::Decoder_failed;
-    }
-    if (!d.own_decoder) return Decode_Status::Decoder_failed;
-    return d.own_decoder->convert_kept_doubled(view, Field_Rows(field));
+    return st_.drawing.Decoder().convert_kept_doubled(platform::picture_view_32(picture),
+                                                      Field_Rows(field));
 }
 
 void cls_AVI_handler::Settle_Kept_Rows(const QImage& picture) {

@@ -6,35 +6,12 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <span>
 #include <vector>
 
 #include "core/cDIBSection.h"
 #include "platform/dv_codec.h"
 #include "platform/picture_view.h"
-
-// The decoder every drawing uses; empty: the DV codec. `decode` decodes one frame into a
-// picture of its own size, filling the rows asked for, and keeps the frame;
-// `convert_kept` fills more rows of the picture from the frame the last decode kept,
-// `convert_kept_doubled` writes a field of it line-doubled into a 32-bit picture and
-// `convert_kept_field` the field's own lines, or the whole frame, into one.
-struct Frame_Decoder {
-    std::function<platform::dv_codec::Decode_Status(std::span<const uint8_t> frame,
-                                                    const platform::Picture_View& target,
-                                                    platform::dv_codec::Decode_Rows rows)>
-        decode;
-    std::function<platform::dv_codec::Decode_Status(const platform::Picture_View& target,
-                                                    platform::dv_codec::Decode_Rows rows)>
-        convert_kept;
-    std::function<platform::dv_codec::Decode_Status(const platform::Picture_View_32& target,
-                                                    platform::dv_codec::Decode_Rows field)>
-        convert_kept_doubled;
-    std::function<platform::dv_codec::Decode_Status(const platform::Picture_View_32& target,
-                                                    platform::dv_codec::Decode_Rows field)>
-        convert_kept_field;
-};
 
 struct Drawing_State {
     static constexpr int Streams = 3;
@@ -112,6 +89,14 @@ struct Drawing_State {
     std::array<std::array<int32_t, 3>, 2> m_Luminance_Colours{};
     std::array<int16_t, 2> m_Luminance{};
 
-    Frame_Decoder decoder;  // empty (no decode function): the object's own DV decoder
+    // The decoder every drawing uses: one the owner hands in (not owned), or else the
+    // object's own, made on first use.
+    platform::dv_codec::DV_Decoder* decoder = nullptr;
     std::unique_ptr<platform::dv_codec::DV_Decoder> own_decoder;
+
+    platform::dv_codec::DV_Decoder& Decoder() {
+        if (decoder != nullptr) return *decoder;
+        if (!own_decoder) own_decoder = std::make_unique<platform::dv_codec::DV_Decoder>();
+        return *own_decoder;
+    }
 };

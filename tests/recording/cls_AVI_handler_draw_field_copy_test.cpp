@@ -34,12 +34,12 @@ TEST_F(Draw_Test, CopiedFieldKeepsTheFieldsLinesEachTwice) {
 
     rec.Draw_Field(7, &box, false, 1);  // frame 4, field 1: the odd lines
     EXPECT_EQ(picture, copied_field(4, 1));
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
 
     picture.fill(Qt::green);
     rec.Draw_Field(7, &box, false, 1);  // the same field: a repaint
     EXPECT_EQ(picture, copied_field(4, 1));
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
 
     cls_AVI_handler fresh;
     fresh.Open_File(path("clip.dv"));

@@ -107,7 +107,7 @@ TEST_F(Draw_Test, FramesReadInAheadAreDrawnWithoutDecodingUntilClosing) {
     open(dv::pal_test_pattern());
     rec.Read_In_Bitmaps();
     EXPECT_TRUE(rec.Bitmaps_Read_In());
-    EXPECT_EQ(decodes, rec.num_frames());
+    EXPECT_EQ(decodes(), rec.num_frames());
 
     QImage picture(W, H, QImage::Format_RGB888);
     Image_Device_Context box(picture);
@@ -115,7 +115,7 @@ TEST_F(Draw_Test, FramesReadInAheadAreDrawnWithoutDecodingUntilClosing) {
         rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
         EXPECT_EQ(picture, ffmpeg_frame(frame));
     }
-    EXPECT_EQ(decodes, rec.num_frames());
+    EXPECT_EQ(decodes(), rec.num_frames());
 
     // A frame with no bitmap is reported, not drawn.
     int32_t beyond = rec.num_frames() + 1;

@@ -18,24 +18,24 @@ TEST_F(Draw_Test, BothFieldsOfAFrameCostOneDecodeAndRepaintsCostNone) {
     Image_Device_Context box(picture);
 
     rec.Draw_field_3(5, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
     EXPECT_EQ(picture, ffmpeg_field(3, 1));
 
     rec.Draw_field_3(6, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1) << "the second field of frame 3 decodes nothing new";
+    EXPECT_EQ(decodes(), 1) << "the second field of frame 3 decodes() nothing new";
     EXPECT_EQ(picture, ffmpeg_field(3, 2));
 
     rec.Draw_field_3(5, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
     EXPECT_EQ(picture, ffmpeg_field(3, 1));
 
     picture.fill(Qt::black);
     rec.Draw_field_3(5, &box, false, 1, false);  // the same field: a repaint
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
     EXPECT_EQ(picture, ffmpeg_field(3, 1));
 
     rec.Draw_field_3(7, &box, false, 1, false);
-    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(decodes(), 2);
     EXPECT_EQ(picture, ffmpeg_field(4, 1));
     EXPECT_EQ(rec.eff_frameno(), 4);
     EXPECT_FLOAT_EQ(rec.Player_Effective_Time(), 6 * 20.0F);
@@ -51,7 +51,7 @@ TEST_F(Draw_Test, TheSecondFieldTakesItsFrameBackIntoTheBufferAfterAnotherRead) 
     EXPECT_EQ(picture, ffmpeg_field(3, 1).convertToFormat(QImage::Format_RGB32));
     rec.Read_Frame(7, 1);  // another frame read in between (a print, an export)
     rec.Draw_field_3(6, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
     EXPECT_EQ(rec.Frame_in_store(), 3) << "the readouts parse the frame on show";
     EXPECT_EQ(picture, ffmpeg_field(3, 2).convertToFormat(QImage::Format_RGB32));
 
@@ -61,7 +61,7 @@ TEST_F(Draw_Test, TheSecondFieldTakesItsFrameBackIntoTheBufferAfterAnotherRead) 
     Image_Device_Context other_box(other);
     rec.Draw_field_3(6, &other_box, false, 1, false);
     EXPECT_EQ(other, ffmpeg_field(3, 2));
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
 }
 
 TEST_F(Draw_Test, TheSecondFieldIsDecodedAgainWhenAnotherFrameWasDecodedInBetween) {
@@ -71,7 +71,7 @@ TEST_F(Draw_Test, TheSecondFieldIsDecodedAgainWhenAnotherFrameWasDecodedInBetwee
     open(dv::pal_test_pattern());
     for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_RGB888}) {
         rec.Force_Reread_Frame();
-        decodes = 0;
+        reset_decodes();
         QImage picture(W, H, format);
         Image_Device_Context box(picture);
         rec.Draw_field_3(5, &box, false, 1, false);
@@ -79,12 +79,12 @@ TEST_F(Draw_Test, TheSecondFieldIsDecodedAgainWhenAnotherFrameWasDecodedInBetwee
         QImage whole(W, H, QImage::Format_RGB888);
         Image_Device_Context whole_box(whole);
         rec.Blit_Frame(&whole_box, W, H);
-        EXPECT_EQ(decodes, 2);
+        EXPECT_EQ(decodes(), 2);
         rec.Draw_field_3(6, &box, false, 1, false);
-        EXPECT_EQ(decodes, 3);
+        EXPECT_EQ(decodes(), 3);
         EXPECT_EQ(picture, ffmpeg_field(3, 2).convertToFormat(format)) << format;
         rec.Draw_field_3(5, &box, false, 1, false);
-        EXPECT_EQ(decodes, 3) << "both fields of the fresh decode are at hand";
+        EXPECT_EQ(decodes(), 3) << "both fields of the fresh decode are at hand";
         EXPECT_EQ(picture, ffmpeg_field(3, 1).convertToFormat(format)) << format;
     }
 }
@@ -106,7 +106,7 @@ TEST_F(Draw_Test, AFieldWrittenStraightIntoTheBoxCanBePaintedAgainAfterAnotherDe
     Image_Device_Context other_box(other);
     rec.Draw_field_3(5, &other_box, false, 1, false);  // the same field: a repaint
     EXPECT_EQ(other, ffmpeg_field(3, 1));
-    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(decodes(), 2);
 }
 
 TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
@@ -115,7 +115,7 @@ TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
     open(dv::pal_test_pattern());
     for (const QImage::Format format : {QImage::Format_RGB888, QImage::Format_RGB32}) {
         rec.Force_Reread_Frame();
-        decodes = 0;
+        reset_decodes();
         QImage picture(H, W, format);
         Image_Device_Context box(picture);
         for (const int field : {2, 1}) {
@@ -123,7 +123,7 @@ TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
             EXPECT_EQ(picture, turned(ffmpeg_field(1, field == 1 ? 1 : 2)).convertToFormat(format))
                 << field;
         }
-        EXPECT_EQ(decodes, 1);
+        EXPECT_EQ(decodes(), 1);
 
         // A repaint of the rotated field without reading, also onto another box.
         picture.fill(Qt::black);
@@ -133,7 +133,7 @@ TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
         Image_Device_Context other_box(other);
         rec.Refresh_field(&other_box, true);
         EXPECT_EQ(other, turned(ffmpeg_field(1, 1)));
-        EXPECT_EQ(decodes, 1);
+        EXPECT_EQ(decodes(), 1);
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(Draw_Test, RotatedTwoStreamFieldsShareTheBoxSideBySide) {
     EXPECT_EQ(picture.pixelColor(H, 0), QColor(Qt::green)) << "the right half is stream 2's";
     rec.Draw_field_3(1, &box, false, 2, true);
     EXPECT_EQ(picture.copy(H, 0, H, W), field);
-    EXPECT_EQ(decodes, 2) << "each stream keeps its own decode";
+    EXPECT_EQ(decodes(), 2) << "each stream keeps its own decode";
 
     // A single stream shown: stream 2 fills the box from the left.
     rec.Show_Single_Stream(-1);
@@ -166,11 +166,11 @@ TEST_F(Draw_Test, AnotherOpeningDecodesAgainEvenForTheSameFrame) {
     Image_Device_Context box(picture);
     rec.Draw_field_3(1, &box, false, 1, false);
     open(dv::pal_test_pattern(), "second.dv");
-    decodes = 0;
+    reset_decodes();
     rec.Draw_field_3(1, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
     rec.Draw_field_3(1, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
 }
 
 TEST_F(Draw_Test, PicturesFollowTheLineCountOfTheRecording) {
@@ -194,7 +194,7 @@ TEST_F(Draw_Test, FieldZeroAndAClosedRecordingDrawNothing) {
     open(dv::pal_test_pattern());
     rec.Draw_field_3(0, &box, false, 1, false);
     EXPECT_EQ(picture, before);
-    EXPECT_EQ(decodes, 0);
+    EXPECT_EQ(decodes(), 0);
 }
 
 TEST_F(Draw_Test, BlitFramePaintsTheWholeFrameAtTheGivenSize) {
@@ -216,9 +216,9 @@ TEST_F(Draw_Test, ForcedRereadDecodesTheFieldAgain) {
     rec.Draw_field_3(5, &box, false, 1, false);
     rec.Force_Reread_Frame();
     rec.Draw_field_3(5, &box, false, 1, false);
-    EXPECT_EQ(decodes, 2) << "the same field is read and decoded, not repainted";
+    EXPECT_EQ(decodes(), 2) << "the same field is read and decoded, not repainted";
     rec.Draw_field_3(6, &box, false, 1, false);
-    EXPECT_EQ(decodes, 2);
+    EXPECT_EQ(decodes(), 2);
     EXPECT_EQ(picture, ffmpeg_field(3, 2));
 }
 

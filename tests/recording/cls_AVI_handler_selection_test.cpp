@@ -264,14 +264,14 @@ TEST_F(Store_Test, ClearInStoreMakesTheNextReadAndDrawGoToTheFile) {
     QImage picture(draw_test::W, draw_test::H, QImage::Format_RGB888);
     Image_Device_Context box(picture);
     rec.Draw_field_3(5, &box, false, 1, false);
-    EXPECT_EQ(decodes, 1);
+    EXPECT_EQ(decodes(), 1);
     EXPECT_EQ(rec.Frame_in_store(), 3);
 
     rec.Clear_in_Store();
     EXPECT_EQ(rec.Frame_in_store(), 0);
     picture.fill(Qt::black);
     rec.Draw_field_3(5, &box, false, 1, false);
-    EXPECT_EQ(decodes, 2) << "the same field is read and decoded again";
+    EXPECT_EQ(decodes(), 2) << "the same field is read and decoded again";
     EXPECT_EQ(rec.Frame_in_store(), 3);
     EXPECT_EQ(picture, ffmpeg_field(3, 1));
     EXPECT_TRUE(reports.empty());

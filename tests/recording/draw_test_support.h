@@ -27,26 +27,17 @@ constexpr std::size_t Row = W * 3;
 
 class Draw_Test : public Recording_Test {
   protected:
-    // Opens a copy of a DV file with a decoder that counts its calls.
+    // Opens a copy of a DV file drawn with the fixture's decoder, whose calls are counted.
     void open(const fs::path& file, const std::string& name = "clip.dv") {
         fs::copy_file(file, path(name), fs::copy_options::overwrite_existing);
         ASSERT_TRUE(rec.Open_File(path(name)));
-        rec.Frame_decoder(
-            {[this](std::span<const uint8_t> frame, const platform::Picture_View& to,
-                    platform::dv_codec::Decode_Rows rows) {
-                 ++decodes;
-                 return decoder.decode(frame, to, rows);
-             },
-             [this](const platform::Picture_View& to, platform::dv_codec::Decode_Rows rows) {
-                 return decoder.convert_kept(to, rows);
-             },
-             [this](const platform::Picture_View_32& to, platform::dv_codec::Decode_Rows field) {
-                 return decoder.convert_kept_doubled(to, field);
-             },
-             [this](const platform::Picture_View_32& to, platform::dv_codec::Decode_Rows field) {
-                 return decoder.convert_kept_field(to, field);
-             }});
+        rec.Frame_decoder(&decoder);
+        decodes_before = decoder.decode_calls();
     }
+
+    // Frames decoded since opening (or since the count was last set back to 0).
+    int64_t decodes() const { return decoder.decode_calls() - decodes_before; }
+    void reset_decodes() { decodes_before = decoder.decode_calls(); }
 
     // Rows of FFmpeg's decode of frame k (from 1) of the PAL test pattern, the field's
     // lines doubled: field 1 (first in time) is the odd rows.
@@ -73,9 +64,9 @@ class Draw_Test : public Recording_Test {
         return out;
     }
 
-    codec::DV_Decoder decoder;
+    codec::DV_Decoder decoder;  // outlives rec, which draws with it
     cls_AVI_handler rec;
-    int decodes = 0;
+    int64_t decodes_before = 0;
 };
 
 // FFmpeg's decode of frame k (from 1) of the PAL test pattern.
