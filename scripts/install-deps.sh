@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   ffmpeg libxml2-utils poppler-utils xvfb xauth file python3 socat
+  openbox xdotool x11-utils
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin dbus-daemon
 )

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 
 #include "capture/Frm_fullscreen.h"
 #include "capture/Module_Num_Video_Devices.h"
@@ -366,6 +367,14 @@ void Form_capture_multi_file::Form_QueryUnload() {
 }
 
 void Form_capture_multi_file::closeEvent(QCloseEvent* e) {
+    // The close box (or Alt+F4) is Form > Exit: the question, then the whole program ends;
+    // closing this window alone would leave the program running with no window shown.
+    // The exit runs after this event, because it closes this window itself.
+    if (e->spontaneous() && !Module_vek_Globals::b_Exiting) {
+        e->ignore();
+        QTimer::singleShot(0, this, [] { Module_canoe::Kestrova_exit(); });
+        return;
+    }
     Form_QueryUnload();
     Module_capture::Capture_Window_DV_event = {};
     Module_canoe::Stop_all_captures();

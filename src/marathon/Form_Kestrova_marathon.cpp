@@ -297,12 +297,20 @@ void Form_Kestrova_marathon::Form_QueryUnload() {
 }
 
 void Form_Kestrova_marathon::closeEvent(QCloseEvent* e) {
-    // Only the program's exit (or the Debug menu's End) unloads the window: the close
-    // box is gone, and a close from elsewhere only hides it.
+    // Only the program's exit (or the Debug menu's End) unloads the window. A close from
+    // the title bar or the window manager hides it and leaves marathon mode as an unload
+    // would: its place is stored, the capture window's Marathon item is unchecked, and a
+    // viewer in marathon mode leaves it, so no start or time goes into a hidden list.
     if (!Module_vek_Globals::b_Exiting && Window_Registry::Find(Form_Name) == this &&
         e->spontaneous()) {
-        hide();
         e->ignore();
+        hide();
+        Form_QueryUnload();
+        Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+        if (viewer && viewer->item_Marathon->isChecked()) {
+            viewer->item_Marathon->setChecked(false);
+            viewer->item_Marathon_Click();
+        }
         return;
     }
     Form_QueryUnload();

@@ -301,6 +301,13 @@ void Frm_results::Form_QueryUnload() {
 }
 
 void Frm_results::closeEvent(QCloseEvent* e) {
+    // The window has no close box: a close from the window manager (Alt+F4) is refused,
+    // or the heat's times, export and printing would be out of reach. The program's exit
+    // and the Hide command unload it.
+    if (e->spontaneous() && !Module_vek_Globals::b_Exiting) {
+        e->ignore();
+        return;
+    }
     Form_QueryUnload();
     e->accept();
 }

@@ -1,0 +1,439 @@
+#!/usr/bin/env bash
+# The operator check: kestrova as a timekeeper meets it. The program runs on an X server
+# of its own (Xvfb, one 1366 x 768 screen) under a real window manager (openbox), shows
+# its real message boxes, gets its keys and clicks through the X server (xdotool, XTest),
+# films the DV-file camera and hears the control box's local socket. What it does is read
+# back from the X server (xdotool search, xwininfo, xprop) and from the files it writes,
+# never from timings: every wait is a bounded poll for a window or a file.
+#
+#   operator_check.sh <kestrova> [case ...]     (no case named: every case)
+#
+# Adding a case:
+#   1. Write a function case_<name> below the helpers. It starts the program with
+#      start_capture (or start_program and the steps it needs), drives it with
+#      press_in / click_in / menu_item / answer_box / send_box, and checks it with
+#      wait_window / wait_no_window / wait_exit / frame_of ... Call `fail "why"` when the
+#      program does not do what it should; a helper that times out fails on its own.
+#   2. Add <name> to the list `all_cases` at the bottom.
+# Each case runs in a subshell of its own with a fresh home and runtime folder; the
+# program it started is ended after it, whatever happened, and a screenshot of a failed
+# case is kept in $KESTROVA_OPERATOR_SHOTS (default: the folder the check runs in).
+#
+# Without the X tools the check is skipped on a developer's machine (exit 77) but fails
+# on CI (CI set); scripts/install-deps.sh installs them.
+set -u
+
+program=$(realpath "$1")
+shift
+requested_cases=("$@")
+
+tools=(Xvfb openbox xdotool xwininfo xprop socat ffmpeg)
+for tool in "${tools[@]}"; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    if [ -n "${CI:-}" ]; then
+      echo "operator check: $tool is missing (scripts/install-deps.sh installs it)" >&2
+      exit 1
+    fi
+    echo "operator check: SKIPPED, $tool is not installed (scripts/install-deps.sh installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+shots=${KESTROVA_OPERATOR_SHOTS:-$PWD/operator-screenshots}
+xvfb_pid=
+wm_pid=
+
+# Ends every process this check started: the programs of the cases, the window manager
+# and the X server, each by its own id.
+cleanup() {
+  if [ -f "$work/pids" ]; then
+    while read -r pid; do stop_pid "$pid"; done <"$work/pids"
+  fi
+  [ -n "$wm_pid" ] && stop_pid "$wm_pid"
+  [ -n "$xvfb_pid" ] && stop_pid "$xvfb_pid"
+  rm -rf "$work"
+}
+
+stop_pid() {
+  local pid=$1 i
+  kill -0 "$pid" 2>/dev/null || return 0
+  kill "$pid" 2>/dev/null
+  for i in $(seq 30); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# --- waiting ------------------------------------------------------------------------
+
+fail() {
+  echo "  FAILED: $*" >&2
+  exit 1
+}
+
+# wait_for <seconds> <what> <command...>: runs the command every 0.1 s or so until it
+# succeeds; fails the case with <what> when it has not within the time.
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + seconds))
+  until "$@" >/dev/null; do
+    [ "$SECONDS" -ge "$deadline" ] && fail "$what (not within $seconds s)"
+    sleep 0.1
+  done
+}
+
+# The shown top-level windows whose whole title matches <title> (an extended regular
+# expression; a plain title matches itself), one id a line.
+windows_titled() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null
+}
+
+has_window() { [ -n "$(windows_titled "$1")" ]; }
+has_no_window() { [ -z "$(windows_titled "$1")" ]; }
+
+# wait_window <title> [seconds]: prints the id of the shown window of that title.
+wait_window() {
+  wait_for "${2:-30}" "no window \"$1\" shown" has_window "$1"
+  windows_titled "$1" | head -n 1
+}
+
+wait_no_window() {
+  wait_for "${2:-10}" "the window \"$1\" is still shown" has_no_window "$1"
+}
+
+# shown <id>: the window is mapped (shown) now.
+shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+not_shown() { ! shown "$1"; }
+
+# goes_within <seconds> <id>: true when the window is no longer shown within the time;
+# for a close that may be refused, where there is nothing else to wait for.
+goes_within() {
+  local deadline=$((SECONDS + $1))
+  until not_shown "$2"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+wait_exit() {
+  wait_for "${1:-15}" "the program is still running" program_ended
+}
+
+# Every shown window of the program's own (its process id on the window), one id a line.
+program_windows() {
+  xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null
+}
+
+# title_of <id>: the window's title, in quotes, as the X server has it.
+title_of() {
+  xwininfo -id "$1" 2>/dev/null | sed -n '1,/Window id/s/^xwininfo: Window id: [^ ]* //p'
+}
+
+# --- geometry -----------------------------------------------------------------------
+
+# frame_of <id>: "x y width height" of the window with the window manager's frame (title
+# bar and borders) around it, on the root window.
+frame_of() {
+  local id=$1 x y w h extents l r t b
+  read -r x y w h < <(xwininfo -id "$id" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
+  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+  read -r l r t b <<<"${extents:-0 0 0 0}"
+  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# The screen's size, "width height".
+screen_size() {
+  xwininfo -root | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}'
+}
+
+# --- input --------------------------------------------------------------------------
+
+# press_in <id> <key...>: makes the window the active one and types the keys into it
+# (xdotool key names: Return, Escape, alt+F4, ctrl+l, ...).
+press_in() {
+  local id=$1
+  shift
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || fail "window $id cannot be activated"
+  xdotool key --clearmodifiers "$@"
+}
+
+# click_in <id> <x> <y>: a left click at a place of the window's inner area.
+click_in() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "window $1 cannot be activated"
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# Twips to pixels: the windows are laid out in twips, 15 to a pixel.
+px() { echo $(($1 / 15)); }
+
+# Height of a window's menu bar: the window's controls lie this far below its inner top.
+menu_bar=20
+
+# click_control <id> <left> <top> <width> <height>: clicks the middle of a control whose
+# place in the window's content is given in twips.
+click_control() {
+  click_in "$1" "$(px $(($2 + $4 / 2)))" "$((menu_bar + $(px $(($3 + $5 / 2)))))"
+}
+
+# menu_item <id> <menu x> <n>: opens the menu whose title lies at <menu x> pixels in the
+# window's menu bar and picks its <n>th shown item (counted from 1).
+menu_item() {
+  local id=$1 x=$2 n=$3 i
+  click_in "$id" "$x" $((menu_bar / 2))
+  for ((i = 0; i < n; i++)); do xdotool key Down; done
+  xdotool key Return
+}
+
+# answer_box <title> <key...>: waits for the message box of that title and answers it
+# with the keys (a box's default button takes Return; Tab moves to the next button).
+answer_box() {
+  local title=$1 id
+  shift
+  id=$(wait_window "$title") || exit 1
+  press_in "$id" "$@"
+  wait_for 10 "the box \"$title\" is still shown after $*" not_shown "$id"
+}
+
+# send_box <line...>: sends lines to the program's control-box socket, in one write.
+send_box() {
+  printf '%s\n' "$@" | socat - UNIX-CONNECT:"$XDG_RUNTIME_DIR/kestrova-control-box" ||
+    fail "the control-box socket does not answer"
+}
+
+# --- the program --------------------------------------------------------------------
+
+settings_file() { echo "$HOME/.local/share/Kestrova/Kestrova.ini"; }
+
+# start_program [argument...]: starts kestrova with the case's home and runtime folder
+# and the DV-file camera; its process id is in program_pid.
+start_program() {
+  QT_QPA_PLATFORM=xcb KESTROVA_DV_FILE_CAMERA="$work/camera.dv" \
+    "$program" "$@" >>"$case_dir/program.log" 2>&1 &
+  program_pid=$!
+  echo "$program_pid" >>"$work/pids"
+}
+
+# start_capture: a first start in a fresh home, as the README tells: the settings file
+# is made (its message answered), "Capture files" and Go in the start-up window; prints
+# nothing, leaves the capture window shown and its id in capture_window.
+start_capture() {
+  local startup
+  if [ ! -f "$(settings_file)" ]; then
+    answer_box "Kestrova" Return
+  fi
+  startup=$(wait_window "Kestrova Startup") || exit 1
+  # "Capture files" (its button and the start of its caption), the first of its frame
+  click_control "$startup" $((2520 + 360)) $((1560 + 360)) 1200 495
+  click_control "$startup" 3720 3840 2655 735 # "Go"
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+}
+
+# The viewer's title: the program's name and the recording open in it.
+viewer_title='Kestrova.* file = .*'
+
+# Form menu of the capture window: its items in the order shown.
+capture_form_menu_x=26
+capture_item_marathon=3
+capture_item_view_last=4
+capture_item_exit=6
+
+# write_settings <line...>: the settings file as a former run left it, before the start
+# (no "Kestrova.ini not found" then), e.g. the capture folder chosen.
+write_settings() {
+  mkdir -p "$(dirname "$(settings_file)")"
+  printf '%s\n' "[Canoe]" "capture_type=multiple" "$@" >"$(settings_file)"
+}
+
+# expect_on_screen <id>: the window's frame, title bar included, lies on the screen.
+expect_on_screen() {
+  local x y w h sw sh
+  read -r x y w h < <(frame_of "$1")
+  read -r sw sh < <(screen_size)
+  if ((x < 0 || y < 0 || x + w > sw || y + h > sh)); then
+    fail "the frame of $(title_of "$1") (${w}x${h}+${x}+${y}) is not on the ${sw}x${sh} screen"
+  fi
+}
+
+# Every shown window of the program lies on the screen.
+expect_all_on_screen() {
+  local id
+  for id in $(program_windows); do expect_on_screen "$id"; done
+}
+
+# Capture window: places of a row's controls (twips, in the row's frame) and the rows.
+row_top=(2280 4320 6360)
+row_control() { # row_control <row> <left> <top> <width> <height>
+  click_control "$capture_window" $((120 + $2)) $((${row_top[$1]} + $3)) "$4" "$5"
+}
+heat_id_box() { row_control "$1" 240 1320 2055 375; }
+new_file_button() { row_control "$1" 2400 1320 1335 375; }
+finish_button() { row_control "$1" 10920 1440 1215 375; }
+capture_button=(11040 120 1575 495)
+
+# capture_heat <row> <heat ID>: New file for the heat, the Capture button held until the
+# recording has grown by some frames, Finish. The recording is made in $capture_folder.
+capture_heat() {
+  local row=$1 heat=$2 file size
+  heat_id_box "$row"
+  xdotool key ctrl+a type "$heat"
+  new_file_button "$row"
+  wait_for 10 "New file made no recording of heat $heat" recording_of "$heat"
+  file=$(recording_of "$heat")
+  size=$(stat -c %s "$file")
+  local x=$(px $((capture_button[0] + capture_button[2] / 2)))
+  local y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
+  xdotool mousemove --window "$capture_window" "$x" "$y" mousedown 1
+  sleep 1 # the operator holds the button a second; its frames go to the file at the release
+  xdotool mouseup 1
+  wait_for 10 "the held capture stored no frame in $file" grown "$file" "$size"
+  finish_button "$row"
+}
+recording_of() { ls "$capture_folder"/*Heat"$1"\ *.ve2 2>/dev/null | head -n 1; }
+grown() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
+
+# --- cases --------------------------------------------------------------------------
+
+# The capture window's close box (Alt+F4 goes the same way through the window manager)
+# asks the exit question; Cancel keeps the program, OK ends it with no window left.
+case_capture_close_ends_program() {
+  start_program
+  start_capture
+  press_in "$capture_window" alt+F4
+  answer_box "Kestrova Exit" Escape
+  wait_no_window "Kestrova Exit"
+  has_window "Kestrova Capture multi-file" || fail "Cancel on the exit question closed the window"
+  press_in "$capture_window" alt+F4
+  answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
+  wait_exit
+}
+
+# The marathon window's close box leaves marathon mode: the window goes and the capture
+# window is back in course mode (its Marathon item unchecked, so Form > Marathon shows
+# the marathon window again), or the close is refused and the window stays.
+case_marathon_close_returns_course_mode() {
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  answer_box "Kestrova" Return # the data folder was made
+  answer_box "Kestrova" Return # no marathon file yet
+  local marathon
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  press_in "$marathon" alt+F4
+  if ! goes_within 2 "$marathon"; then return 0; fi # the close was refused
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  wait_window "Kestrova marathon" 5 >/dev/null || exit 1
+}
+
+# The result window is not lost by a close from the window manager: it is there again
+# when the next heat is opened.
+case_result_window_comes_back() {
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
+  start_program
+  start_capture
+  capture_heat 0 1
+  press_in "$capture_window" ctrl+l
+  local results
+  results=$(wait_window "Kestrova Results") || exit 1
+  wait_window "$viewer_title" >/dev/null || exit 1
+  press_in "$results" alt+F4
+  # The viewer opens the heat again (File > "Open last captured heat").
+  press_in "$(wait_window "$viewer_title")" ctrl+l
+  wait_window "Kestrova Results" 10 >/dev/null || exit 1
+  # Back to the capture window, the next heat, and into the viewer with it.
+  press_in "$(wait_window "$viewer_title")" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  capture_heat 1 2
+  press_in "$capture_window" ctrl+l
+  wait_window "Kestrova Results" 10 >/dev/null || exit 1
+}
+
+# --- running ------------------------------------------------------------------------
+
+all_cases=(
+  capture_close_ends_program
+  marathon_close_returns_course_mode
+  result_window_comes_back
+)
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$work/display" ]; then
+    echo "operator check: FAILED, the X server (Xvfb) did not start" >&2
+    cat "$work/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -n 1 "$work/display")"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  echo "operator check: FAILED, the window manager (openbox) did not start" >&2
+  cat "$work/openbox.log" >&2
+  exit 1
+}
+
+screenshot() {
+  mkdir -p "$shots"
+  ffmpeg -nostdin -v error -y -f x11grab -video_size 1366x768 -i "$DISPLAY" -frames:v 1 \
+    "$shots/$1.png" 2>/dev/null
+}
+
+run_case() {
+  local name=$1
+  case_dir="$work/$name"
+  mkdir -p "$case_dir/home" "$case_dir/run"
+  chmod 700 "$case_dir/run"
+  echo "case $name"
+  (
+    export HOME="$case_dir/home" XDG_RUNTIME_DIR="$case_dir/run"
+    unset XDG_DATA_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
+    "case_$name"
+  )
+  local status=$?
+  if [ "$status" -ne 0 ]; then
+    screenshot "$name"
+    echo "  the program's output:" >&2
+    sed 's/^/    /' "$case_dir/program.log" >&2 2>/dev/null
+  fi
+  # Whatever the case left running ends here; its windows are gone before the next case.
+  while read -r pid; do stop_pid "$pid"; done <"$work/pids"
+  : >"$work/pids"
+  return "$status"
+}
+
+start_display
+: >"$work/pids"
+ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 2 -target pal-dv \
+  -f dv "$work/camera.dv" || { echo "operator check: FAILED, no DV file made" >&2; exit 1; }
+
+cases=("${requested_cases[@]}")
+[ ${#cases[@]} -eq 0 ] && cases=("${all_cases[@]}")
+failed=()
+for name in "${cases[@]}"; do
+  if run_case "$name"; then echo "  passed"; else failed+=("$name"); fi
+done
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "operator check: FAILED: ${failed[*]} (screenshots in $shots)" >&2
+  exit 1
+fi
+echo "operator check: all ${#cases[@]} cases passed"
