@@ -307,7 +307,7 @@ case_capture_close_ends_program() {
   start_program
   start_capture
   press_in "$capture_window" alt+F4
-  answer_box "Kestrova Exit" Escape
+  answer_box "Kestrova Exit" Return # Cancel, the default
   wait_no_window "Kestrova Exit"
   has_window "Kestrova Capture multi-file" || fail "Cancel on the exit question closed the window"
   press_in "$capture_window" alt+F4
