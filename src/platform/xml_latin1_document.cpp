@@ -23,13 +23,6 @@ struct String_Writer : pugi::xml_writer {
                 "The XML document cannot be written: " + what + ". Nothing was written.");
 }
 
-// A version "1." followed by digits, as XML names it.
-bool valid_version(std::string_view version) {
-    if (version.size() < 3 || version.substr(0, 2) != "1.") return false;
-    return std::all_of(version.begin() + 2, version.end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string declaration_text(pugi::xml_node declaration) {
     std::string version = "1.0";
     std::string standalone;
@@ -38,7 +31,8 @@ std::string declaration_text(pugi::xml_node declaration) {
         if (auto s = declaration.attribute("standalone")) standalone = s.value();
     }
     // The values go between quotes unescaped: only what XML allows there is written.
-    if (!valid_version(version)) refuse_unwritable("the declaration's version \"" + version + "\"");
+    if (!valid_xml_version(version))
+        refuse_unwritable("the declaration's version \"" + version + "\"");
     if (!standalone.empty() && standalone != "yes" && standalone != "no") {
         refuse_unwritable("the declaration's standalone value \"" + standalone + "\"");
     }
@@ -102,26 +96,50 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+bool xml_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // The encoding named by the XML declaration at the start of `bytes`, lower case; empty
-// when there is no declaration or it names none.
+// when there is no declaration or it names none. The declaration is read attribute by
+// attribute (name, "=", a quoted value), so only an attribute named "encoding" counts;
+// one that does not read so ends the search.
 std::string declared_encoding(std::string_view bytes) {
-    if (bytes.substr(0, 5) != "<?xml") return {};
+    if (bytes.substr(0, 5) != "<?xml" || bytes.size() < 6 || !xml_space(bytes[5])) return {};
     const std::size_t end = bytes.find("?>");
     if (end == std::string_view::npos) return {};
     const std::string_view declaration = bytes.substr(0, end);
-    const std::size_t key = declaration.find("encoding");
-    if (key == std::string_view::npos) return {};
-    std::size_t pos = key + 8;
-    while (pos < declaration.size() && (declaration[pos] == ' ' || declaration[pos] == '=')) ++pos;
-    if (pos >= declaration.size()) return {};
-    const char quote = declaration[pos];
-    if (quote != '"' && quote != '\'') return {};
-    const std::size_t close = declaration.find(quote, pos + 1);
-    if (close == std::string_view::npos) return {};
-    return lower(declaration.substr(pos + 1, close - pos - 1));
+    std::size_t pos = 5;
+    const auto skip_space = [&] {
+        while (pos < declaration.size() && xml_space(declaration[pos])) ++pos;
+    };
+    for (;;) {
+        skip_space();
+        const std::size_t name_start = pos;
+        while (pos < declaration.size() && !xml_space(declaration[pos]) && declaration[pos] != '=')
+            ++pos;
+        const std::string_view name = declaration.substr(name_start, pos - name_start);
+        skip_space();
+        if (name.empty() || pos >= declaration.size() || declaration[pos] != '=') return {};
+        ++pos;
+        skip_space();
+        if (pos >= declaration.size()) return {};
+        const char quote = declaration[pos];
+        if (quote != '"' && quote != '\'') return {};
+        const std::size_t close = declaration.find(quote, pos + 1);
+        if (close == std::string_view::npos) return {};
+        if (name == "encoding") return lower(declaration.substr(pos + 1, close - pos - 1));
+        pos = close + 1;
+    }
 }
 
 }  // namespace
+
+bool valid_xml_version(std::string_view version) {
+    if (version.size() < 3 || version.substr(0, 2) != "1.") return false;
+    return std::all_of(version.begin() + 2, version.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
 
 std::string serialise_latin1_xml(const pugi::xml_document& doc, unsigned format) {
     for (pugi::xml_node node : doc.children()) check_writable(node);

@@ -17,6 +17,9 @@ inline constexpr unsigned stored_xml_parse_options =
     pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute | pugi::parse_ws_pcdata |
     pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
 
+// A version "1." followed by digits, as XML names it in a declaration.
+bool valid_xml_version(std::string_view version);
+
 // The document's bytes: the declaration (its version and standalone kept, the encoding
 // always "iso-8859-1"), CR LF, then every other top-level node, each followed by CR LF,
 // printed with the pugixml `format` flags.

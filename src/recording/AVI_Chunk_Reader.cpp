@@ -16,7 +16,15 @@ uint32_t Walk_le32(std::span<const uint8_t> bytes, std::size_t at) {
 
 }  // namespace
 
-Chunk_Walk_Reader::Chunk_Walk_Reader(Binary_File& file) : file_(file), length_(file.length()) {}
+Chunk_Walk_Reader::Chunk_Walk_Reader(Binary_File& file, std::vector<Planned_Bytes> planned)
+    : file_(file),
+      planned_(std::move(planned)),
+      file_length_(file.length()),
+      length_(file_length_) {
+    for (const Planned_Bytes& write : planned_) {
+        length_ = std::max(length_, write.position - 1 + static_cast<int64_t>(write.bytes.size()));
+    }
+}
 
 Chunk_Header Chunk_Walk_Reader::header_at(int64_t position) {
     std::array<uint8_t, 8> bytes{};
@@ -62,9 +70,26 @@ void Chunk_Walk_Reader::load(int64_t position) {
     }
     // Reading past the end fails in the file helper, as a direct read would.
     block_start_ = position;
-    block_.resize(
-        static_cast<std::size_t>(std::clamp<int64_t>(length_ - position + 1, 1, Walk_Block_Size)));
-    file_.read_at(position, block_);
+    block_.assign(
+        static_cast<std::size_t>(std::clamp<int64_t>(length_ - position + 1, 1, Walk_Block_Size)),
+        0);
+    const int64_t block_end = position + static_cast<int64_t>(block_.size());
+    if (planned_.empty() || position > length_) {
+        file_.read_at(position, block_);
+    } else if (position <= file_length_) {
+        const int64_t from_file = std::min(block_end, file_length_ + 1) - position;
+        file_.read_at(position, std::span(block_).first(static_cast<std::size_t>(from_file)));
+    }
+    for (const Planned_Bytes& write : planned_) {
+        const int64_t from = std::max(write.position, position);
+        const int64_t to =
+            std::min(write.position + static_cast<int64_t>(write.bytes.size()), block_end);
+        if (from < to) {
+            std::copy(write.bytes.begin() + (from - write.position),
+                      write.bytes.begin() + (to - write.position),
+                      block_.begin() + (from - position));
+        }
+    }
 }
 
 std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader) {
@@ -84,6 +109,44 @@ std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader) {
         at = end + (header.size % 2);
     }
     return lists;
+}
+
+void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each) {
+    const int64_t length = reader.length();
+    constexpr int64_t header_size = 8;
+    // Walks the chunks from position p while p is below `limit`.
+    const auto walk = [&](int64_t p, int64_t limit) {
+        // Every step moves on by at least a chunk header, and no header is read past the
+        // end of the file, so the walk ends whatever the sizes say.
+        while (p < limit && p + header_size - 1 <= length) {
+            const Chunk_Header header = reader.header_at(p);
+            if (header.size == 0 && header.id == std::string(4, '\0')) {
+                // Zero bytes read as empty chunks of 8 bytes each: a run of them is passed
+                // in one step, to where the walk would have come out.
+                const int64_t run = reader.zero_run_end(p) - p;
+                p += std::max<int64_t>(1, run / header_size) * header_size;
+                continue;
+            }
+            each(p, header);
+            // A chunk of odd size is followed by the RIFF pad byte; files that leave it out
+            // are followed where the next chunk really begins.
+            int64_t next = p + header_size + header.size;
+            if (header.size % 2 != 0) {
+                if (reader.holds_chunk_at(next + 1) || !reader.holds_chunk_at(next)) ++next;
+            }
+            p = next;
+        }
+    };
+    if (length < 12) return;
+    std::array<uint8_t, 12> riff{};
+    reader.bytes_at(1, riff);
+    walk(13, Walk_le32(riff, 4));
+    // An OpenDML file goes on in "RIFF AVIX" lists behind the first; chunks appended to
+    // the last of them are found there.
+    for (const Riff_List& list : Riff_Lists(reader)) {
+        if (list.header_pos == 0) continue;
+        walk(list.header_pos + 13, list.end - 6);
+    }
 }
 
 }  // namespace avi_chunks

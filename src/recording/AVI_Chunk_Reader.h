@@ -5,6 +5,7 @@
 // one behind the other (the first "AVI ", then the OpenDML "AVIX" continuations).
 // Positions count from 1, as the file helper's do.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,9 +20,16 @@ struct Chunk_Header {
     uint32_t size = 0;
 };
 
+// Bytes a write is about to put at a position (from 1): a reader given them reads the
+// file as it will be after that write, which may make the file longer.
+struct Planned_Bytes {
+    int64_t position = 1;
+    std::span<const uint8_t> bytes;
+};
+
 class Chunk_Walk_Reader {
   public:
-    explicit Chunk_Walk_Reader(Binary_File& file);
+    explicit Chunk_Walk_Reader(Binary_File& file, std::vector<Planned_Bytes> planned = {});
 
     // The file's length, taken once.
     int64_t length() const { return length_; }
@@ -40,6 +48,8 @@ class Chunk_Walk_Reader {
     void load(int64_t position);
 
     Binary_File& file_;
+    std::vector<Planned_Bytes> planned_;
+    int64_t file_length_ = 0;
     int64_t length_ = 0;
     int64_t block_start_ = 0;
     std::vector<uint8_t> block_;
@@ -57,5 +67,13 @@ struct Riff_List {
 // AVI file gives it ("AVI " first, "AVIX" after); the walk stops at the first that does
 // not, and after one that runs past the end of the file.
 std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader);
+
+// The walk that finds the file's top-level chunks: from byte 13 while the position is
+// below the first RIFF size, then over the chunks of each OpenDML continuation list. Each
+// chunk's header is handed over with its position (from 1). The walk moves on by a
+// chunk's size without pad byte, except where the file shows that the pad byte is there;
+// it passes runs of zero bytes in one step and reads no header past the end of the file.
+using Each_Chunk = std::function<void(int64_t position, const Chunk_Header& header)>;
+void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each);
 
 }  // namespace avi_chunks

@@ -52,9 +52,20 @@ bool cls_AVI_handler::Append_Own_Chunk(std::string_view id, std::span<const uint
     if (data.size() % 2 != 0) chunk.push_back(0);
     const int64_t new_size = at + static_cast<int64_t>(chunk.size()) - last.header_pos - 8;
     if (new_size > int64_t{UINT32_MAX}) return refuse("the RIFF list would exceed 4 GB");
+    const auto riff_size = le32_bytes(static_cast<uint32_t>(new_size));
+    // The opening finds chunks by walking them one behind the other: where a chunk before
+    // runs past the end of its list, that walk would pass over the appended chunk, and
+    // every later append would add another. The walk is tried on the file as it would
+    // be after the append, before anything is written.
+    bool found = false;
+    avi_chunks::Chunk_Walk_Reader planned(file,
+                                          {{at + 1, chunk}, {last.header_pos + 5, riff_size}});
+    avi_chunks::Walk_Top_Chunks(planned, [&](int64_t position, const avi_chunks::Chunk_Header&) {
+        if (position == at + 1) found = true;
+    });
+    if (!found) return refuse("a chunk before it runs past the end of its RIFF list");
 
     file.write_at(at + 1, chunk);
-    const auto riff_size = le32_bytes(static_cast<uint32_t>(new_size));
     if (last.header_pos == 0) {
         std::copy(riff_size.begin(), riff_size.end(), st_.rec.avi.m_AVI_Headers.riff.begin() + 4);
         st_.rec.m_RIFF_Size = static_cast<int32_t>(static_cast<uint32_t>(new_size));

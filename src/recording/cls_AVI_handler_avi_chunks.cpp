@@ -19,7 +19,6 @@ namespace {
 
 using namespace cls_AVI_handler_common;
 using avi_chunks::Chunk_Walk_Reader;
-using avi_chunks::Riff_List;
 
 namespace err = platform::vb_err;
 
@@ -48,56 +47,23 @@ int64_t Data_In_File(const Binary_File& file, int64_t data_start, uint32_t size)
 void cls_AVI_handler::Parse_Chunks() {
     mTrace::Trace("*cls_AVI_handler, ParseChunks");
     try {
-        Binary_File& file = st_.rec.file;
         Avi_Container_State& avi = st_.rec.avi;
-        Chunk_Walk_Reader reader(file);
-        const int64_t length = reader.length();
-        // Walks the chunks from position p (from 1) while p is below `limit`.
-        const auto walk = [&](int64_t p, int64_t limit) {
-            // Every step moves on by at least a chunk header, and no header is read past
-            // the end of the file, so the walk ends whatever the sizes say.
-            while (p < limit && p + Chunk_Header_Size - 1 <= length) {
-                const Chunk_Header header = reader.header_at(p);
-                if (header.size == 0 && header.id == std::string(4, '\0')) {
-                    // Zero bytes read as empty chunks of 8 bytes each: a run of them is
-                    // passed in one step, to where the walk would have come out.
-                    const int64_t run = reader.zero_run_end(p) - p;
-                    p += std::max<int64_t>(1, run / Chunk_Header_Size) * Chunk_Header_Size;
-                    continue;
-                }
-                const int64_t d = p + Chunk_Header_Size;
-                if (std::string_view("JUNKJUNQ").find(header.id) != std::string_view::npos) {
-                    avi.JUNK_pos = d;
-                }
-                if (header.id.starts_with("VOA") && header.id[3] >= '1' && header.id[3] <= '5') {
-                    avi.m_VOA_Pos[static_cast<std::size_t>(header.id[3] - '1')] = p;
-                } else if (header.id == "VOHD") {
-                    avi.m_VOHD_Pos = p;
-                } else if (header.id == "idx1") {
-                    avi.m_idx1_Pos = p;
-                } else if (header.id == "VEXM") {
-                    avi.m_VEXM_Pos = p;
-                    read_AVI_XML_string();
-                }
-                // A chunk of odd size is followed by the RIFF pad byte; files that leave it
-                // out are followed where the next chunk really begins.
-                int64_t next = d + header.size;
-                if (header.size % 2 != 0) {
-                    if (reader.holds_chunk_at(next + 1) || !reader.holds_chunk_at(next)) ++next;
-                }
-                p = next;
+        Chunk_Walk_Reader reader(st_.rec.file);
+        avi_chunks::Walk_Top_Chunks(reader, [&](int64_t p, const Chunk_Header& header) {
+            if (std::string_view("JUNKJUNQ").find(header.id) != std::string_view::npos) {
+                avi.JUNK_pos = p + Chunk_Header_Size;
             }
-        };
-        std::array<uint8_t, 12> riff{};
-        file.read_at(1, riff);
-        const int64_t riff_size = le32_at(riff, 4);
-        walk(13, riff_size);
-        // An OpenDML file goes on in "RIFF AVIX" lists behind the first; chunks appended
-        // to the last of them are found there.
-        for (const Riff_List& list : avi_chunks::Riff_Lists(reader)) {
-            if (list.header_pos == 0) continue;
-            walk(list.header_pos + 13, list.end - 6);
-        }
+            if (header.id.starts_with("VOA") && header.id[3] >= '1' && header.id[3] <= '5') {
+                avi.m_VOA_Pos[static_cast<std::size_t>(header.id[3] - '1')] = p;
+            } else if (header.id == "VOHD") {
+                avi.m_VOHD_Pos = p;
+            } else if (header.id == "idx1") {
+                avi.m_idx1_Pos = p;
+            } else if (header.id == "VEXM") {
+                avi.m_VEXM_Pos = p;
+                read_AVI_XML_string();
+            }
+        });
     } catch (...) {
         mTrace::Trace("*cls_AVI_handler, ParseChunks, failed");
     }

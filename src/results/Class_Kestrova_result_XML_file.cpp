@@ -49,24 +49,31 @@ void Class_Kestrova_result_XML::Load_Existing_XML(const std::string& path) {
     // the document empty.
     const auto failure = platform::parse_xml_text(*doc_, platform::decode_stored_xml(bytes));
     if (failure) return;
-    // The texts are now UTF-8 whatever the file was written in, and are saved as such:
-    // the declaration says so, also where the file had none or named no encoding, so that
-    // the next load reads them as they were written.
-    pugi::xml_node declaration;
-    for (pugi::xml_node node : doc_->children()) {
-        if (node.type() == pugi::node_declaration) declaration = node;
+    // The texts are now UTF-8 whatever the file was written in, and are saved as such.
+    // The document keeps one declaration, at its start, where the next load looks for the
+    // encoding (a file may hold it behind a comment, or hold more than one). It names the
+    // file's version and standalone where XML allows their values, and UTF-8, so that the
+    // save writes a declaration every XML reader accepts and the next load reads the
+    // texts as they were written.
+    std::string version = "1.0";
+    std::string standalone;
+    bool first = true;
+    for (pugi::xml_node node = doc_->first_child(); node;) {
+        const pugi::xml_node next = node.next_sibling();
+        if (node.type() == pugi::node_declaration) {
+            const std::string v = node.attribute("version").value();
+            const std::string s = node.attribute("standalone").value();
+            if (first && platform::valid_xml_version(v)) version = v;
+            if (first && (s == "yes" || s == "no")) standalone = s;
+            first = false;
+            doc_->remove_child(node);
+        }
+        node = next;
     }
-    if (!declaration) {
-        declaration = doc_->prepend_child(pugi::node_declaration);
-        declaration.append_attribute("version") = "1.0";
-    }
-    pugi::xml_attribute encoding = declaration.attribute("encoding");
-    if (!encoding) {
-        const pugi::xml_attribute version = declaration.attribute("version");
-        encoding = version ? declaration.insert_attribute_after("encoding", version)
-                           : declaration.prepend_attribute("encoding");
-    }
-    encoding = "utf-8";
+    pugi::xml_node declaration = doc_->prepend_child(pugi::node_declaration);
+    declaration.append_attribute("version") = version.c_str();
+    declaration.append_attribute("encoding") = "utf-8";
+    if (!standalone.empty()) declaration.append_attribute("standalone") = standalone.c_str();
 }
 
 void Class_Kestrova_result_XML::Save() const {

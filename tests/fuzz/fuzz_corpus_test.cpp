@@ -1,10 +1,12 @@
 // The fuzz targets' entry functions over a small corpus made at test time: well-formed
 // files of each kind, and the inputs that once lost, damaged or refused a file (headers
 // with characters beyond Latin-1 in names, a comment with an apostrophe in the document
-// type, AVI files whose RIFF size is 0, beyond the file or followed by an OpenDML
-// continuation, recordings cut short or with frames beyond their count, a camera's NTSC
-// frame without packs, settings files with lone CRs, result files without a declared
-// encoding). Each input must pass its target's save-and-reload check.
+// type, elements whose text is only a control character, AVI files whose RIFF size is 0,
+// beyond the file or followed by an OpenDML continuation, AVI files whose last chunk runs
+// past the end of its list, recordings cut short or with frames beyond their count, a
+// camera's NTSC frame without packs, settings files with lone CRs, result files without a
+// declared encoding, with the declaration behind a comment or with an attribute whose name
+// begins with "encoding"). Each input must pass its target's save-and-reload check.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,11 +58,20 @@ std::string frames_bytes(const std::vector<Frame>& frames) {
     return bytes;
 }
 
+// A header with an element whose text is only a control character, which is not written.
+std::string control_character_header() {
+    std::string text = header_text([](Cls_XML_header& h) { h.Frames_no(2); });
+    text.insert(text.find("<num_frames>"), "<note>\x01</note><mark a=\"\x02\">\x1F</mark>");
+    return text;
+}
+
 std::vector<std::string> header_corpus() {
     const std::string good = header_text();
     std::string name_beyond = good;
     name_beyond.insert(name_beyond.find("<num_frames>"), "<caf\x80>x</caf\x80>");
     return {
+        control_character_header(),
+        "<kestrova><a>\x01</a><b><c>\x02</c></b></kestrova>",
         good,
         header_text([](Cls_XML_header& h) { h.Heat_ID(1, "R\xC3\xA9gate \xE2\x82\xAC \xC5\xA0"); }),
         name_beyond,
@@ -82,6 +93,7 @@ std::vector<std::string> ve2_corpus() {
         container_bytes(header_text([](Cls_XML_header& h) { h.Frames_no(9); }), {f[0]}) +
             std::string(1000, '\x01'),
         good.substr(0, 100'100),
+        container_bytes(control_character_header(), {f[0], f[1]}),
         std::string(200'000, '\0'),
         "VEK1" + std::string(300, '\xFF'),
     };
@@ -101,7 +113,16 @@ std::vector<std::string> avi_corpus() {
     shape.in_first = 2;
     std::string zeros = small + std::string(4096, '\0');
     zeros.replace(4, 4, le32(static_cast<uint32_t>(zeros.size() - 8)));
+    // The last chunk of the RIFF list runs past its end: an index of odd size cut short,
+    // a header list longer than the file.
+    std::string index_cut = small;
+    const std::size_t idx1 = index_cut.rfind("idx1");
+    index_cut.replace(idx1 + 4, 4, le32(static_cast<uint32_t>(index_cut.size() - idx1 - 8 + 1)));
+    std::string header_list_beyond = small;
+    header_list_beyond.replace(16, 4, le32(static_cast<uint32_t>(small.size())));
     return {small,
+            index_cut,
+            header_list_beyond,
             size_zero,
             size_beyond,
             other_form,
@@ -165,7 +186,9 @@ TEST_F(Fuzz_Corpus_Test, ResultXML) {
            {body, "<?xml version=\"1.0\"?>" + body,
             "\xEF\xBB\xBF<race><event>R\xC3\xA9gate</event></race>",
             "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?><race/><!--c-->", "<race",
-            ""});
+            "", "<!--c--><?xml version=\"1.0\"?><race><event>\xFF</event></race>",
+            "<?xml version=\"1.0\"?><!--c--><?xml version=\"1.0\"?>" + body,
+            "<?xml version=\"1.0\" encodingx=\"a\" encoding=\"utf-8\"?><race>\xC3\xBF</race>"});
 }
 
 }  // namespace

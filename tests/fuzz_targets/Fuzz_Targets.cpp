@@ -41,6 +41,56 @@ std::string Read_Whole(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The saved header text with every element that holds nothing in its short form: the
+// form a save gives it after a reload (<a></a> becomes <a/>).
+std::string Empty_Elements_Shortened(std::string_view xml) {
+    std::string out;
+    std::size_t done = 0;
+    for (std::size_t at = xml.find("></"); at != std::string_view::npos;
+         at = xml.find("></", at + 1)) {
+        const std::size_t close_end = xml.find('>', at + 3);
+        const std::size_t open = xml.rfind('<', at);
+        if (close_end == std::string_view::npos || open == std::string_view::npos) break;
+        const std::string_view name = xml.substr(at + 3, close_end - at - 3);
+        const std::size_t after_name = open + 1 + name.size();
+        if (name.empty() || after_name > at || xml.substr(open + 1, name.size()) != name ||
+            std::string_view(" \t\r\n>").find(xml[after_name]) == std::string_view::npos) {
+            continue;
+        }
+        out.append(xml.substr(done, at - done)).append("/>");
+        done = close_end + 1;
+    }
+    return out.append(xml.substr(done));
+}
+
+// The header text as a save gives it after a load.
+std::string Saved_Again(const std::string& text) {
+    Cls_XML_header header;
+    header.XML_string(text);
+    return header.XML_string();
+}
+
+// A header saved, loaded and saved again is the same; or, where an element's text held
+// only control characters (which are not written, so the element is saved empty and
+// then, after a reload, in its short form), it changes this once and then is a fixed
+// point of save and reload.
+void Require_Settled(const std::string& saved, const std::string& again, const std::string& what) {
+    if (again == saved) return;
+    Require(again == Empty_Elements_Shortened(saved), what);
+    Require(Saved_Again(again) == again, what + " (more than once)");
+}
+
+// The header text without its creation stamp: the default header a recording without one
+// gets at each opening is stamped with the time of that opening.
+std::string Without_Creation_Stamp(std::string text) {
+    const std::string open = "<creation_date>";
+    const std::size_t from = text.find(open);
+    if (from == std::string::npos) return text;
+    const std::size_t to = text.find("</creation_date>", from);
+    if (to != std::string::npos) text.erase(from + open.size(), to - from - open.size());
+    return text;
+}
+
 // Runs a step of the program: a run-time error it raises is one of its refusals.
 template <class Step>
 bool Program_Accepts(Step step) {
@@ -85,7 +135,12 @@ void Open_Rewrite_Reopen(const std::string& path) {
             "a recording that opened does not open after its header was rewritten");
     Require(again.num_frames() == frames, "the frame count changed with the header rewrite");
     Require(again.Has_XML_header() == has_header, "the header chunk came or went");
-    Require(again.XML_Header_string() == header, "the header changed with its rewrite");
+    if (has_header) {
+        Require_Settled(header, again.XML_Header_string(), "the header changed with its rewrite");
+    } else {
+        Require(Without_Creation_Stamp(again.XML_Header_string()) == Without_Creation_Stamp(header),
+                "the default header changed between two openings");
+    }
 }
 
 }  // namespace
@@ -110,7 +165,7 @@ void Header_Loader(std::span<const uint8_t> bytes) {
     Cls_XML_header reloaded;
     Require(Program_Accepts([&] { reloaded.XML_string(saved); }) && reloaded.Parsed(),
             "the saved header does not load again");
-    Require(reloaded.XML_string() == saved, "the header changed with a save and reload");
+    Require_Settled(saved, reloaded.XML_string(), "the header changed with a save and reload");
 }
 
 void Ve2_Opener(std::span<const uint8_t> bytes) {

@@ -22,6 +22,15 @@ TEST(Xml_Latin1_Document, StoredBytesAreCp1252UnlessTheySayUtf8) {
                   "<?xml version='1.0' encoding = 'utf8'?><a>é</a>"},
              Case{"\xEF\xBB\xBF<a>é</a>", "<a>é</a>"},
              Case{"<a>\xE9</a><?xml encoding=\"utf-8\"?>", "<a>é</a><?xml encoding=\"utf-8\"?>"},
+             // Only the attribute named "encoding" counts, wherever it stands.
+             Case{"<?xml version=\"1.0\" encodingx=\"a\" encoding=\"utf-8\"?><a>é</a>",
+                  "<?xml version=\"1.0\" encodingx=\"a\" encoding=\"utf-8\"?><a>é</a>"},
+             Case{"<?xml version=\"1.0\" xencoding=\"utf-8\"?><a>\xE9</a>",
+                  "<?xml version=\"1.0\" xencoding=\"utf-8\"?><a>é</a>"},
+             Case{"<?xml version=\"encoding='utf-8'\"?><a>\xE9</a>",
+                  "<?xml version=\"encoding='utf-8'\"?><a>é</a>"},
+             Case{"<?xml-app encoding=\"utf-8\"?><a>\xE9</a>",
+                  "<?xml-app encoding=\"utf-8\"?><a>é</a>"},
          }) {
         EXPECT_EQ(platform::decode_stored_xml(c.bytes), c.text) << c.bytes;
     }

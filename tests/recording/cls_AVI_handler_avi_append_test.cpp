@@ -1,6 +1,7 @@
 // Appending the header chunk to an AVI file: only behind the real end of the file's last
-// RIFF list, with that list's size checked against the file first; a file whose sizes
-// do not allow it is refused with a message and left byte for byte as it was.
+// RIFF list, with that list's size checked against the file first, and only where the
+// opening's walk over the chunks finds it; a file whose sizes do not allow it is refused
+// with a message and left byte for byte as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,6 +46,22 @@ const Refused_Append refused_appends[] = {
      "a RIFF size runs past the end of the file"},
     {"BytesBehindTheRiff", [] { return small_avi(Small_Avi{}) + std::string(64, 'x'); },
      "bytes follow the last RIFF list"},
+    // The opening's walk would step from these over the appended chunk.
+    {"IndexOfOddSizeCutShort",
+     [] {
+         std::string b = small_avi(Small_Avi{});
+         const std::size_t idx1 = b.rfind("idx1");
+         b.replace(idx1 + 4, 4, le32(static_cast<uint32_t>(b.size() - idx1 - 8 + 1)));
+         return b;
+     },
+     "a chunk before it runs past the end of its RIFF list"},
+    {"HeaderListBeyondTheFile",
+     [] {
+         std::string b = small_avi(Small_Avi{});
+         b.replace(16, 4, le32(static_cast<uint32_t>(b.size())));
+         return b;
+     },
+     "a chunk before it runs past the end of its RIFF list"},
 };
 
 TEST_F(Avi_Append_Test, FilesWhoseSizesDoNotAllowItAreRefusedUnchanged) {

@@ -203,8 +203,9 @@ TEST_F(Result_XML_File_Test, Loading_keeps_the_file_name_set_before) {
 }
 
 // A file that names no encoding is read as cp1252 (one with a UTF-8 byte-order mark as
-// UTF-8); the save writes UTF-8 and a declaration that says so, so every later load and
-// save keeps the texts as they were.
+// UTF-8); the save writes UTF-8 and one well-formed declaration that says so, at the
+// start of the file (also where the file had it behind another node, twice, or with an
+// attribute XML does not know), so every later load and save keeps the texts as they were.
 TEST_F(Result_XML_File_Test, Files_without_a_declared_encoding_keep_their_texts_through_saves) {
     struct Case {
         const char* name;
@@ -216,7 +217,11 @@ TEST_F(Result_XML_File_Test, Files_without_a_declared_encoding_keep_their_texts_
     for (const Case& c :
          {Case{"no declaration", body},
           Case{"declaration without encoding", "<?xml version=\"1.0\"?>\r\n" + body},
-          Case{"byte-order mark only", "\xEF\xBB\xBF" + utf8_body}}) {
+          Case{"byte-order mark only", "\xEF\xBB\xBF" + utf8_body},
+          Case{"declaration behind a comment", "<!--c--><?xml version=\"1.0\"?>" + body},
+          Case{"two declarations", "<?xml version=\"1.0\"?><!--c--><?xml version=\"1.0\"?>" + body},
+          Case{"encoding after a look-alike",
+               "<?xml version=\"1.0\" encodingx=\"a\" encoding=\"utf-8\"?>" + utf8_body}}) {
         const std::string file = path("marathon.xml");
         test_support::write_file(file, c.bytes);
         for (int round = 0; round < 3; ++round) {
@@ -227,6 +232,7 @@ TEST_F(Result_XML_File_Test, Files_without_a_declared_encoding_keep_their_texts_
             ASSERT_TRUE(reports.empty()) << c.name;
             const std::string saved = test_support::read_file(file);
             EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"utf-8\"?>")) << c.name;
+            EXPECT_EQ(saved.find("<?xml", 1), std::string::npos) << c.name;
             expect_well_formed(file);
             EXPECT_EQ(xpath(file, "string(//event)"), "R\xC3\xA9gate \xE2\x82\xAC") << c.name;
         }
