@@ -39,6 +39,11 @@ namespace err = platform::vb_err;
     }
 }
 
+// The system's answers that refuse writing a file it would let us read.
+bool write_refused(int code) {
+    return code == EROFS || code == EACCES || code == EPERM || code == ETXTBSY;
+}
+
 // A 1-based position as a file offset; positions below 1 are refused.
 off_t offset_of(int64_t position) {
     if (position < 1) platform::raise_error(err::Bad_file_name_or_number, "Bad record number");
@@ -82,6 +87,10 @@ Binary_File Binary_File::open(const std::string& path, Access access, Create cre
     }
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) raise_errno(errno, path);
+    return adopt(fd, access, path);
+}
+
+Binary_File Binary_File::adopt(int fd, Access access, const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
@@ -94,10 +103,30 @@ Binary_File Binary_File::open(const std::string& path, Access access, Create cre
     return file;
 }
 
+Binary_File Binary_File::open_writable_if_allowed(const std::string& path) {
+    if (path.empty()) platform::raise_error(err::File_not_found);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) return adopt(fd, Access::Read_Write, path);
+    // Refused writing, not reading: the file is read as it is.
+    if (!write_refused(errno)) raise_errno(errno, path);
+    return open(path, Access::Read);
+}
+
 bool Binary_File::read_only_attribute(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return false;
-    return (st.st_mode & S_IWUSR) == 0;
+    if ((st.st_mode & S_IWUSR) == 0) return true;
+    // The effective identity decides, as it does for the opening itself.
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && write_refused(errno);
+}
+
+bool Binary_File::still_at_path() const {
+    require_open();
+    struct stat own {};
+    if (::fstat(fd_, &own) != 0 || own.st_nlink == 0) return false;
+    struct stat named {};
+    if (::stat(path_.c_str(), &named) != 0) return false;
+    return own.st_dev == named.st_dev && own.st_ino == named.st_ino;
 }
 
 int16_t Binary_File::number() const {

@@ -34,7 +34,14 @@ class Binary_File {
     static Binary_File open(const std::string& path, Access access,
                             Create create = Create::Existing_Only);
 
-    // True when the file has the read-only attribute (no write permission for its owner).
+    // Opens an existing file for reading and writing when the system allows it, else for
+    // reading only (a read-only filesystem, another user's file, a file that may not be
+    // changed): `writable()` tells which. A file that cannot be read raises as `open`.
+    static Binary_File open_writable_if_allowed(const std::string& path);
+
+    // True when the file has the read-only attribute (no write permission for its owner,
+    // which binds the superuser too) or may not be written by this program (a read-only
+    // filesystem, another user's file).
     static bool read_only_attribute(const std::string& path);
 
     bool is_open() const { return fd_ >= 0; }
@@ -42,6 +49,9 @@ class Binary_File {
     int16_t number() const;
     const std::string& path() const { return path_; }
     bool writable() const { return access_ == Access::Read_Write; }
+    // False when the open file is no longer the one its path names: deleted, or replaced
+    // by another file under that name. Writes into it would reach no file anyone can open.
+    bool still_at_path() const;
 
     // Closes the file (nothing when it is not open). A failure to close raises after the
     // descriptor was released.
@@ -85,6 +95,8 @@ class Binary_File {
     void settle_pending();
 
   private:
+    // Takes over an open descriptor; refuses (and closes) one that is no plain file.
+    static Binary_File adopt(int fd, Access access, const std::string& path);
     void require_open() const;
     void require_writable() const;
 

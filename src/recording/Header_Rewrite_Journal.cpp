@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/mTrace.h"
@@ -262,6 +263,39 @@ void Journal_Apply(Binary_File& file, std::span<const Header_Write_Step> steps) 
     file.sync();
 }
 
+// The bytes the steps will replace, as the file holds them now (shorter where the file
+// ends before).
+std::vector<std::string> Bytes_Under_Steps(Binary_File& file,
+                                           std::span<const Header_Write_Step> steps) {
+    std::vector<std::string> under;
+    const int64_t length = file.length();
+    for (const Header_Write_Step& step : steps) {
+        const int64_t size =
+            std::clamp<int64_t>(length - step.offset, 0, static_cast<int64_t>(step.bytes.size()));
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (size > 0) {
+            file.read_at(step.offset + 1, {reinterpret_cast<uint8_t*>(bytes.data()), bytes.size()});
+        }
+        under.push_back(std::move(bytes));
+    }
+    return under;
+}
+
+// A rewrite may only begin on a file it can write, and that its path still names (a
+// journal of the path's identity would otherwise be replayed into another file):
+// refused, it leaves no journal.
+void Require_Rewritable(const Binary_File& file) {
+    if (!file.writable()) {
+        platform::raise_error(err::Bad_file_mode,
+                              "The recording is open for reading only: " + file.path());
+    }
+    if (!file.still_at_path()) {
+        platform::raise_error(
+            err::Path_file_access_error,
+            "The recording was deleted or replaced while it was open: " + file.path());
+    }
+}
+
 }  // namespace
 
 std::string Journal_Path(const std::string& recording) {
@@ -271,6 +305,7 @@ std::string Journal_Path(const std::string& recording) {
 void Begin(Binary_File& file, std::span<const Header_Write_Step> steps) {
     // A rewrite still in the background, and a journal left by an earlier, stopped
     // rewrite go in first: nothing may touch their journal before.
+    Require_Rewritable(file);
     file.settle_pending();
     Recover(file);
     file.settle_pending();
@@ -279,8 +314,30 @@ void Begin(Binary_File& file, std::span<const Header_Write_Step> steps) {
 }
 
 void Finish(Binary_File& file, std::span<const Header_Write_Step> steps) {
-    Journal_Apply(file, steps);
-    ::unlink(Journal_Path(file.path()).c_str());
+    const std::string journal = Journal_Path(file.path());
+    std::vector<std::string> before;
+    bool writing = false;
+    try {
+        before = Bytes_Under_Steps(file, steps);
+        writing = true;
+        Journal_Apply(file, steps);
+    } catch (...) {
+        // A rewrite that failed before it changed a byte of the file never began: its
+        // journal goes, so that no later opening brings back what was reported as failed.
+        // Once the file is changed, the journal stays and the next opening finishes it
+        // (the header in place may be half old, half new).
+        bool untouched = !writing;
+        try {
+            untouched = untouched || Bytes_Under_Steps(file, steps) == before;
+        } catch (...) {
+        }
+        if (untouched) {
+            ::unlink(journal.c_str());
+            mTrace::Trace("*Header journal dropped, the rewrite failed before it began", journal);
+        }
+        throw;
+    }
+    ::unlink(journal.c_str());
 }
 
 void Write_Steps(Binary_File& file, std::span<const Header_Write_Step> steps) {
@@ -289,6 +346,7 @@ void Write_Steps(Binary_File& file, std::span<const Header_Write_Step> steps) {
 }
 
 void Write_Steps_Deferred(Binary_File& file, std::span<const Header_Write_Step> steps) {
+    Require_Rewritable(file);
     // Waits for an earlier rewrite of this file and replays one left before.
     file.settle_pending();
     Recover(file);

@@ -7,6 +7,10 @@
 // then the journal is removed. An opening that finds a journal replays it when it is
 // whole and belongs to this file (the in-place writes may not have finished), and drops
 // it otherwise (the in-place writes never began). The recording's own format is unchanged.
+// Only a rewrite that reached the file itself leaves a journal behind: one refused (the
+// file is open for reading only) raises before any journal is written, and one whose
+// in-place writes fail before they change a byte removes its journal, so that no later
+// opening brings back a change that was reported as failed.
 //
 // A rewrite may leave its syncs to the background (Write_Steps_Deferred): the journal is
 // written whole but not synced, and the background thread (Recording_Sync_Queue) then
@@ -49,7 +53,9 @@ void Make_Durable(const std::string& path);
 void Wait_For_All_Deferred();
 
 // The two halves of Write_Steps. Begin writes and syncs the journal (finishing or
-// dropping one left before); Finish writes the steps in place, syncs, removes the journal.
+// dropping one left before); it raises, writing nothing, for a file open for reading
+// only. Finish writes the steps in place, syncs, removes the journal (also when it fails
+// before the file changed).
 void Begin(Binary_File& file, std::span<const Header_Write_Step> steps);
 void Finish(Binary_File& file, std::span<const Header_Write_Step> steps);
 

@@ -704,6 +704,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     bool Open_Raw_DV(const std::string& path);
     bool Open_Single_File(const std::string& path);
     void Open_File_Failure(const std::string& path, int32_t line, std::exception_ptr failure);
+    // Opens the recording's bytes: for reading only when it has the read-only attribute or
+    // the system refuses writing it (then `m_Read_only` is set), else for both.
+    void Open_Recording_Bytes(const std::string& path);
+    // True, after the message "File is read-only!", when the recording (open, or named
+    // by `File_name` when closed) may not be written: a write is refused before it starts.
+    bool Refuse_Read_Only_Write();
     void Reset_For_Open();
     void Reset_After_Close();
     // A recording without a header of its own (raw DV, old single-file, an AVI without its
@@ -726,6 +732,8 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Note_Appended_Frame();
     void Open_For_Append();
     void Reconcile_Frame_Count();
+    // Cuts a part of a frame off the end of the own container (a failed append's).
+    void Cut_Partial_Frame();
     void Write_Frame_At_Position(std::span<const uint8_t> frame);
     void Check_Appended_Frame(std::span<const uint8_t> frame);
 

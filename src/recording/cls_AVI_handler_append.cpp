@@ -1,4 +1,6 @@
 // Appending DV frames to an own container and writing single frames.
+#include <algorithm>
+
 #include "core/Error_Trap.h"
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
@@ -59,16 +61,25 @@ void cls_AVI_handler::Append_Frame(std::span<const uint8_t> frame) {
 void cls_AVI_handler::Append_Frames(std::span<const std::span<const uint8_t>> frames) {
     for (const auto& frame : frames) Check_Appended_Frame(frame);
     if (frames.empty()) return;
+    // A recording that may only be read takes no frame (none is counted).
+    if (Refuse_Read_Only_Write()) return;
     const int64_t end = Prepare_Append();
     Binary_File& file = st_.rec.file;
     try {
         file.write_blocks_at(end, frames);
     } catch (...) {
         // The frames written whole before the failure are counted; a part of one is cut
-        // off by the next append and never offered by an opening.
-        const int64_t whole = (file.length() + 1 - end) / Frame_Size;
-        for (int64_t k = 0; k < whole && k < static_cast<int64_t>(frames.size()); ++k)
-            Note_Appended_Frame();
+        // off at once, so that the next append goes directly behind the last whole frame
+        // (when the cut fails too, the next append makes it before it writes).
+        int64_t whole = 0;
+        try {
+            whole = std::min<int64_t>((file.length() + 1 - end) / Frame_Size,
+                                      static_cast<int64_t>(frames.size()));
+            Cut_Partial_Frame();
+        } catch (...) {
+            mTrace::Trace("*Append_DV_frame, the partial frame stays until the next append");
+        }
+        for (int64_t k = 0; k < whole; ++k) Note_Appended_Frame();
         throw;
     }
     file.seek(end + static_cast<int64_t>(frames.size()) * Frame_Size);
@@ -77,12 +88,35 @@ void cls_AVI_handler::Append_Frames(std::span<const std::span<const uint8_t>> fr
 
 int64_t cls_AVI_handler::Prepare_Append() {
     if (!st_.rec.file.is_open()) Open_For_Append();
+    Binary_File& file = st_.rec.file;
+    // A recording deleted (or replaced) while open would take the frames into a file
+    // nobody can open again: the operator hears of it at the first append after.
+    if (!file.still_at_path()) {
+        platform::raise_error(err::Path_file_access_error,
+                              "The recording " + st_.File_name +
+                                  " was deleted or replaced while it was open: the frames "
+                                  "cannot be stored in it.");
+    }
     if (!st_.rec.ve2.m_Append_Reconciled) {
         Reconcile_Frame_Count();
         st_.rec.ve2.m_Append_Reconciled = true;
+    } else {
+        // A failed append before may have left a part of a frame behind.
+        Cut_Partial_Frame();
     }
-    // Behind the last whole frame, which the reconciliation made the end of the file.
-    return st_.rec.file.length() + 1;
+    // Behind the last whole frame, which is the end of the file now.
+    return file.length() + 1;
+}
+
+void cls_AVI_handler::Cut_Partial_Frame() {
+    Binary_File& file = st_.rec.file;
+    const int64_t length = file.length();
+    const int64_t data_offset = st_.rec.ve2.m_Vek_Header.data_offset;
+    if (data_offset <= 0 || length <= data_offset) return;
+    const int64_t partial = (length - data_offset) % Frame_Size;
+    if (partial == 0) return;
+    file.truncate(length - partial);
+    mTrace::Trace("*Append_DV_frame, dropped a partial frame of bytes", partial);
 }
 
 void cls_AVI_handler::Note_Appended_Frame() {
@@ -134,11 +168,8 @@ void cls_AVI_handler::Reconcile_Frame_Count() {
                               "Corrupt file, (Invalid number of streams)");
     }
     const int64_t frame_bytes = length - record.data_offset;
-    const int64_t partial = frame_bytes % Frame_Size;
-    if (partial > 0) {
-        file.truncate(length - partial);
-        mTrace::Trace("*Append_DV_frame, dropped a partial frame of bytes", partial);
-    }
+    st_.rec.ve2.m_Vek_Header = record;
+    Cut_Partial_Frame();
     const int32_t held = vb::To_Int32((frame_bytes / Frame_Size) / streams);
     const int32_t counted = header.Frames_no();
     if (held != counted) {

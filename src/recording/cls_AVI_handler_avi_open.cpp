@@ -124,8 +124,7 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     rec.m_Display_Height = rec.NTSC ? 480 : 576;
     bmi.biCompression = FourCC_of(codec == "CRAM" ? "msvc" : codec);
 
-    rec.file = Binary_File::open(
-        path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
+    Open_Recording_Bytes(path);
     rec.m_File_Length = rec.file.length();
     Module_recording::g_Open_File_Kind[static_cast<std::size_t>(st_.m_index)] =
         Module_recording::Open_AVI;

@@ -35,6 +35,9 @@ inline uint32_t le32_at(std::span<const uint8_t> bytes, std::size_t at) {
 inline constexpr const char* No_Own_Header_Message =
     "This recording has no header of its own: nothing is stored in it.";
 
+// What a command that would write into a recording the program may only read says.
+inline constexpr const char* Read_Only_Message = "File is read-only!";
+
 // A RIFF chunk header: a four-character id and a 32-bit size.
 inline constexpr int64_t Chunk_Header_Size = 8;
 

@@ -77,8 +77,7 @@ bool cls_AVI_handler::Open_Raw_DV(const std::string& path) {
     bmi.biCompression = FourCC_of(Module_vek_Globals::g_DV_FourCC);
     bmi.Describe_Frame(rec.Width, rec.Height, rec.m_Frame_Size);
     rec.m_Not_DV_Codec = false;
-    rec.file = Binary_File::open(
-        path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
+    Open_Recording_Bytes(path);
     File_name(path);
     Use_Default_Header();
     return true;
@@ -88,8 +87,7 @@ bool cls_AVI_handler::Open_Single_File(const std::string& path) {
     Open_Recording& rec = st_.rec;
     rec.m_Raw_DV = false;
     rec.m_Own_Container = true;
-    rec.file = Binary_File::open(
-        path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
+    Open_Recording_Bytes(path);
     rec.m_Not_DV_Codec = false;
     Module_recording::g_Open_File_Kind[static_cast<std::size_t>(st_.m_index)] =
         Module_recording::Open_Single_File;

@@ -139,6 +139,25 @@ bool cls_AVI_handler::Open_Recording_File(const std::string& path) {
     return true;
 }
 
+void cls_AVI_handler::Open_Recording_Bytes(const std::string& path) {
+    Open_Recording& rec = st_.rec;
+    rec.file = rec.m_Read_only ? Binary_File::open(path, Binary_File::Access::Read)
+                               : Binary_File::open_writable_if_allowed(path);
+    rec.m_Read_only = !rec.file.writable();
+}
+
+bool cls_AVI_handler::Refuse_Read_Only_Write() {
+    const Binary_File& file = st_.rec.file;
+    const bool read_only = file.is_open() ? !file.writable()
+                                          : !st_.File_name.empty() &&
+                                                Module_dependant::FileExists(st_.File_name) &&
+                                                Binary_File::read_only_attribute(st_.File_name);
+    if (!read_only) return false;
+    mTrace::Trace("*Write refused, read-only recording ", st_.File_name);
+    platform::prompts::message_box(Read_Only_Message);
+    return true;
+}
+
 void cls_AVI_handler::Open_File_Failure(const std::string& path, int32_t line,
                                         std::exception_ptr failure) {
     mTrace::Trace("*OF Open_File_Error");

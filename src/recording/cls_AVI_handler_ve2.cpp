@@ -61,8 +61,7 @@ bool cls_AVI_handler::Open_Own_Container(const std::string& path) {
     Open_Recording& rec = st_.rec;
     mTrace::Trace("ve2");
     mTrace::Trace("m_Read_only = ", Non_dependant::Bool_to_Text(rec.m_Read_only));
-    rec.file = Binary_File::open(
-        path, rec.m_Read_only ? Binary_File::Access::Read : Binary_File::Access::Read_Write);
+    Open_Recording_Bytes(path);
     // A header rewrite stopped half-way is finished (or undone) before anything is read.
     Header_Rewrite_Journal::Recover(rec.file);
     rec.m_Raw_DV = false;

@@ -86,6 +86,8 @@ void cls_AVI_handler::Write_Header_Text(int32_t& line) {
         if (st_.rec.file.is_open()) platform::prompts::message_box(No_Own_Header_Message);
         return;
     }
+    // Nothing of the document goes into a file that may only be read: it stays as it is.
+    if (Refuse_Read_Only_Write()) return;
     line = 20;
     Cls_XML_header& header = XML_Header();
     header.Update_Time(Non_dependant::Now_Stamp());

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
 
@@ -100,6 +101,58 @@ TEST_F(Journal_Test, JournalOfAnotherFileIsDropped) {
     EXPECT_EQ(heat_of(path("heat.ve2")), "Old");
     EXPECT_TRUE(read_file(path("heat.ve2")) == old_bytes);
     EXPECT_FALSE(fs::exists(journal::Journal_Path(path("heat.ve2"))));
+}
+
+// Only a rewrite that reached the file may be finished by a later opening. One refused
+// (the file is open for reading only) or one whose writes fail before they change a byte
+// leaves no journal, so that a change reported as failed never comes back; one that
+// failed after it changed the file is finished at the next opening.
+TEST_F(Journal_Test, RefusedOrFailedRewriteLeavesNoJournalUnlessItReachedTheFile) {
+    const std::string old_bytes = heat_bytes("Old");
+    // Steps whose second write lies beyond what the file size limit below lets grow:
+    // new bytes at the very start, then a write that fails.
+    const std::vector<Header_Write_Step> reaching{{0, {'N', 'E', 'W'}},
+                                                  {200'000, std::vector<uint8_t>(10, 'x')}};
+    const std::vector<Header_Write_Step> failing{{200'000, std::vector<uint8_t>(10, 'x')}};
+    struct Case {
+        const char* name;
+        Binary_File::Access access;
+        const std::vector<Header_Write_Step>* steps;
+        bool journal_stays;
+    };
+    for (const Case& c :
+         {Case{"refused, open for reading only", Binary_File::Access::Read, &failing, false},
+          Case{"failed before any byte changed", Binary_File::Access::Read_Write, &failing, false},
+          Case{"failed after the file changed", Binary_File::Access::Read_Write, &reaching,
+               true}}) {
+        SCOPED_TRACE(c.name);
+        write_file(path("heat.ve2"), old_bytes);
+        const std::string journal_path = journal::Journal_Path(path("heat.ve2"));
+        bool failed = false;
+        {
+            Binary_File file = Binary_File::open(path("heat.ve2"), c.access);
+            const File_Size_Limit full(150'000);
+            try {
+                journal::Write_Steps(file, *c.steps);
+            } catch (const platform::VbError&) {
+                failed = true;
+            }
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(fs::exists(journal_path), c.journal_stays);
+        Binary_File file = Binary_File::open(path("heat.ve2"), Binary_File::Access::Read_Write);
+        EXPECT_EQ(journal::Recover(file),
+                  c.journal_stays ? journal::Outcome::Replayed : journal::Outcome::None);
+        file.close();
+        const std::string now = read_file(path("heat.ve2"));
+        if (c.journal_stays) {
+            EXPECT_EQ(now.substr(0, 3), "NEW");
+            EXPECT_EQ(now.substr(200'000, 10), std::string(10, 'x'));
+        } else {
+            EXPECT_TRUE(now == old_bytes);
+        }
+        fs::remove(journal_path);
+    }
 }
 
 TEST_F(Journal_Test, FinishedRewriteLeavesNoJournalAndTouchesOnlyTheHeader) {

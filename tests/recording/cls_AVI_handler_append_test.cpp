@@ -2,6 +2,10 @@
 // header's count with the file's length, and appends that must not happen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <span>
+#include <vector>
+
 #include "core/Module_vek_Globals.h"
 #include "header/Cls_XML_header.h"
 #include "platform/trace_channel.h"
@@ -183,6 +187,86 @@ TEST_F(Append_Test, GapsInTheCameraTimecodeAreTraced) {
               (std::vector<std::string>{"Expected DV frame \t1\tReceived frame \t20\t",
                                         "Expected DV frame \t22\tReceived frame \t30\t"}));
     rec.Close_File();
+}
+
+// A write that fails part-way (a full disk, here a file size limit) leaves a part of a
+// frame; the same open recording's later appends go directly behind the last whole
+// frame, so every frame whose append returned success reads back as it was written.
+TEST_F(Append_Test, AppendsAfterAFailedOneGoBehindTheLastWholeFrame) {
+    struct Case {
+        const char* name;
+        int group;          // frames handed to the failing append at once
+        int64_t room;       // bytes the disk had left for it
+        int whole_written;  // frames of it that reached the disk whole
+    };
+    const auto& f = pattern_frames();
+    for (const Case& c : {Case{"inside a group of three", 3, 216'000, 1},
+                          Case{"inside a single frame", 1, 100'000, 0}}) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        const std::string file = heat_file(1, 1);
+        cls_AVI_handler rec;
+        rec.File_name(file);
+        std::vector<std::span<const uint8_t>> group;
+        for (int k = 0; k < c.group; ++k) group.emplace_back(f[1 + k]);
+        {
+            const File_Size_Limit full(100'005 + 144'000 + c.room);
+            rec.Append_DV_frames(group);
+        }
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].errproc, "append_dv_frame of cls_avi_handler");
+        EXPECT_EQ(rec.DV_frames_appended(), c.whole_written);
+
+        // Room again: three more frames, one by one and as a group.
+        rec.Append_DV_frame(f[5]);
+        const std::vector<std::span<const uint8_t>> more{f[6], f[7]};
+        rec.Append_DV_frames(more);
+        rec.Close_File();
+        EXPECT_EQ(reports.size(), 1u);
+
+        std::vector<Frame> expected{f[0]};
+        for (int k = 0; k < c.whole_written; ++k) expected.push_back(f[1 + k]);
+        expected.insert(expected.end(), {f[5], f[6], f[7]});
+        std::string frames;
+        for (const Frame& frame : expected) frames.append(frame.begin(), frame.end());
+        const std::string bytes = read_file(file);
+        EXPECT_EQ(bytes.size(), 100'005u + frames.size());
+        EXPECT_TRUE(bytes.substr(100'005) == frames);
+        EXPECT_EQ(stored_count(file), static_cast<int32_t>(expected.size()));
+        cls_AVI_handler reopened;
+        ASSERT_TRUE(reopened.Open_File(file));
+        EXPECT_EQ(reopened.num_frames(), static_cast<int32_t>(expected.size()));
+        reopened.Read_Frame(static_cast<int32_t>(expected.size()), 1);
+        const auto last = reopened.Frame_address();
+        EXPECT_TRUE(Frame(last.begin(), last.end()) == f[7]);
+    }
+}
+
+// A recording deleted, or replaced by another file, while it is open takes no more
+// frames: the first append after says so, and counts nothing.
+TEST_F(Append_Test, AppendAfterTheFileIsGoneIsReportedAndCountsNothing) {
+    const auto& f = pattern_frames();
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        reports.clear();
+        const std::string file = heat_file(1, 1);
+        cls_AVI_handler rec;
+        rec.File_name(file);
+        rec.Append_DV_frame(f[1]);
+        ASSERT_TRUE(reports.empty());
+        std::filesystem::remove(file);
+        const std::string other = replaced ? read_file(heat_file(2, 2)) : std::string();
+        rec.Append_DV_frame(f[2]);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].errproc, "append_dv_frame of cls_avi_handler");
+        EXPECT_NE(reports[0].errdesc.find("was deleted or replaced while it was open"),
+                  std::string::npos)
+            << reports[0].errdesc;
+        EXPECT_EQ(rec.DV_frames_appended(), 1);
+        rec.Close_File();
+        // The file now under that name is not touched.
+        EXPECT_EQ(read_file(file), other);
+    }
 }
 
 TEST_F(Append_Test, FrameWritesStayBehindTheHeader) {

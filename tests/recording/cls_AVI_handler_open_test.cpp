@@ -79,12 +79,13 @@ TEST_F(Open_Test, ReadOnlyFileOpensForReadingOnly) {
     cls_AVI_handler rec;
     ASSERT_TRUE(rec.Open_File(path("ro.ve2")));
     EXPECT_TRUE(rec.Read_only());
-    // A header write to it fails and is reported; the file is unchanged.
+    // A header write to it is refused with a message; the file is unchanged.
     const std::string before = test_support::read_file(path("ro.ve2"));
+    prompts->answer_message(test_support::Scripted_Prompts::Answer::OK);
     rec.Write_XML_header();
     EXPECT_EQ(test_support::read_file(path("ro.ve2")), before);
-    EXPECT_EQ(report_locations(),
-              std::vector<std::string>{"Write_XML_header of Class Module cls_AVI_handler"});
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>{"File is read-only!"});
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Open_Test, FileCutShortOffersItsWholeFramesAndCountsTheMissing) {

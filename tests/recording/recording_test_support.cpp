@@ -1,6 +1,9 @@
 #include "recording_test_support.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <map>
 #include <sstream>
@@ -25,6 +28,23 @@ void Recording_Test::TearDown() {
     Set_Error_Reporter({});
     Module_recording::Reset_Globals();
     Temp_Home_Test::TearDown();
+}
+
+File_Size_Limit::File_Size_Limit(uint64_t bytes) {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    saved_limit_ = limit.rlim_cur;
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) throw std::runtime_error("setrlimit failed");
+}
+
+File_Size_Limit::~File_Size_Limit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = saved_limit_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, saved_handler_);
 }
 
 std::vector<std::string> Recording_Test::report_locations() const {

@@ -59,6 +59,21 @@ std::string sdv_bytes(int32_t streams, int32_t header_frames, const std::vector<
 // ffmpeg's framemd5 hashes of a raw DV stream's frames (tests/support).
 using test_support::dv_fixtures::framemd5;
 
+// While it lives, no file of this process may grow beyond `bytes` (a write past it fails
+// as on a full disk, the part before it written); the signal such a write raises is
+// ignored meanwhile. Nothing that the test prints may go to a file in between.
+class File_Size_Limit {
+  public:
+    explicit File_Size_Limit(uint64_t bytes);
+    ~File_Size_Limit();
+    File_Size_Limit(const File_Size_Limit&) = delete;
+    File_Size_Limit& operator=(const File_Size_Limit&) = delete;
+
+  private:
+    uint64_t saved_limit_ = 0;
+    void (*saved_handler_)(int) = nullptr;
+};
+
 // A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream),
 // system "pal" or "ntsc", made once per process in a temporary folder.
 const std::filesystem::path& dv_avi(const std::string& system, int frames);
