@@ -7,6 +7,9 @@
 //
 //   soak_capture [--minutes=10] [--cycles=40] [--hold=10] [--stall=300]
 //
+// A whole 10-minute heat held in one capture, whose release writes 15,000 frames while the
+// camera runs on: soak_capture --minutes=10 --cycles=1 --hold=600
+//
 // Prints its figures and exits with 1 when a frame was lost or out of order.
 #include <QApplication>
 #include <QImage>
@@ -206,6 +209,12 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     std::function<void()> next_cycle = [&] {
         if (cycle == o.cycles) {
+            // The releases are written on the window's writer thread: the camera's figures
+            // are taken once the last one is in its file, the camera running all along.
+            if (window.Heat_Files_Pending()) {
+                QTimer::singleShot(100, next_cycle);
+                return;
+            }
             window.Clear_Heat(0);
             if (auto c = std::dynamic_pointer_cast<cls_Capture>(Module_canoe::obj_Capture))
                 f.dropped = c->Frames_Dropped();
@@ -229,6 +238,7 @@ int main(int argc, char** argv) {
     };
     QTimer::singleShot(500, next_cycle);
     QApplication::exec();
+    window.Wait_For_Heat_Files();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

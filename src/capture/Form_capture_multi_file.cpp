@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "capture/Frm_fullscreen.h"
+#include "capture/Heat_File_Writer.h"
 #include "capture/Module_Num_Video_Devices.h"
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
@@ -71,6 +72,7 @@ Form_capture_multi_file::Form_capture_multi_file() : client_(new QWidget(this)) 
     setCentralWidget(client_);
     setFont(sans_serif(9.75, true));
     obj_Heat_AVI = std::make_unique<cls_AVI_handler>();
+    Heat_Writer = std::make_unique<Heat_File_Writer>(*this);
     make_controls();
     make_menus();
     const QRect size = twips(0, 0, 13125, 10005);
@@ -379,7 +381,9 @@ void Form_capture_multi_file::closeEvent(QCloseEvent* e) {
     Module_capture::Capture_Window_DV_event = {};
     Module_canoe::Stop_all_captures();
     Timer1->stop();
-    // The heats still open go to the disk before the window goes.
+    // The releases still being written and the heats still open go to the disk before the
+    // window goes.
+    Wait_For_Heat_Files();
     for (std::size_t r = 0; r < Heat_File_Initiated.size(); ++r) {
         if (Heat_File_Initiated[r]) Make_Heat_File_Durable(Label_filename[r]->text().toStdString());
     }
@@ -501,6 +505,7 @@ void Form_capture_multi_file::item_view_last_Click() {
         mTrace::Trace_String("item_view_last_Click");
         Module_canoe::Stop_all_captures();
         Non_dependant::Flush_DV_events();
+        Wait_For_Heat_Files();
         Frm_kanot_2& viewer = Window_Registry::Show<Frm_kanot_2>();
         if (QWidget* results = Viewer_Neighbours::Load(Viewer_Neighbours::Results)) results->show();
         hide();
@@ -512,6 +517,7 @@ void Form_capture_multi_file::item_view_recording_Click() {
     Error_Trap(Location("item_view_recording_Click")).run_always([&] {
         Module_canoe::Stop_all_captures();
         Non_dependant::Flush_DV_events();
+        Wait_For_Heat_Files();
         Window_Registry::Show<Frm_kanot_2>();
     });
 }

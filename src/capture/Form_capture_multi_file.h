@@ -16,8 +16,9 @@
 //   Form_capture_multi_file_box.cpp      the control box's events and its test panel
 //
 // Places of controls are given in twips; the window's client area holds them below its
-// menu bar. Everything runs on the GUI thread; frames, the box's events and the timer
-// arrive between other window events, also inside message boxes.
+// menu bar. Everything runs on the GUI thread, but the writing of a release's frames and
+// of a finished heat, which goes to the heat file writer's thread; frames, the box's events
+// and the timer arrive between other window events, also inside message boxes.
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -32,11 +33,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/Capture_Control_Hold.h"
 #include "core/Registered_Window.h"
 
+class CVideobuff;
 class Frm_fullscreen;
+class Heat_File_Writer;
 class cls_AVI_handler;
 class cls_Capture;
 class Picture_Box;
@@ -88,9 +92,19 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     // ---- Capture press and release (Form_capture_multi_file_append.cpp) ----
     void Handle_Capture_Start(int16_t row);
     void Handle_Capture_End(int16_t row);
-    // Appends every kept frame of the capture object to obj_Heat_AVI's file in order; the
-    // number appended.
-    int32_t Append_Frames_from_Object(cls_Capture& capture);
+    // Appends the kept frames in order to the recording open in `file` (on the heat file
+    // writer's thread); the number appended.
+    int32_t Append_Frames_from_Object(cls_AVI_handler& file,
+                                      const std::vector<std::shared_ptr<const CVideobuff>>& frames);
+    // A release's frames are in its recording (or as many as could be): what it says to
+    // the operator, the file size, the emergency stop when the counts differ.
+    void Release_Written(int16_t row, const std::string& path, int32_t kept, int32_t appended,
+                         bool counts_match);
+    // Waits until the releases and finished heats handed to the heat file writer are on
+    // their recordings, and shows what the writing said.
+    void Wait_For_Heat_Files();
+    // True while a release or a finished heat is still being written.
+    bool Heat_Files_Pending() const;
     // The Capture button and the box's capture input go down or up.
     void Capture_Control_Down(Capture_Control_Hold::Control control);
     void Capture_Control_Up(Capture_Control_Hold::Control control);
@@ -138,6 +152,9 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
 
     // ---- Window state ----
     std::unique_ptr<cls_AVI_handler> obj_Heat_AVI;
+    // Appends the releases' frames and makes finished heats durable, in order, on a thread
+    // of its own, so that the window thread goes on handing the camera's frames on.
+    std::unique_ptr<Heat_File_Writer> Heat_Writer;
     std::unique_ptr<platform::control_box::Interface_Kit> obj_phidget;
     std::array<int32_t, Rows> Heat_Start_Tick{};
     std::array<bool, Rows> Heat_File_Initiated{};

@@ -8,6 +8,7 @@
 
 #include "capture/Capture_Store_Limit.h"
 #include "capture/Form_capture_multi_file.h"
+#include "capture/Heat_File_Writer.h"
 #include "capture/cls_Capture.h"
 #include "core/Error_Trap.h"
 #include "core/Frm_progress.h"
@@ -64,6 +65,7 @@ void Form_capture_multi_file::Handle_Capture_Start(int16_t row) {
 void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
     Error_Trap trap(Location("Handle_Capture_End"));
     Frm_progress* progress = nullptr;
+    bool appending = true;
     trap.run_always([&] {
         // Nothing was pressed that kept frames (the press was refused, or the capture
         // already ended at its limit): the release does nothing.
@@ -95,26 +97,49 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
         progress->Set_Caption("Appending frames");
         Non_dependant::Set_TopMost(*progress);
         trap.line = 30;
-        cls_AVI_handler& file = *obj_Heat_AVI;
-        file.File_name(path);
-        // The header rewrite of the release leaves its syncs to the background: the release
-        // returns when frames and header are in the system's cache (which a stopped program
-        // does not lose); Finish waits until they are on the disk.
-        const struct Deferred_Sync {
-            cls_AVI_handler& file;
-            ~Deferred_Sync() { file.Defer_Header_Sync(false); }
-        } deferred{file};
-        file.Defer_Header_Sync(true);
-        const int32_t appended = Append_Frames_from_Object(*capture);
-        trap.line = 40;
+        // The frames go to the file on the writer's thread: the window thread goes on
+        // handing the camera's frames on however long the writing takes.
         const platform::clock::Date_Time now = platform::clock::now();
-        file.Last_Capture_time(
-            QString::asprintf("%02d:%02d:%02d", now.hour, now.minute, now.second).toStdString());
-        file.Close_File();
-        trap.line = 50;
-        file.Open_File(path, false);
-        const bool counts_match = file.num_frames() == file.num_Calculated_frames();
-        file.Close_File();
+        const std::string capture_time =
+            QString::asprintf("%02d:%02d:%02d", now.hour, now.minute, now.second).toStdString();
+        Heat_Writer->Add(path, [this, row, path, kept, capture_time,
+                                frames = capture->Linear_Frames()](cls_AVI_handler& file) {
+            int32_t appended = 0;
+            bool counts_match = true;
+            Error_Trap written(Location("Handle_Capture_End"));
+            written.run_always([&] {
+                written.line = 30;
+                file.File_name(path);
+                // The header rewrite of the release leaves its syncs to the background: the
+                // release is done when frames and header are in the system's cache (which
+                // a stopped program does not lose); Finish waits until they are on the disk.
+                const struct Deferred_Sync {
+                    cls_AVI_handler& file;
+                    ~Deferred_Sync() { file.Defer_Header_Sync(false); }
+                } deferred{file};
+                file.Defer_Header_Sync(true);
+                appended = Append_Frames_from_Object(file, frames);
+                written.line = 40;
+                file.Last_Capture_time(capture_time);
+                file.Close_File();
+                written.line = 50;
+                file.Open_File(path, false);
+                counts_match = file.num_frames() == file.num_Calculated_frames();
+                file.Close_File();
+            });
+            return Heat_File_Writer::Then([this, row, path, kept, appended, counts_match] {
+                Release_Written(row, path, kept, appended, counts_match);
+            });
+        });
+        appending = false;
+    });
+    // Unless the frames went to the writer, whose hand-over ends the progress.
+    if (progress && appending) progress->hide();
+}
+
+void Form_capture_multi_file::Release_Written(int16_t row, const std::string& path, int32_t kept,
+                                              int32_t appended, bool counts_match) {
+    Error_Trap(Location("Handle_Capture_End")).run_always([&] {
         if (appended < kept) {
             platform::prompts::message_box("Only " + std::to_string(appended) + " of " +
                                            std::to_string(kept) +
@@ -126,31 +151,47 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
                 "The frame count in the header of " + path +
                 " does not match the file's length; the camera was stopped.");
         }
-        Update_File_size(row);
+        // The row may hold another heat by now.
+        if (Label_filename[static_cast<std::size_t>(row)]->text().toStdString() == path)
+            Update_File_size(row);
     });
-    if (obj_Heat_AVI->File_open()) obj_Heat_AVI->Close_File();
-    if (progress) progress->hide();
+    if (!Heat_Writer->Writing()) {
+        if (Frm_progress* progress = Window_Registry::Find<Frm_progress>()) progress->hide();
+    }
     Show_Emergency_State();
 }
 
-int32_t Form_capture_multi_file::Append_Frames_from_Object(cls_Capture& capture) {
+void Form_capture_multi_file::Wait_For_Heat_Files() {
+    Heat_Writer->Finish();
+}
+
+bool Form_capture_multi_file::Heat_Files_Pending() const {
+    return Heat_Writer->Writing();
+}
+
+int32_t Form_capture_multi_file::Append_Frames_from_Object(
+    cls_AVI_handler& file, const std::vector<std::shared_ptr<const CVideobuff>>& frames) {
     // Frames go in groups, each with one gathered write; the progress moves per group.
     constexpr int32_t Frames_Per_Write = 25;
     int32_t appended = 0;
     Error_Trap(Location("Append_Frames_from_Object")).run_always([&] {
-        const int32_t n = capture.Buff_num();
-        const int32_t before = obj_Heat_AVI->DV_frames_appended();
-        Frm_progress* progress = Window_Registry::Find<Frm_progress>();
+        const auto n = static_cast<int32_t>(frames.size());
+        const int32_t before = file.DV_frames_appended();
         std::vector<std::span<const uint8_t>> group;
         for (int32_t first = 1; first <= n; first += Frames_Per_Write) {
             const int32_t last = std::min(n, first + Frames_Per_Write - 1);
             group.clear();
-            for (int32_t k = first; k <= last; ++k) group.push_back(capture.get_Buffaddr(k));
-            obj_Heat_AVI->Append_DV_frames(group);
+            for (int32_t k = first; k <= last; ++k)
+                group.push_back(frames[static_cast<std::size_t>(k - 1)]->GetVideoAdress());
+            file.Append_DV_frames(group);
             // The append reports its own failure; the loop ends at the group that failed.
-            appended = obj_Heat_AVI->DV_frames_appended() - before;
+            appended = file.DV_frames_appended() - before;
             if (appended != last) break;
-            if (progress) progress->Set_Percent(vb::To_Int16(static_cast<int64_t>(last) * 100 / n));
+            const auto percent = vb::To_Int16(static_cast<int64_t>(last) * 100 / n);
+            Heat_Writer->Tell_Owner([percent] {
+                if (Frm_progress* progress = Window_Registry::Find<Frm_progress>())
+                    progress->Set_Percent(percent);
+            });
         }
     });
     return appended;
@@ -163,6 +204,6 @@ void Form_capture_multi_file::Store_Limit_Reached() {
     Handle_Capture_End(*row);
     platform::prompts::message_box("The capture was ended at " + std::to_string(frames) +
                                    " frames, the most the memory can keep; every frame kept "
-                                   "was appended. Release the capture control and press it "
+                                   "is appended. Release the capture control and press it "
                                    "again to go on.");
 }

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "capture/Form_capture_multi_file.h"
+#include "capture/Heat_File_Writer.h"
 #include "core/Error_Trap.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_dependant.h"
@@ -229,7 +230,11 @@ void Form_capture_multi_file::Clear_Heat(int16_t row) {
     const auto r = static_cast<std::size_t>(row);
     const std::string path = Label_filename[r]->text().toStdString();
     if (!path.empty()) {
-        Make_Heat_File_Durable(path);
+        // After the releases still being written to it, on the writer's thread.
+        Heat_Writer->Add(path, [this, path](cls_AVI_handler&) {
+            Make_Heat_File_Durable(path);
+            return Heat_File_Writer::Then();
+        });
         Module_canoe::g_Last_Captured_File = path;
         Non_dependant::Write_Ini_Value("Canoe", "last_captured_file", path,
                                        Module_vek_Globals::g_Ini_Path);

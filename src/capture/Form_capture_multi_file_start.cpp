@@ -4,6 +4,7 @@
 
 #include "capture/Form_capture_multi_file.h"
 #include "capture/Frm_fullscreen.h"
+#include "capture/Heat_File_Writer.h"
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
 #include "core/Error_Trap.h"
@@ -64,6 +65,8 @@ void Form_capture_multi_file::Handle_Start_Event(int16_t row) {
             return;
         }
         trap.line = 20;
+        // A release still being written to the heat goes in first.
+        if (Heat_Writer->Writing(path)) Wait_For_Heat_Files();
         cls_AVI_handler& file = *obj_Heat_AVI;
         file.set_Screen_HDC(nullptr);
         file.Open_File(path, false);
@@ -107,6 +110,7 @@ void Form_capture_multi_file::Handle_Abort(int16_t row) {
             Heat_Start_Tick[r] = 0;
             const std::string path = Label_filename[r]->text().toStdString();
             if (Module_dependant::FileExists(path)) {
+                if (Heat_Writer->Writing(path)) Wait_For_Heat_Files();
                 cls_AVI_handler& file = *obj_Heat_AVI;
                 file.set_Screen_HDC(nullptr);
                 file.Open_File(path, false);

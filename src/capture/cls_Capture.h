@@ -200,6 +200,11 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     std::span<const uint8_t> Video_Array_Adress() const { return m_Circular.block; }
     int32_t Video_Buff_len() const { return 0; }
     int32_t Linear_Length() const { return static_cast<int32_t>(m_Linear.size()); }
+    // The frames of the linear store in order, shared: they outlive the store's next
+    // emptying for as long as the caller holds them (a release being written).
+    std::vector<std::shared_ptr<const CVideobuff>> Linear_Frames() const {
+        return {m_Linear.begin(), m_Linear.end()};
+    }
     void Clear_Buffers();
     void Clear_Linear_Buffer();
     void Clear_Collections();
@@ -325,7 +330,7 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     int16_t m_Golf_Camera_Position = 0;
 
     Capture_Circular_Store m_Circular;
-    std::deque<std::unique_ptr<CVideobuff>> m_Linear;
+    std::deque<std::shared_ptr<CVideobuff>> m_Linear;
     std::vector<std::unique_ptr<CVideobuff>> m_Video_Objects;  // index 0, never made
     bool m_Post_linear = false;
     std::span<const uint8_t> m_Last_Returned;  // the frame get_Buffaddr returned last

@@ -1,6 +1,7 @@
 #include "core/Error_Report_Call.h"
 
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -15,7 +16,16 @@ Error_Reporter& reporter() {
     return r;
 }
 
+thread_local const Error_Reporter* thread_reporter = nullptr;
+
 }  // namespace
+
+Thread_Error_Reporter_Scope::Thread_Error_Reporter_Scope(Error_Reporter reporter)
+    : reporter_(std::move(reporter)), previous_(std::exchange(thread_reporter, &reporter_)) {}
+
+Thread_Error_Reporter_Scope::~Thread_Error_Reporter_Scope() {
+    thread_reporter = previous_;
+}
 
 void Set_Error_Reporter(Error_Reporter r) {
     reporter() = r ? std::move(r) : report_to_stderr;
@@ -23,7 +33,7 @@ void Set_Error_Reporter(Error_Reporter r) {
 
 void Report_Error(const Error_Report_Call& call) {
     try {
-        reporter()(call);
+        (thread_reporter ? *thread_reporter : reporter())(call);
     } catch (...) {
         // A failing report must not take its caller down; fall back to standard error.
         try {

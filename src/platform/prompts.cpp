@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <utility>
 
 #include "platform/paths.h"
 
@@ -152,6 +153,13 @@ std::unique_ptr<Backend>& current() {
     return backend;
 }
 
+thread_local Backend* thread_backend = nullptr;
+
+// The backend of the calling thread.
+Backend& active() {
+    return thread_backend ? *thread_backend : *current();
+}
+
 std::string& title_text() {
     static std::string title = "Kestrova";
     return title;
@@ -165,6 +173,13 @@ std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> backend) {
     return backend;
 }
 
+Thread_Backend_Scope::Thread_Backend_Scope(Backend& backend)
+    : previous_(std::exchange(thread_backend, &backend)) {}
+
+Thread_Backend_Scope::~Thread_Backend_Scope() {
+    thread_backend = previous_;
+}
+
 void set_application_title(const std::string& title) {
     title_text() = title;
 }
@@ -173,28 +188,28 @@ const std::string& application_title() {
 }
 
 Answer message_box(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
-    return current()->message_box(Message{text, buttons, icon, title, std::nullopt});
+    return active().message_box(Message{text, buttons, icon, title, std::nullopt});
 }
 
 Answer message_box(const Message& message) {
-    return current()->message_box(message);
+    return active().message_box(message);
 }
 
 std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                      const std::string& default_text) {
-    return current()->input_box(prompt, title, default_text);
+    return active().input_box(prompt, title, default_text);
 }
 
 std::optional<std::string> open_file(const File_Request& request) {
-    return current()->open_file(request);
+    return active().open_file(request);
 }
 
 std::optional<std::string> save_file(const File_Request& request) {
-    return current()->save_file(request);
+    return active().save_file(request);
 }
 
 std::optional<std::string> choose_folder(const File_Request& request) {
-    return current()->choose_folder(request);
+    return active().choose_folder(request);
 }
 
 }  // namespace platform::prompts

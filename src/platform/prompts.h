@@ -82,6 +82,20 @@ class Unattended_Backend final : public Backend {
 // Replaces the backend (nullptr: back to the Qt dialogs); returns the previous one.
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> backend);
 
+// While it lives, the prompts asked on the thread that made it go to `backend` instead:
+// a worker thread shows no dialogs of its own, it notes its messages and hands them to
+// the window thread. Other threads keep the installed backend.
+class Thread_Backend_Scope {
+  public:
+    explicit Thread_Backend_Scope(Backend& backend);
+    ~Thread_Backend_Scope();
+    Thread_Backend_Scope(const Thread_Backend_Scope&) = delete;
+    Thread_Backend_Scope& operator=(const Thread_Backend_Scope&) = delete;
+
+  private:
+    Backend* previous_;
+};
+
 // The title a message box shows when none is given.
 void set_application_title(const std::string& title);
 const std::string& application_title();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <mutex>
 
 #include "platform/paths.h"
 
@@ -17,6 +18,8 @@ struct State {
     std::string viewer;  // socket path of the viewer found, empty when none
 };
 State state;
+// Traces come from the window thread and from the capture window's writer thread.
+std::mutex state_mutex;
 
 }  // namespace
 
@@ -25,6 +28,7 @@ std::string socket_path() {
 }
 
 bool viewer_found() {
+    const std::lock_guard lock(state_mutex);
     if (!state.searched) {
         state.searched = true;
         try {
@@ -39,15 +43,20 @@ bool viewer_found() {
 }
 
 void send(std::span<const char> bytes) {
-    if (state.viewer.empty()) return;
+    std::string viewer;
+    {
+        const std::lock_guard lock(state_mutex);
+        viewer = state.viewer;
+    }
+    if (viewer.empty()) return;
     const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return;
     timeval timeout{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (state.viewer.size() < sizeof addr.sun_path) {
-        std::memcpy(addr.sun_path, state.viewer.c_str(), state.viewer.size() + 1);
+    if (viewer.size() < sizeof addr.sun_path) {
+        std::memcpy(addr.sun_path, viewer.c_str(), viewer.size() + 1);
         ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL,
                  reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
     }
@@ -55,6 +64,7 @@ void send(std::span<const char> bytes) {
 }
 
 void reset() {
+    const std::lock_guard lock(state_mutex);
     state = State{};
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
+#include "core/Vek_error_form.h"
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "platform/capture_device.h"
@@ -245,6 +247,52 @@ TEST_F(Answers_Test, ASecondPressWhileHeldKeepsTheFramesAndTheReleaseWaitsForBot
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Answers_Test, ACaptureStartedWhileAReleaseIsWrittenLeavesThoseFramesToIt) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    for (const int frames : {3, 2, 4}) {
+        box_input(5, true);  // empties the store, whatever the writer still has to write
+        deliver(frames);
+        box_input(5, false);
+    }
+    EXPECT_EQ(frames_in(path), 9);
+    const auto file = opened(path);
+    EXPECT_EQ(file->num_frames(), 9);
+    // Every frame once, in the order the camera gave them.
+    std::vector<int32_t> ticks;
+    for (int32_t frame = 1; frame <= 9; ++frame) {
+        file->Read_Frame(frame, 1);
+        ASSERT_TRUE(file->Has_Capture_Record());
+        ticks.push_back(file->Timestamp_long());
+    }
+    EXPECT_EQ(
+        std::adjacent_find(ticks.begin(), ticks.end(), [](int32_t a, int32_t b) { return b <= a; }),
+        ticks.end());
+    EXPECT_EQ(window.Label_file_size[0]->text().toStdString(), "1,3mb");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Answers_Test, AnAppendThatFailsOnTheWritersThreadIsToldOnTheWindowThread) {
+    Form_capture_multi_file& window = open_window();
+    const std::string path = new_file(0, "A1");
+    box_input(5, true);
+    deliver(3);
+    // Something else wrote over the recording while the capture was held.
+    test_support::write_file(path, std::string(200, 'x'));
+    prompts->answer_message(Answer::OK);
+    box_input(5, false);
+    window.Wait_For_Heat_Files();
+    EXPECT_EQ(prompts->messages_shown(),
+              std::vector<std::string>{"Only 0 of 3 captured frames could be appended to " + path});
+    // The append's failure is in the error report window, shown by the window thread.
+    const Vek_error_form* report = Window_Registry::Find<Vek_error_form>();
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->isVisible());
+    const std::string log = test_support::read_file(data_home() / "Kestrova" / "errlog.txt");
+    EXPECT_NE(log.find("append_dv_frame of cls_avi_handler"), std::string::npos) << log;
+    EXPECT_EQ(std::filesystem::file_size(path), 200u);
+}
+
 TEST_F(Answers_Test, ARowChangeWhileHeldSendsTheFramesToTheRowOfThePress) {
     Form_capture_multi_file& window = open_window();
     const std::string a = new_file(0, "A1");
@@ -449,6 +497,7 @@ TEST_F(Answers_Test, FinishAndClosingTheWindowPutTheHeatsOnTheDiskWithWhatWasLef
     };
 
     QTest::mouseClick(window.Command_Finish[0], Qt::LeftButton);
+    window.Wait_For_Heat_Files();  // Finish hands the heat to the writer
     EXPECT_FALSE(journal_of(a));
     EXPECT_TRUE(journal_of(b));  // its row is still open
     EXPECT_EQ(opened(a)->Heat_ID(1), "A1 done");

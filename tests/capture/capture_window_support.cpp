@@ -79,6 +79,8 @@ std::string Capture_Window_Test::new_file(int16_t row, const std::string& heat_i
 }
 
 std::unique_ptr<cls_AVI_handler> Capture_Window_Test::opened(const std::string& path) {
+    if (auto* window = Window_Registry::Find<Form_capture_multi_file>())
+        window->Wait_For_Heat_Files();
     auto file = std::make_unique<cls_AVI_handler>();
     EXPECT_TRUE(file->Open_File(path));
     return file;

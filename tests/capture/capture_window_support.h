@@ -10,6 +10,7 @@
 
 #include "capture/Form_capture_multi_file.h"
 #include "capture_test_support.h"
+#include "core/Window_Registry.h"
 #include "header/Cls_XML_header.h"
 #include "recording/cls_AVI_handler.h"
 #include "support/fake_sound_device.h"
@@ -20,8 +21,11 @@ namespace capture_window_test {
 inline constexpr int64_t Header_Bytes = 100005;
 inline constexpr int64_t Frame_Bytes = 144000;
 
-// The frames a heat recording holds after its header part.
+// The frames a heat recording holds after its header part, once the capture window's
+// writer has written what was handed to it.
 inline int64_t frames_in(const std::string& path) {
+    if (auto* window = Window_Registry::Find<Form_capture_multi_file>())
+        window->Wait_For_Heat_Files();
     return (static_cast<int64_t>(std::filesystem::file_size(path)) - Header_Bytes) / Frame_Bytes;
 }
 

@@ -252,7 +252,10 @@ std::string Local_Time_Text(int32_t ms) {
     return buffer;
 }
 
+// Once the capture window's writer has written what was handed to it.
 int64_t Frames_In(const std::string& path) {
+    if (auto* window = Window_Registry::Find<Form_capture_multi_file>())
+        window->Wait_For_Heat_Files();
     return (static_cast<int64_t>(std::filesystem::file_size(path)) - Header_Bytes) / Frame_Bytes;
 }
 
