@@ -9,6 +9,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -76,5 +77,40 @@ void Open_By_Libavformat(benchmark::State& state) {
     }
 }
 BENCHMARK(Open_By_Libavformat)->Unit(benchmark::kMillisecond);
+
+// Both opens in the same rounds, one after the other: the ratio of the recording object's
+// time to libavformat's, on a machine whose load changes from round to round.
+void Open_Side_By_Side(benchmark::State& state) {
+    Module_vek_Globals::b_Compiled = true;
+    const std::string path = Long_Avi().string();
+    cls_AVI_handler rec;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration own{};
+    Clock::duration anchor{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!rec.Open_File(path)) state.SkipWithError("the recording did not open");
+        benchmark::DoNotOptimize(rec.num_frames());
+        rec.Close_File();
+        const auto middle = Clock::now();
+        AVFormatContext* context = nullptr;
+        if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) != 0) {
+            state.SkipWithError("libavformat did not open the file");
+            break;
+        }
+        benchmark::DoNotOptimize(avformat_index_get_entries_count(context->streams[0]));
+        avformat_close_input(&context);
+        own += middle - start;
+        anchor += Clock::now() - middle;
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["own_ms"] = ms(own);
+    state.counters["libavformat_ms"] = ms(anchor);
+    state.counters["ratio"] = ms(own) / ms(anchor);
+}
+BENCHMARK(Open_Side_By_Side)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -88,13 +88,17 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         entries.clear();
     }
 
+    // Room for every entry read (their count is bounded by the file's length above): the
+    // video index is made once, not grown entry by entry.
+    avi.m_Index_Video.reserve(entries.size() / cls_IDX::Entry_Size);
     for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
          at += cls_IDX::Entry_Size) {
-        cls_IDX entry = cls_IDX::from_bytes(std::span(entries).subspan(at));
-        if (entry.ckid == "00db" || entry.ckid == "00dc" || entry.ckid == "00__") {
-            avi.m_Index_Video.push_back(std::move(entry));
-        } else if (entry.ckid == "01db") {
-            avi.m_Index_Stream2.push_back(std::move(entry));
+        const cls_IDX entry = cls_IDX::from_bytes(std::span(entries).subspan(at));
+        const std::string_view id = entry.id();
+        if (id == "00db" || id == "00dc" || id == "00__") {
+            avi.m_Index_Video.push_back(entry);
+        } else if (id == "01db") {
+            avi.m_Index_Stream2.push_back(entry);
         }
     }
     avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
