@@ -1,18 +1,37 @@
 // A viewer step as the timekeeper sees it, set beside FFmpeg's own decode of the same PAL
-// frame to RGB24 in the same run: the viewer (as the program installs it, offscreen)
-// draws a field of a new frame, or the second field of the frame just decoded, with its
-// readouts and the overlay of goal line and lane marks, upright and turned, and repaints
-// its picture box. The ratios to the decode are printed at the end.
+// frame to RGB24 in the same run: the viewer (as the program installs it) draws a field
+// of a new frame, or the second field of the frame just decoded, with its readouts and
+// the overlay of goal line and lane marks, upright and turned, and repaints its picture
+// box. The ratios to the decode are printed at the end.
+//
+// The program runs twice: offscreen, then on an X display (the one in DISPLAY, else an
+// Xvfb server of its own). On the display a bare widget showing a 720 x 576 picture in
+// the same rounds gives the floor: what Qt itself needs to show a new picture there.
+// Setting QT_QPA_PLATFORM runs on that platform only.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +47,11 @@
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_overlay.h"
+#include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Field.h"
 #include "viewer/Viewer_Overlay.h"
+
+extern char** environ;
 
 namespace {
 
@@ -39,6 +61,18 @@ std::string bench_file() {
     return path;
 }
 
+// Lets the window system map the window and hand over its pending events, so that
+// painting reaches the display.
+void settle_on_screen(QWidget& window) {
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 5000 &&
+           !(window.windowHandle() != nullptr && window.windowHandle()->isExposed())) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+}
+
 // The viewer with the bench recording open, its overlay holding a goal line and eight
 // lane marks.
 Frm_kanot_2& viewer_on_bench_file(bool rotated) {
@@ -46,6 +80,13 @@ Frm_kanot_2& viewer_on_bench_file(bool rotated) {
     form.Handle_Open_File(bench_file());
     form.m_Rotated = rotated;
     form.Arrange_layout(rotated);
+    form.move(0, 0);
+    settle_on_screen(form);
+    const QSize box = form.Picture_large->size();
+    if (box != (rotated ? QSize(576, 720) : QSize(720, 576))) {
+        std::fprintf(stderr, "bench: the picture box is %d x %d, not the picture's size\n",
+                     box.width(), box.height());
+    }
     Module_canoe::b_Draw_Goalline = true;
     Module_canoe::b_Draw_Lanes = true;
     Module_canoe::g_View_Goal_X1 = 100;
@@ -128,10 +169,60 @@ void BM_Overlay_redraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Overlay_redraw)->Apply(timed);
 
+// The floor on a display: a bare widget of its own window that shows a new 720 x 576
+// (turned: 576 x 720) picture in the screen's format at every step, as plainly as Qt
+// allows (opaque, one image drawn), beside the viewer's window.
+class Bare_Picture : public QWidget {
+  public:
+    explicit Bare_Picture(bool turned) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        namespace dv = platform::dv_codec;
+        const auto& input = bench::bench_frames();
+        dv::DV_Decoder decoder;
+        for (std::size_t i = 0; i < pictures_.size(); ++i) {
+            QImage picture(720, 576, QImage::Format_RGB888);
+            decoder.decode(input.frames[i % input.frames.size()], platform::picture_view(picture));
+            picture = picture.convertToFormat(QImage::Format_RGB32);
+            pictures_[i] = turned ? picture.transformed(QTransform().rotate(90)) : picture;
+        }
+        setFixedSize(pictures_[0].size());
+        move(1100, 0);
+    }
+    void Show_Next() {
+        shown_ = (shown_ + 1) % pictures_.size();
+        repaint();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawImage(0, 0, pictures_[shown_]);
+    }
+
+  private:
+    std::array<QImage, 2> pictures_;
+    std::size_t shown_ = 0;
+};
+
+// Upright and turned, made on first use and closed before the application ends.
+std::array<std::unique_ptr<Bare_Picture>, 2> bare_windows;
+
+void BM_Bare_widget_new_picture(benchmark::State& state) {
+    auto& window = bare_windows[state.range(0) != 0 ? 1 : 0];
+    if (!window) {
+        window = std::make_unique<Bare_Picture>(state.range(0) != 0);
+        window->show();
+        settle_on_screen(*window);
+    }
+    for (auto _ : state) window->Show_Next();
+}
+BENCHMARK(BM_Bare_widget_new_picture)->Arg(0)->Arg(1)->Apply(timed);
+
 // Keeps each benchmark's median and least time over the repetitions (or its mean when it
 // ran once), then prints the ratios to the decode.
 class Ratio_Reporter : public benchmark::ConsoleReporter {
   public:
+    using ConsoleReporter::ConsoleReporter;
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
@@ -159,6 +250,27 @@ class Ratio_Reporter : public benchmark::ConsoleReporter {
             std::printf("  %-40s %8.2f %8.2f\n", name.c_str(), t.median / a.median,
                         t.least / a.least);
         }
+        // Beside the floor: a new frame to the decode plus the floor, a second field to the
+        // floor, of the same orientation.
+        for (const char* turned : {"0", "1"}) {
+            const auto floor = times_.find(std::string("BM_Bare_widget_new_picture/") + turned);
+            if (floor == times_.end() || floor->second.median <= 0) continue;
+            const Times& f = floor->second;
+            std::printf(
+                "\nThe floor, %s (a bare widget's new picture): %.3f ms median, %.3f ms "
+                "least\n",
+                *turned == '1' ? "turned" : "upright", f.median, f.least);
+            const auto print = [&](const char* what, const std::string& name, double median,
+                                   double least) {
+                const auto step = times_.find(name + "/" + turned);
+                if (step == times_.end()) return;
+                std::printf("  %-40s %8.2f %8.2f\n", what, step->second.median / median,
+                            step->second.least / least);
+            };
+            print("new frame / (decode + floor)", "BM_Viewer_step_new_frame", a.median + f.median,
+                  a.least + f.least);
+            print("second field / floor", "BM_Viewer_step_second_field", f.median, f.least);
+        }
     }
 
   private:
@@ -169,12 +281,65 @@ class Ratio_Reporter : public benchmark::ConsoleReporter {
     std::map<std::string, Times> times_;
 };
 
-}  // namespace
+// An Xvfb server of the bench's own, for the run on a display when none is given.
+class Own_X_Server {
+  public:
+    Own_X_Server() {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        const std::string fd = std::to_string(ready[1]);
+        const char* args[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
+                              "2200x1300x24", "-nolisten",  "tcp",      "-noreset", nullptr};
+        // The server's own talk (the displays it found taken) is left out.
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "Xvfb", &quiet, nullptr, const_cast<char**>(args), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&quiet);
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (pid_ > 0 && read(ready[0], &c, 1) == 1 && c != '\n') number += c;
+        close(ready[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~Own_X_Server() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    Own_X_Server(const Own_X_Server&) = delete;
+    Own_X_Server& operator=(const Own_X_Server&) = delete;
+    const std::string& Display() const { return display_; }
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The settings and logs of the bench go into a home of their own.
-    const auto home = std::filesystem::temp_directory_path() / "kestrova_bench_home";
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Runs this program again on the X display, with the same arguments.
+int run_on_x_display(char** argv) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid_t child = -1;
+    if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0) return 1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+// Runs the benchmarks on the platform named in QT_QPA_PLATFORM.
+void run_benchmarks(int argc, char** argv) {
+    const std::string platform = std::getenv("QT_QPA_PLATFORM");
+    std::printf("\nOn the %s platform%s%s\n", platform.c_str(),
+                platform == "xcb" ? ", display " : "",
+                platform == "xcb" ? std::getenv("DISPLAY") : "");
+    // The settings and logs of the bench go into a home of their own for each platform
+    // (the program runs once at a time in a home).
+    const auto home = std::filesystem::temp_directory_path() / ("kestrova_bench_home_" + platform);
     std::filesystem::create_directories(home / ".local/share/Kestrova");
     std::filesystem::permissions(home, std::filesystem::perms::owner_all);
     std::ofstream(home / ".local/share/Kestrova/Kestrova.ini") << "[Canoe]\n";
@@ -202,10 +367,30 @@ int main(int argc, char** argv) {
     if (!repetitions_given) args.insert(args.begin() + 1, {repetitions, interleaving, summaries});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
-    Ratio_Reporter reporter;
+    Ratio_Reporter reporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.Print_Ratios();
+    for (auto& window : bare_windows) window.reset();
     Window_Registry::Discard_All();
     benchmark::Shutdown();
-    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool then_on_x = std::getenv("QT_QPA_PLATFORM") == nullptr;
+    if (then_on_x) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::optional<Own_X_Server> x_server;
+    const char* display = std::getenv("DISPLAY");
+    if (std::string_view(std::getenv("QT_QPA_PLATFORM")) == "xcb" && (!display || !*display)) {
+        x_server.emplace();
+        if (x_server->Display().empty()) {
+            std::fprintf(stderr, "bench: no X display and no Xvfb to start\n");
+            return 1;
+        }
+        setenv("DISPLAY", x_server->Display().c_str(), 1);
+    }
+    run_benchmarks(argc, argv);
+    return then_on_x ? run_on_x_display(argv) : 0;
 }
