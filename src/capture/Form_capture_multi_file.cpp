@@ -430,7 +430,9 @@ bool Form_capture_multi_file::eventFilter(QObject* watched, QEvent* e) {
         Set_Active_heat(row);
     } else if (e->type() == QEvent::MouseButtonRelease) {
         if (watched == Picture_LED) Picture_LED_MouseUp();
-        if (watched == Lbl_capture_folder) Lbl_capture_folder_Click();
+        if (watched == Lbl_capture_folder &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            Lbl_capture_folder_Click();
     }
     return false;
 }

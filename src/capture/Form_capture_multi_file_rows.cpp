@@ -23,6 +23,7 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
+#include "results/Folder_Browser.h"
 #include "viewer/Module_canoe_lane_globals.h"
 
 namespace {
@@ -119,13 +120,11 @@ void Form_capture_multi_file::Load_capture_folder() {
 
 void Form_capture_multi_file::Lbl_capture_folder_Click() {
     Error_Trap(Location("Lbl_capture_folder_Click")).run_always([&] {
-        platform::prompts::File_Request request;
-        request.title = "Capture folder";
-        request.folder = Module_canoe::g_Folders.Recording_Folder;
-        const std::optional<std::string> folder = platform::prompts::choose_folder(request);
-        if (!folder || folder->empty()) return;
-        Module_canoe::g_Folders.Recording_Folder = *folder;
-        Non_dependant::Write_Ini_Value("Canoe", "save_folder1", *folder,
+        const std::string folder =
+            Folder_Browser::Choose(this, Module_canoe::g_Folders.Recording_Folder);
+        if (folder.empty()) return;
+        Module_canoe::g_Folders.Recording_Folder = folder;
+        Non_dependant::Write_Ini_Value("Canoe", "save_folder1", folder,
                                        Module_vek_Globals::g_Ini_Path);
         Load_capture_folder();
     });

@@ -65,11 +65,11 @@ void Cls_XML_header::XML_string(std::string_view text) {
     });
 }
 
-int16_t Cls_XML_header::XML_len() const {
-    if (Cached_XML.size() > static_cast<std::size_t>(std::numeric_limits<int16_t>::max())) {
+int32_t Cls_XML_header::XML_len() const {
+    if (Cached_XML.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) {
         raise_error(err::Overflow);
     }
-    return static_cast<int16_t>(Cached_XML.size());
+    return static_cast<int32_t>(Cached_XML.size());
 }
 
 void Cls_XML_header::DOM_serialize() {

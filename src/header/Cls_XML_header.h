@@ -57,8 +57,10 @@ class Cls_XML_header {
     // let: loads a stored text (cp1252 bytes). A text that does not parse leaves the
     // document empty and unparsed; in a development run it also says why.
     void XML_string(std::string_view text);
-    // The byte count of the text last serialised; VbError 6 beyond 32,767.
-    int16_t XML_len() const;
+    // The byte count of the text last serialised, as the recordings' 32-bit length field
+    // takes it; VbError 6 beyond that field. How long a text a recording has room for is
+    // the recording's own limit, checked before it writes.
+    int32_t XML_len() const;
 
     // Serialises the document into the cached text that XML_len counts.
     void DOM_serialize();

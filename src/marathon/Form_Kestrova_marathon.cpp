@@ -196,7 +196,8 @@ bool Form_Kestrova_marathon::eventFilter(QObject* watched, QEvent* e) {
     const QEvent::Type type = e->type();
     if (type == QEvent::MouseButtonPress) {
         if (watched == Label_fodf) {
-            Label_fodf_Click();
+            // The folder is chosen by a left click; other buttons leave it.
+            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) Label_fodf_Click();
             return true;
         }
         if (watched == Label_fodf_status) {

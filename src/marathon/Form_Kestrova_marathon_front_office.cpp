@@ -15,11 +15,11 @@
 #include "core/mTrace.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/Front_Office_Folder.h"
-#include "marathon/Marathon_Folder_Choice.h"
 #include "platform/paths.h"
 #include "platform/prompts.h"
 #include "platform/replace_file.h"
 #include "platform/vb_error.h"
+#include "results/Folder_Browser.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void Form_Kestrova_marathon::Label_fodf_Click() {
     Error_Trap trap(Front_Office_Location("Label_fodf_Click"));
     trap.run_always([&] {
         trap.line = 10;
-        const std::string chosen = Marathon_Folder_Choice::Browse(*this, FO_data_folder);
+        const std::string chosen = Folder_Browser::Choose(this, FO_data_folder);
         trap.line = 20;
         if (!chosen.empty()) {
             FO_data_folder = chosen;

@@ -27,10 +27,10 @@ inline constexpr int64_t Frame_Size = 144'000;    // one PAL DV frame
 inline constexpr int16_t Max_Streams = 5;
 inline constexpr char Magic[] = "VEK1";
 inline constexpr char Hdrend[] = "hdrend";
-// The longest header text: it must end, with its zero bytes, before "hdrend", and its
-// length must fit the header document's 16-bit length.
-inline constexpr int64_t Max_XML_Length = 32'767;
-static_assert(XML_Start + Max_XML_Length + XML_Padding <= Hdrend_Offset);
+// The longest header text: it must end, with its zero bytes, before "hdrend" (99,879
+// bytes; a header with the golf section, some 34,700, fits).
+inline constexpr int64_t Max_XML_Length = Hdrend_Offset - XML_Start - XML_Padding;
+static_assert(Max_XML_Length == 99'879);
 
 // Byte offset of frame `frame` (from 1) of stream `stream` (from 1) of `streams`.
 constexpr int64_t Frame_Offset(int64_t data_offset, int32_t frame, int16_t stream,

@@ -33,10 +33,10 @@ void cls_AVI_handler::Convert_TO_VE2() {
     const std::string target = std::filesystem::path(source).replace_extension("ve2").string();
     mTrace::Trace("*Convert_TO_VE2", target);
 
-    // The copy has its own header document; the recording's own header stays as it is.
-    // It holds this program's sections only: with the golf section a default header is
-    // longer than the 32,767 bytes the header's length field takes.
+    // The copy has its own header document, a default one with the golf section beside
+    // this program's; the recording's own header stays as it is.
     Cls_XML_header header;
+    header.Golfing(true);
     header.Create_Header();
     header.Streams_no(1);
     header.Frames_no(rec.num_frames);

@@ -94,7 +94,8 @@ void cls_AVI_handler::Write_Header_Text(int32_t& line) {
     header.Update_Program(Module_vek_Globals::g_Program_Name);
     const std::string text = header.XML_string();
     line = 30;
-    // The length field takes at most 32,767: a longer text fails here, before any write.
+    // Counted as the 32-bit length field takes it; the room the recording has for it is
+    // checked by the writer of each kind, before anything is written.
     header.XML_len();
     line = 40;
     if (st_.rec.m_file_suffix == "avi") {

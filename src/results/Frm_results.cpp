@@ -269,6 +269,8 @@ void Frm_results::Clear_Results() {
     Error_Trap trap(Location("Clear_Results"));
     trap.run([&] {
         for (std::size_t row = 0; row < Lbl_result_rank.size(); ++row) {
+            // A blank row leads to no goal field, so it loses the pointer of one that does.
+            Lbl_result_rank[row]->unsetCursor();
             Lbl_result_rank[row]->clear();
             Lbl_result_lane[row]->clear();
             Lbl_result_time[row]->clear();

@@ -1,10 +1,8 @@
 // The result window's "Results export" block: the export format and folder kept in the
 // settings, the drive kind of the folder, the Export button and the message that names
 // the file written.
-#include <QEvent>
 #include <QFont>
 #include <QPalette>
-#include <functional>
 
 #include "core/Error_Trap.h"
 #include "core/Form_Metrics.h"
@@ -27,28 +25,9 @@
 #include "results/Result_Export_Heat.h"
 #include "results/Result_XML_Export.h"
 #include "viewer/Frm_kanot_2.h"
+#include "viewer/Widget_Click.h"
 
 namespace {
-
-// Runs an action when the watched control is pressed with the left mouse button.
-class Export_Click_Filter final : public QObject {
-  public:
-    Export_Click_Filter(QObject* parent, std::function<void()> action)
-        : QObject(parent), action_(std::move(action)) {}
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) action_();
-        return QObject::eventFilter(watched, e);
-    }
-
-  private:
-    std::function<void()> action_;
-};
-
-void On_Press(QWidget* control, std::function<void()> action) {
-    control->installEventFilter(new Export_Click_Filter(control, std::move(action)));
-}
 
 // The default export folder: the home folder, where the system's was the root of drive C.
 std::string Default_Export_Folder() {
@@ -116,8 +95,10 @@ void Frm_results::make_export_controls() {
     connect(Cmd_export, &QPushButton::clicked, this, [this] { Cmd_export_Click(); });
     connect(Cmd_result_export_OK, &QPushButton::clicked, this,
             [this] { Cmd_result_export_OK_Click(); });
-    On_Press(Lbl_export_folder, [this] { Lbl_export_folder_Click(); });
-    On_Press(Text_remote->viewport(), [this] { Update_capture_folder_Remote(); });
+    // A left click on the folder box chooses the folder, one on the drive kind looks again.
+    Widget_Click::On_Click(Lbl_export_folder, [this](bool) { Lbl_export_folder_Click(); });
+    Widget_Click::On_Click(Text_remote->viewport(),
+                           [this](bool) { Update_capture_folder_Remote(); });
 }
 
 void Frm_results::Cmd_export_Click() {

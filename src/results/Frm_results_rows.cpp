@@ -1,6 +1,7 @@
 // The result window's rows: a press on a row's place shows that finisher's goal field in
 // the viewer, the pointer over it tells whether it does; and Clear all results.
 #include <QBitmap>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -66,12 +67,15 @@ void Frm_results::Lbl_result_rank_MouseDown(int16_t Index) {
 void Frm_results::Lbl_result_rank_MouseMove(int16_t Index) {
     Error_Trap trap(Location("Lbl_result_rank_MouseMove"));
     trap.run_always([&] {
-        if (!Module_recording::obj_AVI().File_open()) return;
+        QLabel& place = *Lbl_result_rank.at(static_cast<std::size_t>(Index));
         if (Result_Window_Commands::Row_Has_Goal_Field(Module_recording::obj_AVI(), Index)) {
-            Lbl_result_rank.at(static_cast<std::size_t>(Index))->setCursor(Frame_Cursor());
-        } else {
-            Screen_Pointer::Set_Default();
+            place.setCursor(Frame_Cursor());
+            return;
         }
+        // A row that leads nowhere (blank, a status code, or no recording) shows no
+        // pointer of its own, also where it had one while it held a time.
+        place.unsetCursor();
+        if (Module_recording::obj_AVI().File_open()) Screen_Pointer::Set_Default();
     });
 }
 

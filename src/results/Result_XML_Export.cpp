@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -35,29 +37,21 @@ std::string Build_Stamp() {
     return stamp;
 }
 
-struct Kept_Heat {
-    std::string id, name, start_time;
-};
-
-struct Kept_Competitor {
-    std::string nbr, elapsed_time, delta_time, place, video_file, video_frame;
-};
-
-struct Kept_Result {
-    std::string id;
-    std::vector<Kept_Competitor> competitors;
-};
-
-// What an existing course result file holds of its heats.
+// What an existing file of the export's name holds: whether it is a course result file,
+// the event its race information names and the heats it gives results of.
 struct Earlier_File {
     bool course_results = false;
-    std::vector<Kept_Heat> heats;
-    std::vector<Kept_Result> results;
+    std::string event;
+    std::vector<std::string> heat_ids;
 };
 
 std::string Child_Text(pugi::xml_node element, const char* name) {
     const pugi::xml_node child = element.child(name);
     return child ? result_xml::Text_Of(child) : std::string();
+}
+
+void Add_Once(std::vector<std::string>& ids, std::string id) {
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(std::move(id));
 }
 
 Earlier_File Read_Earlier_File(const std::string& path) {
@@ -66,29 +60,42 @@ Earlier_File Read_Earlier_File(const std::string& path) {
     file.Load_Existing_XML(path);
     const pugi::xml_node race = file.Document().child("race");
     if (!race) return earlier;
-    earlier.course_results =
-        Result_Export::Trimmed(Child_Text(race.child("raceinfo"), "racetype")) == "course";
+    const pugi::xml_node raceinfo = race.child("raceinfo");
+    earlier.course_results = Result_Export::Trimmed(Child_Text(raceinfo, "racetype")) == "course";
+    earlier.event = Child_Text(raceinfo, "event");
     for (pugi::xml_node heat : race.child("heats").children("heat"))
-        earlier.heats.push_back({heat.attribute("id").value(), heat.attribute("name").value(),
-                                 heat.attribute("start_time").value()});
-    for (pugi::xml_node result : race.child("results").children("result")) {
-        Kept_Result kept{result.attribute("id").value(), {}};
-        for (pugi::xml_node entry : result.children("competitor"))
-            kept.competitors.push_back(
-                {entry.attribute("nbr").value(), Child_Text(entry, "elapsed_time"),
-                 Child_Text(entry, "delta_time"), Child_Text(entry, "place"),
-                 Child_Text(entry, "video_file"), Child_Text(entry, "video_frame")});
-        earlier.results.push_back(std::move(kept));
-    }
+        Add_Once(earlier.heat_ids, heat.attribute("id").value());
+    for (pugi::xml_node result : race.child("results").children("result"))
+        Add_Once(earlier.heat_ids, result.attribute("id").value());
     return earlier;
 }
 
-void Add_Heat(Class_Kestrova_result_XML& xml, const Result_Export_Heat& heat) {
-    xml.Create_Heat_node(heat.heat_id, heat.heat_comment,
-                         Result_Export::Trimmed(heat.start_time_label));
+// The heat as the question names it: its ID and, when there is one, its event.
+std::string Heat_Text(std::string_view ids, std::string_view event) {
+    std::string text = "heat " + std::string(ids);
+    if (!event.empty()) text += " of \"" + std::string(event) + "\"";
+    return text;
 }
 
-void Add_Results(Class_Kestrova_result_XML& xml, const Result_Export_Heat& heat) {
+// The question to ask before the export replaces an existing file, or none when the file
+// holds nothing but an earlier export of this same heat.
+std::optional<std::string> Replace_Question(const std::string& path, const Result_Export_Heat& heat,
+                                            const Earlier_File& earlier) {
+    if (!earlier.course_results)
+        return "The file " + path + " holds no course results. Replace it?";
+    const bool other_heat = earlier.event != heat.event_name ||
+                            std::any_of(earlier.heat_ids.begin(), earlier.heat_ids.end(),
+                                        [&](const std::string& id) { return id != heat.heat_id; });
+    if (!other_heat || earlier.heat_ids.empty()) return std::nullopt;
+    std::string ids;
+    for (const std::string& id : earlier.heat_ids) ids += (ids.empty() ? "" : ", ") + id;
+    return "The file " + path + " holds the results of " + Heat_Text(ids, earlier.event) +
+           ". Replace them with " + Heat_Text(heat.heat_id, heat.event_name) + "?";
+}
+
+void Add_Heat_And_Results(Class_Kestrova_result_XML& xml, const Result_Export_Heat& heat) {
+    xml.Create_Heat_node(heat.heat_id, heat.heat_comment,
+                         Result_Export::Trimmed(heat.start_time_label));
     xml.Create_Result_Node(heat.heat_id);
     for (const Result_Row_Texts& row : heat.rows) {
         if (row.rank.empty()) break;
@@ -97,36 +104,6 @@ void Add_Results(Class_Kestrova_result_XML& xml, const Result_Export_Heat& heat)
                                    Result_Export::Trimmed(row.delta.value_or("")),
                                    Result_Export::Trimmed(row.rank), "", "");
     }
-}
-
-// The heats and results of the earlier file in their order, the exported heat in place
-// of its own earlier entries or after all of them.
-void Add_Heats_And_Results(Class_Kestrova_result_XML& xml, const Result_Export_Heat& heat,
-                           const Earlier_File& earlier) {
-    bool heat_added = false;
-    for (const Kept_Heat& kept : earlier.heats) {
-        if (kept.id == heat.heat_id) {
-            if (!heat_added) Add_Heat(xml, heat);
-            heat_added = true;
-        } else {
-            xml.Create_Heat_node(kept.id, kept.name, kept.start_time);
-        }
-    }
-    if (!heat_added) Add_Heat(xml, heat);
-
-    bool results_added = false;
-    for (const Kept_Result& kept : earlier.results) {
-        if (kept.id == heat.heat_id) {
-            if (!results_added) Add_Results(xml, heat);
-            results_added = true;
-            continue;
-        }
-        xml.Create_Result_Node(kept.id);
-        for (const Kept_Competitor& c : kept.competitors)
-            xml.Create_Competitor_Node(kept.id, c.nbr, c.elapsed_time, c.delta_time, c.place,
-                                       c.video_file, c.video_frame);
-    }
-    if (!results_added) Add_Results(xml, heat);
 }
 
 }  // namespace
@@ -147,15 +124,14 @@ bool Export_New_XML_File(const Result_Export_Heat& heat) {
         Result_Export::XML_File_Path(Module_canoe::g_Export_Folder, heat.recording_file);
     Module_canoe::g_Export_File = path;
 
-    Earlier_File earlier;
     if (Module_dependant::FileExists(path)) {
-        earlier = Read_Earlier_File(path);
-        if (!earlier.course_results &&
-            prompts::message_box(
-                {.text = "The file " + path + " holds no course results. Replace it?",
-                 .buttons = prompts::Buttons::OK_Cancel,
-                 .title = "Export",
-                 .default_answer = prompts::Answer::Cancel}) != prompts::Answer::OK)
+        const std::optional<std::string> question =
+            Replace_Question(path, heat, Read_Earlier_File(path));
+        if (question && prompts::message_box({.text = *question,
+                                              .buttons = prompts::Buttons::OK_Cancel,
+                                              .title = "Export",
+                                              .default_answer = prompts::Answer::Cancel}) !=
+                            prompts::Answer::OK)
             return false;
     }
 
@@ -171,7 +147,7 @@ bool Export_New_XML_File(const Result_Export_Heat& heat) {
     xml.Heat_Started(Result_Export::Heat_Start_Text(heat.start_local_ms));
     xml.Last_Capture(heat.last_capture);
     xml.lastFile("True");
-    Add_Heats_And_Results(xml, heat, earlier);
+    Add_Heat_And_Results(xml, heat);
     return xml.Serialize();
 }
 

@@ -6,11 +6,12 @@
 // them; a status code as the time with no gap).
 //
 // The file is "QJ_Result_Heat" + the heat part of the recording's file name + ".xml" in
-// the export folder, so recordings whose names give the same heat part share one file.
-// An existing course result file therefore keeps its other heats: the heat exported
-// replaces its own earlier heat and results (exporting the same heat again gives the
-// same file as the first time) and is added after the others otherwise. An existing file
-// that holds no course results is replaced only when the operator agrees.
+// the export folder. Each export builds a new document of its one heat and the save
+// replaces the file, so exporting the same heat again gives the same file as the first
+// time. Since recordings whose names give the same heat part share the file name, an
+// existing file that holds the results of another heat (or of another event), or no
+// course results at all, is replaced only when the operator agrees; one recording's race
+// information never stands over another's heats.
 #include <string>
 
 #include "results/Result_Export_Heat.h"

@@ -66,14 +66,8 @@ void Fill_Results() {
 void Clear_Results(Frm_results& window) {
     Error_Trap trap("Clear_Results", "Form", "Frm_kanot_2");
     trap.run([&] {
-        for (std::size_t row = 0; row < window.Lbl_result_rank.size(); ++row) {
-            window.Lbl_result_rank[row]->clear();
-            window.Lbl_result_lane[row]->clear();
-            window.Lbl_result_time[row]->clear();
-            window.Lbl_result_delta_time[row]->clear();
-        }
+        window.Clear_Results();
         window.Lbl_heat->clear();
-        window.Lbl_capture_time->clear();
     });
 }
 

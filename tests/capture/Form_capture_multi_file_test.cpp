@@ -64,6 +64,29 @@ TEST_F(Window_Test, CaptureFilesOpensTheWindowWithItsRowsAndTheCameraRunning) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Window_Test, ALeftClickOnTheFolderChoosesTheCaptureFolderKeptWithItsSeparator) {
+    Form_capture_multi_file& window = open_window();
+    const std::filesystem::path other = home() / "heats";
+    std::filesystem::create_directories(other);
+    QTest::mouseClick(window.Lbl_capture_folder, Qt::RightButton);
+    EXPECT_TRUE(prompts->file_requests().empty());
+
+    prompts->answer_file(other.string());
+    QTest::mouseClick(window.Lbl_capture_folder, Qt::LeftButton);
+    ASSERT_EQ(prompts->file_requests().size(), 1u);
+    EXPECT_EQ(prompts->file_requests()[0].owner, &window);
+    const std::string chosen = other.string() + "/";
+    EXPECT_EQ(Module_canoe::g_Folders.Recording_Folder, chosen);
+    EXPECT_EQ(setting("save_folder1"), chosen);
+    EXPECT_EQ(window.Lbl_capture_folder->text().toStdString(), chosen);
+
+    // Cancelling keeps the folder; a heat's file goes into the folder chosen.
+    prompts->answer_file(std::nullopt);
+    QTest::mouseClick(window.Lbl_capture_folder, Qt::LeftButton);
+    EXPECT_EQ(setting("save_folder1"), chosen);
+    EXPECT_EQ(new_file(0, "A1"), chosen + "RegattaHeatA1 2026_06_01 10_00_05.ve2");
+}
+
 TEST_F(Window_Test, AHeatIsRecordedStartedCapturedInPiecesFinishedAndReadInTheViewer) {
     Form_capture_multi_file& window = open_window();
     Module_canoe::g_Lane_Num = 0;

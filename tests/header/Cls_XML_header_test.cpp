@@ -85,28 +85,26 @@ TEST_F(Cls_XML_header_Test, LoadedLayoutSerialisesBackUnchanged) {
     ASSERT_TRUE(header.Parsed());
     EXPECT_EQ(header.XML_len(), 0);  // counts only what was serialised
     EXPECT_EQ(header.XML_string(), stored);
-    EXPECT_EQ(header.XML_len(), static_cast<int16_t>(stored.size()));
+    EXPECT_EQ(header.XML_len(), static_cast<int32_t>(stored.size()));
 }
 
-TEST_F(Cls_XML_header_Test, LengthCountsUpTo32767Bytes) {
+TEST_F(Cls_XML_header_Test, LengthCountsPast16Bits) {
     const std::string head = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n<a>";
     const std::string tail = "</a>\r\n";
-    for (const std::size_t total : {32767u, 32768u}) {
-        const std::string text = head + std::string(total - head.size() - tail.size(), 'x') + tail;
+    for (const int32_t total : {32'767, 32'768, 99'879, 150'000}) {
+        const std::string text =
+            head + std::string(static_cast<std::size_t>(total) - head.size() - tail.size(), 'x') +
+            tail;
         header.XML_string(text);
         header.DOM_serialize();
-        if (total == 32767u) {
-            EXPECT_EQ(header.XML_len(), 32767);
-        } else {
-            EXPECT_EQ(error_of([&] { header.XML_len(); }), 6);
-        }
+        EXPECT_EQ(header.XML_len(), total);
     }
 }
 
 TEST_F(Cls_XML_header_Test, GetDomStringLeavesTheCachedTextAlone) {
     header.XML_string("<a>1</a>");
     header.DOM_serialize();
-    const int16_t before = header.XML_len();
+    const int32_t before = header.XML_len();
     header.XML_string("<a>12345</a>");
     EXPECT_NE(header.Get_DOM_string().size(), static_cast<std::size_t>(before));
     EXPECT_EQ(header.XML_len(), before);

@@ -233,7 +233,7 @@ TEST_F(Create_Header_Test, DefaultDocumentIsExactlyTheStationLayout) {
     header.Create_Header();
     const std::string text = header.XML_string();
     EXPECT_EQ(text, expected_document(false, false));
-    EXPECT_EQ(header.XML_len(), static_cast<int16_t>(text.size()));
+    EXPECT_EQ(header.XML_len(), static_cast<int32_t>(text.size()));
     EXPECT_NEAR(static_cast<double>(text.size()), 21400.0, 300.0);
 }
 
@@ -255,11 +255,12 @@ TEST_F(Create_Header_Test, SiblingSectionsOnlyWithTheirSwitches) {
     EXPECT_NE(text.find("</golf>\r\n\r\n<pelumbra>"), std::string::npos);
 }
 
-TEST_F(Create_Header_Test, GolfHeaderIsLongerThanTheLengthCanCount) {
+TEST_F(Create_Header_Test, GolfHeaderIsCountedPast16Bits) {
     header.Golfing(true);
     header.Create_Header();
-    EXPECT_GT(header.Get_DOM_string().size(), 32767u);
-    EXPECT_EQ(error_of([&] { header.XML_len(); }), 6);
+    const std::string text = header.XML_string();
+    EXPECT_GT(text.size(), 32767u);
+    EXPECT_EQ(header.XML_len(), static_cast<int32_t>(text.size()));
 }
 
 TEST_F(Create_Header_Test, XmllintReadsTheDefaultHeaderAsTheLayoutSays) {

@@ -85,8 +85,13 @@ TEST_F(Front_Office_Test, ChoosingAFolderStoresItWithItsSeparator) {
     Form_Kestrova_marathon& w = ready_window();
     const auto other = home() / "share";
     std::filesystem::create_directories(other);
+    // Only a left click opens the chooser, modal to the marathon window.
+    QTest::mouseClick(w.Label_fodf, Qt::RightButton);
+    EXPECT_TRUE(prompts->file_requests().empty());
     prompts->answer_file(other.string());
     QTest::mouseClick(w.Label_fodf, Qt::LeftButton);
+    ASSERT_EQ(prompts->file_requests().size(), 1u);
+    EXPECT_EQ(prompts->file_requests()[0].owner, &w);
     EXPECT_EQ(w.FO_data_folder, other.string() + "/");
     EXPECT_EQ(Non_dependant::Read_Ini_Value("Canoe", "fo_data_folder",
                                             Module_vek_Globals::g_Ini_Path, ""),

@@ -119,10 +119,10 @@ TEST_F(Append_Test, CloseEmptiesTheObjectEvenWhenTheCountCannotBeWritten) {
     cls_AVI_handler rec;
     rec.File_name(file);
     rec.Append_DV_frame(pattern_frames()[1]);
-    // The header has grown beyond its length field: the count's write is refused.
+    // The header has grown beyond its space: the count's write is refused.
     Cls_XML_header longer;
     longer.XML_string(rec.XML_Header_string());
-    longer.Heat_comment(1, std::string(40'000, 'c'));
+    longer.Heat_comment(1, std::string(100'000, 'c'));
     rec.XML_Header_string(longer.XML_string());
     const std::string before = read_file(file);
     rec.Close_File();

@@ -79,17 +79,50 @@ TEST_F(Header_Rewrite_Test, LongerAndShorterHeadersLeaveTheFramesAlone) {
     EXPECT_EQ(reopened.num_frames(), 10);
 }
 
+TEST_F(Header_Rewrite_Test, AHeaderOfMoreThan32767BytesIsRewrittenAndReadBack) {
+    // A header with the golf section beside this program's, as the converted copies have.
+    Cls_XML_header golf;
+    golf.Golfing(true);
+    golf.Create_Header();
+    golf.Frames_no(10);
+    const std::string text = golf.XML_string();
+    ASSERT_GT(text.size(), 32'767u);
+    rec.XML_Header_string(text);
+    rec.Write_XML_header();
+    EXPECT_TRUE(reports.empty());
+    const std::string bytes = read_file(file);
+    // The text as written (with the update stamp) and its length in the record.
+    EXPECT_GT(le32(bytes, 12), 32'767);
+    EXPECT_EQ(static_cast<std::size_t>(le32(bytes, 12)), stored_header(bytes).size());
+    EXPECT_EQ(bytes.substr(99'999, 6), "hdrend");
+    EXPECT_EQ(framemd5(file, 100'005), frames_md5);
+
+    cls_AVI_handler reopened;
+    ASSERT_TRUE(reopened.Open_File(file));
+    Cls_XML_header read_back;
+    read_back.XML_string(reopened.XML_Header_string());
+    EXPECT_TRUE(read_back.is_Golf());
+    EXPECT_EQ(reopened.num_frames(), 10);
+    // And it is rewritten again from there.
+    rewrite_with_comment("after");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(heat_comment_stored(), "after");
+}
+
 TEST_F(Header_Rewrite_Test, OversizeHeaderIsRefusedBeforeAnythingIsWritten) {
     const std::string before = read_file(file);
-    // 40,000 characters: beyond the length field, though within the header space.
-    rewrite_with_comment(std::string(40'000, 'O'));
+    // 100,000 characters: beyond the header space before "hdrend".
+    rewrite_with_comment(std::string(100'000, 'O'));
     EXPECT_EQ(read_file(file), before);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].errproc, "Write_XML_header of Class Module cls_AVI_handler");
-    EXPECT_EQ(reports[0].errnum, 6);
+    EXPECT_EQ(reports[0].errnum, 5);
+    EXPECT_NE(reports[0].errdesc.find("does not fit the header space of the recording"),
+              std::string::npos)
+        << reports[0].errdesc;
 
-    // Within the length field, beyond the header space of a recording whose first frame
-    // lies early: refused as well.
+    // Beyond the header space of a recording whose first frame lies early: refused as
+    // well.
     reports.clear();
     std::string early = before;
     early.replace(4, 4, std::string("\xa8\x61\x00\x00", 4));  // data offset 25,000

@@ -73,6 +73,11 @@ TEST_F(Rename_Test, ConvertedCopyIsAnOwnContainer) {
     header.XML_string(stored_header(copy));
     EXPECT_EQ(header.Frames_no(), 3);
     EXPECT_EQ(header.Streams_no(), 1);
+    // The default header with its golf section: nothing of it is left out.
+    EXPECT_TRUE(header.is_Golf());
+    EXPECT_TRUE(header.is_Kestrova());
+    EXPECT_GT(le32(copy, 12), 32'767);
+    EXPECT_EQ(static_cast<std::size_t>(le32(copy, 12)), stored_header(copy).size());
     EXPECT_EQ(read_file(path("old.ve1")), content);
     EXPECT_TRUE(rec.File_open());
 

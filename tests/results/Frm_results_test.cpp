@@ -3,7 +3,10 @@
 // questions; a click on a row moving the viewer to the finisher's goal field; closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <string>
@@ -397,14 +400,105 @@ TEST_F(Frm_results_Test, A_click_on_a_rows_place_moves_the_viewer_to_that_finish
 TEST_F(Frm_results_Test, The_pointer_over_a_rows_place_shows_the_frame_only_where_a_click_leads) {
     open_heat(Heat_A1);
     Frm_results& w = window();
-    w.Lbl_result_rank_MouseMove(0);
-    EXPECT_FALSE(w.Lbl_result_rank[0]->cursor().pixmap().isNull());
-    EXPECT_EQ(w.Lbl_result_rank[0]->cursor().hotSpot(), QPoint(0, 0));
-    w.Lbl_result_rank_MouseMove(3);  // disqualified
-    w.Lbl_result_rank_MouseMove(8);  // blank
-    EXPECT_TRUE(w.Lbl_result_rank[3]->cursor().pixmap().isNull());
-    EXPECT_TRUE(w.Lbl_result_rank[8]->cursor().pixmap().isNull());
+    // The mouse moving over a row's place, as the window receives it.
+    const auto hover = [&](int row) {
+        QLabel* place = w.Lbl_result_rank[static_cast<std::size_t>(row)];
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), place->mapToGlobal(QPointF(5, 5)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(place, &move);
+        return place->cursor();
+    };
+    EXPECT_FALSE(hover(0).pixmap().isNull());
+    EXPECT_EQ(hover(0).hotSpot(), QPoint(0, 0));
+    EXPECT_TRUE(hover(3).pixmap().isNull());  // disqualified
+    EXPECT_TRUE(hover(8).pixmap().isNull());  // blank
+    EXPECT_EQ(w.Lbl_result_rank[8]->cursor().shape(), Qt::ArrowCursor);
+
+    // Once Clear all results has blanked the rows, the row that led to a goal field shows
+    // the plain pointer at once and keeps it under the mouse.
+    prompts->answer_message(Answer::OK);
+    w.item_clear_all_results->trigger();
+    ASSERT_TRUE(w.Lbl_result_rank[0]->text().isEmpty());
+    EXPECT_FALSE(w.Lbl_result_rank[0]->testAttribute(Qt::WA_SetCursor));
+    EXPECT_TRUE(hover(0).pixmap().isNull());
+    EXPECT_FALSE(w.Lbl_result_rank[0]->testAttribute(Qt::WA_SetCursor));
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Frm_results_Test, The_correction_shows_its_sign_and_colour_and_the_corrected_start) {
+    constexpr int32_t h = 3'600'000, m = 60'000, s = 1'000;
+    using Fields = std::vector<std::string>;
+    const struct {
+        const char* what;
+        int32_t start, correction;
+        bool minus;
+        Fields correction_fields, corrected_fields;
+    } cases[] = {
+        {"a negative correction",
+         10 * h,
+         -1'500,
+         true,
+         {"00", "00", "01", "50"},
+         {"09", "59", "58", "50"}},
+        {"a positive correction",
+         10 * h,
+         61'230,
+         false,
+         {"00", "01", "01", "23"},
+         {"10", "01", "01", "23"}},
+        {"no correction",
+         9 * h + 5 * m + 3'120,
+         0,
+         false,
+         {"00", "00", "00", "00"},
+         {"09", "05", "03", "12"}},
+        // Past midnight the clock of the next day.
+        {"past midnight",
+         23 * h + 59 * m + 59 * s,
+         2'500,
+         false,
+         {"00", "00", "02", "50"},
+         {"00", "00", "01", "50"}},
+        // Before midnight the non-zero components carry the minus sign.
+        {"before midnight",
+         1'000,
+         -62'500,
+         true,
+         {"00", "01", "02", "50"},
+         {"00", "-01", "-01", "-50"}},
+    };
+    Frm_results& w = window();
+    const auto texts = [](const std::array<QLabel*, 4>& fields) {
+        Fields out;
+        for (const QLabel* field : fields) out.push_back(field->text().toStdString());
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.orig_Start_Local_Time = c.start;
+        w.Display_Original_Start_Time();
+        Module_canoe::g_Start_Correction = c.correction;
+        w.Display_Compensate_Mill();
+        EXPECT_EQ(w.Lbl_Minus->isVisibleTo(w.Frm_correction), c.minus);
+        EXPECT_EQ(w.Lbl_Minus->text(), "-");
+        EXPECT_EQ(texts(w.Lbl_hms_correction), c.correction_fields);
+        for (const QLabel* field : w.Lbl_hms_correction) {
+            EXPECT_EQ(field->palette().color(QPalette::WindowText),
+                      c.minus ? QColor(255, 0, 0) : QColor(0, 0, 255));
+        }
+        EXPECT_EQ(texts(w.Lbl_hms_corrected), c.corrected_fields);
+        EXPECT_EQ(w.Corrected_Start_Local_Time, c.start + c.correction);
+    }
+    // The rendered window shows the sign in the correction's dark red.
+    w.show();
+    Module_canoe::g_Start_Correction = -1'500;
+    w.Display_Compensate_Mill();
+    const QImage sign = w.Lbl_Minus->grab().toImage();
+    bool dark_red = false;
+    for (int y = 0; y < sign.height(); ++y)
+        for (int x = 0; x < sign.width(); ++x)
+            dark_red = dark_red || sign.pixelColor(x, y) == QColor(192, 0, 0);
+    EXPECT_TRUE(dark_red);
 }
 
 TEST_F(Frm_results_Test, It_opens_against_the_viewers_right_edge) {

@@ -297,33 +297,80 @@ TEST_F(Result_Export_Test, The_course_XML_file_of_a_heat_holds_its_race_heat_and
     EXPECT_EQ(loaded.Count_Competitor_Nodes(), 5);
 }
 
+// Recordings without "Heat" in their names all give QJ_Result_Heat.xml: a second export
+// into that file replaces an earlier export of its own heat and asks before it replaces
+// another heat's or another event's results.
 TEST_F(Result_Export_Test,
-       Two_races_sharing_a_file_name_are_both_kept_and_one_exported_again_replaces) {
-    // Recordings without "Heat" in their names both give QJ_Result_Heat.xml.
-    open_heat(Export_Heat_A1, "Sprint_first.ve2");
-    export_as(2);
-    open_heat(Export_Heat_A2, "Sprint_second.ve2");
-    window().Cmd_export->click();
-    open_heat(Export_Heat_A2, "Sprint_second.ve2");
-    window().Cmd_export->click();
-
-    const fs::path file = exports / "QJ_Result_Heat.xml";
-    if (test_support::xmllint_available()) {
-        EXPECT_EQ(test_support::xmllint_check(file).exit_code, 0);
-        EXPECT_EQ(test_support::xmllint_xpath(file, "count(//heat)").output, "2\n");
-        EXPECT_EQ(test_support::xmllint_xpath(file, "count(//result)").output, "2\n");
-        EXPECT_EQ(test_support::xmllint_xpath(file,
-                                              "string(//result[@id='A2']/competitor[2]/"
-                                              "delta_time)")
-                      .output,
-                  "+1,25\n");
+       A_course_XML_file_holds_one_export_and_another_heat_is_replaced_only_when_agreed) {
+    const auto heat_A2_of = [](const char* event) {
+        return [event](Cls_XML_header& h) {
+            Export_Heat_A2(h);
+            h.Event_name(event);
+        };
+    };
+    const std::string file = (exports / "QJ_Result_Heat.xml").string();
+    struct Case {
+        const char* what;
+        std::function<void(Cls_XML_header&)> first, second;
+        std::string question;  // empty: none asked
+        const char* second_event;
+    };
+    const std::vector<Case> cases = {
+        {"the same heat again", Export_Heat_A2, Export_Heat_A2, "", "Spring Cup"},
+        {"another heat", Export_Heat_A1, Export_Heat_A2,
+         "The file " + file +
+             " holds the results of heat A1 of \"Spring; \"Cup\" \xC3\xA9\". Replace them "
+             "with heat A2 of \"Spring Cup\"?",
+         "Spring Cup"},
+        {"the same heat ID of another event", heat_A2_of("Monday Regatta"),
+         heat_A2_of("Tuesday Regatta"),
+         "The file " + file +
+             " holds the results of heat A2 of \"Monday Regatta\". Replace them with heat A2 "
+             "of \"Tuesday Regatta\"?",
+         "Tuesday Regatta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        open_heat(c.first, "Sprint_first.ve2");
+        export_as(2);
+        const std::string first = test_support::read_file(file);
+        const std::size_t asked_before = prompts->shown().size();
+        for (const Answer answer : {Answer::Cancel, Answer::OK}) {
+            window().Frm_export_mess->hide();
+            if (!c.question.empty()) prompts->answer_message(answer);
+            open_heat(c.second, "Sprint_second.ve2");
+            window().Cmd_export->click();
+            const bool replaced = c.question.empty() || answer == Answer::OK;
+            EXPECT_EQ(window().Frm_export_mess->isVisibleTo(&window()), replaced);
+            if (!replaced) EXPECT_EQ(test_support::read_file(file), first);
+            if (c.question.empty()) break;
+        }
+        ASSERT_EQ(prompts->shown().size() - asked_before, c.question.empty() ? 0u : 2u);
+        for (std::size_t i = asked_before; i < prompts->shown().size(); ++i) {
+            EXPECT_EQ(prompts->shown()[i].text, c.question);
+            EXPECT_EQ(prompts->shown()[i].default_answer, Answer::Cancel);
+        }
+        // The file holds the second export alone, with its own race information.
+        if (test_support::xmllint_available()) {
+            EXPECT_EQ(test_support::xmllint_check(file).exit_code, 0);
+            EXPECT_EQ(test_support::xmllint_xpath(file, "count(//heat)").output, "1\n");
+            EXPECT_EQ(test_support::xmllint_xpath(file, "count(//result)").output, "1\n");
+            EXPECT_EQ(test_support::xmllint_xpath(file, "string(//heat/@id)").output, "A2\n");
+            EXPECT_EQ(test_support::xmllint_xpath(file,
+                                                  "string(//result[@id='A2']/competitor[2]/"
+                                                  "delta_time)")
+                          .output,
+                      "+1,25\n");
+            EXPECT_EQ(test_support::xmllint_xpath(file, "string(//heat_started_at)").output,
+                      "10:00:00\n");
+            EXPECT_EQ(test_support::xmllint_xpath(file, "string(//event)").output,
+                      std::string(c.second_event) + "\n");
+        }
+        Class_Kestrova_result_XML loaded;
+        loaded.Load_Existing_XML(file);
+        EXPECT_EQ(loaded.Count_Competitor_Nodes(), 2);
     }
-    Class_Kestrova_result_XML loaded;
-    loaded.Load_Existing_XML(file.string());
-    EXPECT_EQ(loaded.Count_Competitor_Nodes(), 7);
-    const std::string xml = loaded.XML();
-    EXPECT_LT(xml.find("<heat id=\"A1\" name=\"Final A\""), xml.find("<heat id=\"A2\""));
-    EXPECT_NE(xml.find("<event>Spring Cup</event>"), std::string::npos);
 
     // Recordings whose names give different heat parts write files of their own.
     open_heat(Export_Heat_A2, "RegattaHeatA2 2013_06_09.ve2");
@@ -374,11 +421,17 @@ TEST_F(Result_Export_Test, The_format_and_the_folder_are_settings) {
     w.Opt_exp_format[2]->click();
     EXPECT_EQ(ini_value("expformat"), "2");
 
+    // Only a left click opens the chooser.
+    QTest::mouseClick(w.Lbl_export_folder, Qt::RightButton);
+    QTest::mouseClick(w.Lbl_export_folder, Qt::MiddleButton);
+    EXPECT_TRUE(prompts->file_requests().empty());
+
     // A folder chosen is kept with its separator; cancelling keeps the folder.
     const fs::path other = home() / "other";
     fs::create_directories(other);
     prompts->answer_file(other.string());
     QTest::mouseClick(w.Lbl_export_folder, Qt::LeftButton);
+    ASSERT_EQ(prompts->file_requests().size(), 1u);
     EXPECT_EQ(prompts->file_requests().at(0).owner, &w);
     EXPECT_EQ(prompts->file_requests().at(0).folder, exports.string() + "/");
     EXPECT_EQ(Module_canoe::g_Export_Folder, other.string() + "/");

@@ -101,11 +101,22 @@ TEST(Result_List, The_correction_is_asked_for_each_timed_row_only) {
 }
 
 TEST(Result_List, Extreme_corrections_and_times_give_texts_without_overflow) {
-    const Result_List list =
-        list_of(ranked({{1, -2'000'000'000, 1, 1}, {2, 9'999'999, 2, 2}}), INT32_MIN);
-    ASSERT_EQ(list.rows.size(), 2u);
-    EXPECT_FALSE(list.rows[0].time->empty());
-    EXPECT_FALSE(list.rows[1].delta->empty());
+    // The race time is the finish less the correction, taken whole and shown within one
+    // day (its sign kept); the gap is taken whole as well.
+    const struct {
+        int32_t correction;
+        Rows rows;
+    } cases[] = {
+        {INT32_MIN,
+         {{"1", "1", " 16:58:03,64", "+0,00"}, {"2", "2", " 23:18:03,64", "+6:19:59,99"}}},
+        {INT32_MAX, {{"1", "1", "-04:43,64", "+0,00"}, {"2", "2", "-17:44:43,64", "+6:19:59,99"}}},
+    };
+    for (const auto& c : cases) {
+        const Result_List list =
+            list_of(ranked({{1, -2'000'000'000, 1, 1}, {2, 9'999'999, 2, 2}}), c.correction);
+        EXPECT_EQ(list.rows, c.rows) << c.correction;
+        EXPECT_EQ(list.timed_places, 2);
+    }
 }
 
 TEST(Result_List, Ties_ranked_by_the_earlier_attachment_get_places_of_their_own) {
