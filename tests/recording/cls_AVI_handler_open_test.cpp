@@ -319,14 +319,14 @@ TEST_F(Open_Test, HeaderSwitchesOutliveTheOpenings) {
     golfing.Golfing(true);
     ASSERT_TRUE(golfing.Open_File(path("a.ve2")));
     ASSERT_TRUE(golfing.Open_File(path("b.ve2")));
-    // A new header now carries the golf section. It is longer than the length field
-    // counts, so its write is refused and the file keeps its header.
-    const std::string before = test_support::read_file(path("b.ve2"));
+    // A new header now carries the golf section; longer than 32,767 bytes, it is written
+    // into the file all the same.
     golfing.ReCreate_XML_header();
     EXPECT_NE(golfing.Get_DOM_string().find("<golf>"), std::string::npos);
-    EXPECT_EQ(test_support::read_file(path("b.ve2")), before);
-    EXPECT_EQ(report_locations(),
-              std::vector<std::string>{"Write_XML_header of Class Module cls_AVI_handler"});
+    const std::string stored = test_support::read_file(path("b.ve2"));
+    EXPECT_GT(le32(stored, 12), 32'767);
+    EXPECT_NE(stored_header(stored).find("<golf>"), std::string::npos);
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Open_Test, SlotOfTheObject) {
