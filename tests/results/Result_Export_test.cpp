@@ -421,6 +421,12 @@ TEST_F(Result_Export_Test, The_format_and_the_folder_are_settings) {
     w.Opt_exp_format[2]->click();
     EXPECT_EQ(ini_value("expformat"), "2");
 
+    // A click on the drive kind looks again.
+    platform::drive_type::use_fake(
+        [](const std::string&) { return platform::drive_type::Removable; });
+    QTest::mouseClick(w.Text_remote->viewport(), Qt::LeftButton);
+    EXPECT_EQ(w.Text_remote->toPlainText(), "Removable");
+
     // Only a left click opens the chooser.
     QTest::mouseClick(w.Lbl_export_folder, Qt::RightButton);
     QTest::mouseClick(w.Lbl_export_folder, Qt::MiddleButton);
