@@ -4,7 +4,8 @@
 #   make bench  build and run the benchmarks
 #   make soak   kill the heat-file writer hundreds of times and check every file it left
 #   make test-asan  the recording, header and platform tests under ASan and UBSan
-#   make fuzz   build the libFuzzer programs with clang 16 and run each for FUZZ_SECONDS
+#   make fuzz   build the libFuzzer programs with clang 16 and run each for FUZZ_SECONDS;
+#               each program's runs are listed at the end (build-fuzz/fuzz-runs.txt)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -64,12 +65,16 @@ fuzz:
 	    -DKESTROVA_FUZZ=ON -DCMAKE_CXX_FLAGS_FUZZ="-O1 -g -fno-omit-frame-pointer \
 	    -fsanitize=fuzzer-no-link,address,undefined"; fi
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(addprefix fuzz_,$(FUZZ_TARGETS))
-	@for t in $(FUZZ_TARGETS); do \
+	@rm -f $(FUZZ_BUILD)/fuzz-runs.txt; for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
-	  ASAN_OPTIONS=detect_leaks=0 ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
-	    -max_len=400000 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t || exit 1; \
-	done
+	  { ASAN_OPTIONS=detect_leaks=0 ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
+	    -max_len=400000 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t 2>&1; \
+	    echo $$? > $(FUZZ_BUILD)/fuzz.status; } | tee $(FUZZ_BUILD)/fuzz_$$t.log; \
+	  echo "fuzz_$$t: $$(grep '^Done' $(FUZZ_BUILD)/fuzz_$$t.log || echo stopped)" \
+	    >> $(FUZZ_BUILD)/fuzz-runs.txt; \
+	  [ "$$(cat $(FUZZ_BUILD)/fuzz.status)" = 0 ] || { cat $(FUZZ_BUILD)/fuzz-runs.txt; exit 1; }; \
+	done; cat $(FUZZ_BUILD)/fuzz-runs.txt
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
