@@ -121,10 +121,8 @@ void item_toggle_showgoalline_Click() {
 }
 
 void item_toggle_rotated_Click() {
-    handled(at("item_toggle_rotated_Click"), [] {
-        recording().rotated(!recording().rotated());
-        recording().Write_XML_header();
-    });
+    // The setter writes the header itself.
+    handled(at("item_toggle_rotated_Click"), [] { recording().rotated(!recording().rotated()); });
 }
 
 void item_toggle_flip_lanemarks_Click() {
@@ -158,10 +156,8 @@ void item_set_heat_id_Click() {
 
 void set_event_name(const char* handler, const char* prompt) {
     handled(at(handler), [&] {
-        if (const auto answer = ask(prompt)) {
-            recording().Event_name(*answer);
-            recording().Write_XML_header();
-        }
+        // The setter writes the header itself.
+        if (const auto answer = ask(prompt)) recording().Event_name(*answer);
     });
 }
 

@@ -239,6 +239,9 @@ start_capture() {
 # The viewer's title: the program's name and the recording open in it.
 viewer_title='Kestrova.* file = .*'
 
+# The title of the program's message and input boxes.
+message_title=Kestrova
+
 # Form menu of the capture window: its items in the order shown.
 capture_form_menu_x=26
 capture_item_marathon=3
@@ -357,12 +360,53 @@ case_result_window_comes_back() {
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
 }
 
+# A heat whose file may only be read (its write bits cleared, as on a write-protected
+# stick) opens in the viewer; a time attached by a digit key and a header change from the
+# result window's start correction each say "File is read-only!" once, and the file stays
+# as it was.
+case_read_only_heat_refuses_changes() {
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
+  start_program
+  start_capture
+  capture_heat 0 1
+  local file before viewer results
+  file=$(recording_of 1)
+  press_in "$capture_window" ctrl+l
+  wait_window "$viewer_title" >/dev/null || exit 1
+  stop_pid "$program_pid"
+  chmod a-w "$file"
+  before=$(md5sum <"$file")
+  start_program "$file"
+  local startup
+  startup=$(wait_window "Kestrova Startup") || exit 1
+  click_control "$startup" $((2520 + 360)) $((1560 + 360 + 480)) 1200 495 # "View recordings"
+  click_control "$startup" 3720 3840 2655 735                              # "Go"
+  viewer=$(wait_window "$viewer_title") || exit 1
+  press_in "$viewer" 2
+  answer_box "$message_title" Return
+  # The start correction of the result window: its seconds chosen, the up arrow held a
+  # moment; its release stores the correction.
+  results=$(wait_window "Kestrova Results") || exit 1
+  click_in "$results" 82 616
+  xdotool mousemove --window "$results" 127 610 mousedown 1
+  sleep 0.5
+  xdotool mouseup 1
+  answer_box "$message_title" Return
+  sleep 1 # a second box would be up by now
+  has_no_window "$message_title" || fail "a second box after one refused change"
+  [ "$(md5sum <"$file")" = "$before" ] || fail "the read-only heat was changed"
+  [ ! -e "$file.header-journal" ] || fail "a refused change left a journal"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
   capture_close_ends_program
   marathon_close_returns_course_mode
   result_window_comes_back
+  read_only_heat_refuses_changes
 )
 
 start_display() {

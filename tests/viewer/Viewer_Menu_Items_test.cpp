@@ -414,6 +414,47 @@ std::string menu_item_case_name(const ::testing::TestParamInfo<Item_Case>& info)
     return info.param.name;
 }
 
+// On a recording that may only be read, every item that changes its header says so once
+// and leaves the file as it was.
+class Read_Only_Menu_Test : public menu_test::Menu_Test {};
+
+TEST_F(Read_Only_Menu_Test, HeaderChangesAreRefusedOnceEachAndTheFileStaysAsItWas) {
+    const std::string path = write_heat("Heat12_final.ve2");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = test_support::read_file(path);
+    Frm_kanot_2& form = open(path);
+    ASSERT_TRUE(open_recording().Read_only());
+    reports.clear();
+    struct Case {
+        QAction* Frm_kanot_2::*item;
+        const char* answer;  // the input box's answer, when the item asks
+    };
+    for (const Case& c :
+         {Case{&Frm_kanot_2::item_toggle_showgoalline, nullptr},
+          Case{&Frm_kanot_2::item_toggle_rotated, nullptr},
+          Case{&Frm_kanot_2::item_Toggle_lanes_locked, nullptr},
+          Case{&Frm_kanot_2::item_set_lanenums, "6"}, Case{&Frm_kanot_2::item_set_heat_id, "B-7"},
+          Case{&Frm_kanot_2::item_set_event, "Sprint Cup"},
+          Case{&Frm_kanot_2::item_set_event_name, "Final A"},
+          Case{&Frm_kanot_2::item_heat_start, nullptr}, Case{&Frm_kanot_2::item_rot_true, nullptr},
+          Case{&Frm_kanot_2::item_update_event, "Masters"}}) {
+        QAction* item = form.*c.item;
+        SCOPED_TRACE(item->text().toStdString());
+        const std::size_t shown = prompts->messages_shown().size();
+        if (c.answer) prompts->answer_input(c.answer);
+        prompts->answer_message(Answer::OK);
+        item->trigger();
+        const auto messages = prompts->messages_shown();
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(shown),
+                                           messages.end()),
+                  std::vector<std::string>{"File is read-only!"});
+    }
+    EXPECT_TRUE(prompts->all_answers_used());
+    EXPECT_TRUE(reports.empty()) << reports.front().errdesc;
+    EXPECT_TRUE(test_support::read_file(path) == before);
+    EXPECT_FALSE(fs::exists(path + ".header-journal"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Specials, Menu_Item_Test, ::testing::ValuesIn(specials_cases),
                          menu_item_case_name);
 INSTANTIATE_TEST_SUITE_P(Debug, Menu_Item_Test, ::testing::ValuesIn(debug_cases),
