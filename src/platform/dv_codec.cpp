@@ -114,6 +114,7 @@ struct DV_Decoder::State {
     Scaler field_scaler;
     Scaler field_scaler_32;
     Scaler scaler_32;
+    Scaler rows_scaler_32;
     Decode_Status last = Decode_Status::Decoded;
     bool open_failed = false;
     bool kept = false;  // `frame` holds the picture of the last decode
@@ -312,6 +313,30 @@ Decode_Status DV_Decoder::convert_kept_field(const Picture_View_32& target, Deco
         image_routines::RGB888_Row_To_RGB32(rows.constScanLine(first + step * k), target.row(k),
                                             target.width);
     }
+    return Decode_Status::Decoded;
+}
+
+Decode_Status DV_Decoder::convert_kept_rows_32(const Picture_View_32& target, int first) {
+    auto& s = *state_;
+    if (!s.kept) return Decode_Status::Decoder_failed;
+    const auto format = static_cast<AVPixelFormat>(s.frame->format);
+    if (format != AV_PIX_FMT_YUV420P || !is_valid(target) || target.width != s.frame->width ||
+        target.height <= 0 || first < 0 || first % 2 != 0 || target.height % 2 != 0 ||
+        first + target.height > s.frame->height) {
+        return Decode_Status::Wrong_picture_size;
+    }
+    // The rows are handed to the scaler as a picture of their own: their chroma rows
+    // start at first / 2, as in the whole frame.
+    SwsContext* rows = s.rows_scaler_32.get(Picture_width, target.height, format, AV_PIX_FMT_BGRA);
+    if (!rows) return Decode_Status::Decoder_failed;
+    const uint8_t* planes[4] = {s.frame->data[0] + std::ptrdiff_t{first} * s.frame->linesize[0],
+                                s.frame->data[1] + std::ptrdiff_t{first / 2} * s.frame->linesize[1],
+                                s.frame->data[2] + std::ptrdiff_t{first / 2} * s.frame->linesize[2],
+                                nullptr};
+    int strides[4] = {s.frame->linesize[0], s.frame->linesize[1], s.frame->linesize[2], 0};
+    uint8_t* out[4] = {reinterpret_cast<uint8_t*>(target.row(0)), nullptr, nullptr, nullptr};
+    int out_strides[4] = {static_cast<int>(target.stride), 0, 0, 0};
+    sws_scale(rows, planes, strides, 0, target.height, out, out_strides);
     return Decode_Status::Decoded;
 }
 

@@ -105,6 +105,14 @@ class DV_Decoder {
     // Statuses as convert_kept; None is "Invalid procedure call".
     Decode_Status convert_kept_field(const Picture_View_32& target, Decode_Rows field);
 
+    // Rows first .. first + target.height - 1 of the kept frame into a 32-bit picture of
+    // the frame's width, the same pixels the whole frame's conversion into 32 bits gives
+    // them, so that a frame can be worked on a few rows at a time while they are in the
+    // processor's cache. Only for frames whose chroma serves two rows (PAL's 4:2:0), with
+    // `first` and the height even: Wrong_picture_size otherwise, and statuses as
+    // convert_kept.
+    Decode_Status convert_kept_rows_32(const Picture_View_32& target, int first);
+
     // Decodes the frame into a new picture (Format_RGB888); a null image when refused.
     QImage decode(std::span<const uint8_t> frame);
 

@@ -666,9 +666,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The field of the kept frame line-doubled straight into a picture in the screen's
     // format of the frame's size.
     platform::dv_codec::Decode_Status Convert_Kept_Doubled(QImage& picture, int field);
-    // The stream's frame whole in 32 bits, converted from the decoder's kept frame the
-    // first time it is asked for; null when that frame is not the one kept.
-    QImage* Frame_32(std::size_t slot, int32_t frame);
+    // The stream's frame in 32 bits with at least the field's rows, converted from the
+    // decoder's kept frame (whole for a new frame) the first time they are asked for;
+    // null when that frame is not the one kept.
+    QImage* Frame_32(std::size_t slot, int32_t frame, int field);
+    // The field of the kept frame turned and doubled into `box` (the turned picture's
+    // size) as the frame is converted a few rows at a time, the other field's rows left in
+    // Frame_32; false, with nothing done, for frames that cannot be converted so.
+    bool Turn_New_Frame_Field(std::size_t slot, int32_t frame, int field, QImage& box);
     // A stream's line-doubled field, the turned field, and both, built first when the
     // field was written straight into the box (see Drawing_State).
     const QImage& Owed_Field_Target(std::size_t slot);

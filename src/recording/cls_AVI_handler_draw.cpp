@@ -4,6 +4,7 @@
 // size and painted stretched to the box (1:1 when the box has the picture's size).
 #include <QPainter>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -54,12 +55,28 @@ Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows ro
     return st_.drawing.Decoder().convert_kept(platform::picture_view(picture), rows);
 }
 
-QImage* cls_AVI_handler::Frame_32(std::size_t slot, int32_t frame) {
+namespace {
+
+// The lines of one field of a whole 32-bit frame.
+platform::Picture_View_32 Field_Lines(const platform::Picture_View_32& whole, int field) {
+    platform::Picture_View_32 lines = whole;
+    if (field == platform::image_routines::First_field) {
+        lines.bits = lines.bits.subspan(static_cast<std::size_t>(lines.stride));
+    }
+    lines.height /= 2;
+    lines.stride *= 2;
+    return lines;
+}
+
+}  // namespace
+
+QImage* cls_AVI_handler::Frame_32(std::size_t slot, int32_t frame, int field) {
     Drawing_State& d = st_.drawing;
     Drawing_State::Frame_32_Key& key = d.m_Frame_32_Of;
-    if (key.generation == d.m_Generation && key.frame == frame && key.slot == slot) {
-        return &d.m_Frame_32;
-    }
+    const bool same_frame =
+        key.generation == d.m_Generation && key.frame == frame && key.slot == slot;
+    const uint8_t field_bit = Field_Row_Bit(field);
+    if (same_frame && (key.rows & field_bit) != 0) return &d.m_Frame_32;
     const Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
     if (!cached.kept || cached.generation != d.m_Generation || cached.frame != frame) {
         return nullptr;
@@ -70,14 +87,73 @@ QImage* cls_AVI_handler::Frame_32(std::size_t slot, int32_t frame) {
     if (whole.size() != QSize(platform::dv_codec::Picture_width, height)) {
         whole = QImage(platform::dv_codec::Picture_width, height, QImage::Format_RGB32);
     }
-    key = {};
-    if (whole.isNull()) return nullptr;
-    if (d.Decoder().convert_kept_field(platform::picture_view_32(whole), Decode_Rows::All) !=
-        Decode_Status::Decoded) {
+    if (whole.isNull()) {
+        key = {};
         return nullptr;
     }
-    key = {d.m_Generation, frame, slot};
+    // A new frame is converted whole, for both its fields; a frame of which only the
+    // other field's rows are here gets this field's rows.
+    const platform::Picture_View_32 all = platform::picture_view_32(whole);
+    const bool converted =
+        same_frame
+            ? d.Decoder().convert_kept_field(Field_Lines(all, field), Field_Rows(field)) ==
+                  Decode_Status::Decoded
+            : d.Decoder().convert_kept_field(all, Decode_Rows::All) == Decode_Status::Decoded;
+    if (!converted) {
+        key = {};
+        return nullptr;
+    }
+    if (!same_frame) key = {d.m_Generation, frame, slot, 0};
+    key.rows |= same_frame ? field_bit : Drawing_State::Odd_Rows | Drawing_State::Even_Rows;
     return &whole;
+}
+
+bool cls_AVI_handler::Turn_New_Frame_Field(std::size_t slot, int32_t frame, int field,
+                                           QImage& box) {
+    namespace ir = platform::image_routines;
+    Drawing_State& d = st_.drawing;
+    const Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[slot];
+    if (!cached.kept || cached.generation != d.m_Generation || cached.frame != frame) {
+        return false;
+    }
+    const int height =
+        st_.rec.NTSC ? platform::dv_codec::NTSC_height : platform::dv_codec::PAL_height;
+    const int width = platform::dv_codec::Picture_width;
+    constexpr int band_rows = 16;
+    if (height % band_rows != 0 || box.size() != QSize(height, width)) return false;
+    QImage& whole = d.m_Frame_32;
+    if (whole.size() != QSize(width, height)) {
+        whole = QImage(width, height, QImage::Format_RGB32);
+    }
+    QImage& band = d.m_Band_32;
+    if (band.size() != QSize(width, band_rows)) {
+        band = QImage(width, band_rows, QImage::Format_RGB32);
+    }
+    if (whole.isNull() || band.isNull()) return false;
+    d.m_Frame_32_Of = {};
+    // A few rows at a time, converted once: the field's lines are turned into their
+    // columns of the box and the other field's rows kept for its turn, while the rows are
+    // still in the processor's cache.
+    const platform::Picture_View_32 rows = platform::picture_view_32(band);
+    const platform::Picture_View_32 target = platform::picture_view_32(box);
+    const int other = field == ir::First_field ? ir::First_field + 1 : ir::First_field;
+    const int other_first_row = other == ir::First_field ? 1 : 0;
+    const auto row_bytes = static_cast<std::size_t>(width) * 4;
+    for (int first = 0; first < height; first += band_rows) {
+        if (d.Decoder().convert_kept_rows_32(rows, first) != Decode_Status::Decoded) {
+            return false;
+        }
+        platform::Picture_View_32 columns = target;
+        const int left = target.width - (first + band_rows);
+        columns.bits = target.bits.subspan(static_cast<std::size_t>(left) * 4);
+        columns.width = band_rows;
+        ir::Lines_Rotate90_Doubled(Field_Lines(rows, field), columns);
+        for (int row = other_first_row; row < band_rows; row += 2) {
+            std::memcpy(whole.scanLine(first + row), band.constScanLine(row), row_bytes);
+        }
+    }
+    d.m_Frame_32_Of = {d.m_Generation, frame, slot, Field_Row_Bit(other)};
+    return true;
 }
 
 Decode_Status cls_AVI_handler::Convert_Kept_Doubled(QImage& picture, int field) {
@@ -217,15 +293,15 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             if (direct != nullptr) {
                 // The field's own lines of the frame in 32 bits, turned and doubled; the
                 // frame is converted whole once, for both its fields.
-                if (QImage* whole = Frame_32(slot, frame)) {
-                    platform::Picture_View_32 lines = platform::picture_view_32(*whole);
-                    if (field == platform::image_routines::First_field) {
-                        lines.bits = lines.bits.subspan(static_cast<std::size_t>(lines.stride));
-                    }
-                    lines.height /= 2;
-                    lines.stride *= 2;
+                const Drawing_State::Frame_32_Key& held = d.m_Frame_32_Of;
+                const bool frame_held =
+                    held.generation == d.m_Generation && held.frame == frame && held.slot == slot;
+                if (!frame_held && Turn_New_Frame_Field(slot, frame, field, *direct)) {
+                    // Turned while the frame was converted.
+                } else if (QImage* whole = Frame_32(slot, frame, field)) {
                     platform::image_routines::Lines_Rotate90_Doubled(
-                        lines, platform::picture_view_32(*direct));
+                        Field_Lines(platform::picture_view_32(*whole), field),
+                        platform::picture_view_32(*direct));
                 } else {
                     Ensure_Field_Rows(slot, field);
                     platform::image_routines::Field_Rotate90(

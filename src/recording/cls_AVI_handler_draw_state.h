@@ -39,9 +39,11 @@ struct Drawing_State {
         uint64_t generation = 0;
         int32_t frame = 0;
         std::size_t slot = 0;
+        uint8_t rows = 0;  // the fields whose rows it holds (Odd_Rows, Even_Rows)
     };
     QImage m_Frame_32;
     Frame_32_Key m_Frame_32_Of{};
+    QImage m_Band_32;  // the few rows of a frame converted at a time
     // A field written straight into the box leaves these pictures behind: the field
     // (1 or 2) each should hold of its stream's source, built when next asked for; 0 when
     // the picture is up to date.

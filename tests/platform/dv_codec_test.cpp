@@ -89,6 +89,25 @@ TEST(DV_Decoder, DecodesEveryFrameAsFfmpegsOwnToolDoes) {
             EXPECT_TRUE(frame_32 == picture.convertToFormat(QImage::Format_RGB32))
                 << c.name << ", frame " << i + 1;
 
+            // A few rows at a time give the same rows, where the chroma serves two rows
+            // (PAL's 4:2:0); other layouts are refused, the rows left as they were.
+            const bool by_rows = c.height == dv::PAL_height;
+            for (int first = 0; first < c.height; first += 16) {
+                QImage rows(720, 16, QImage::Format_RGB32);
+                rows.fill(0x12345678u);
+                const QImage before = rows.copy();
+                ASSERT_EQ(
+                    decoder.convert_kept_rows_32(platform::picture_view_32(rows), first),
+                    by_rows ? dv::Decode_Status::Decoded : dv::Decode_Status::Wrong_picture_size)
+                    << c.name;
+                if (!by_rows) {
+                    EXPECT_EQ(rows, before) << c.name;
+                    break;
+                }
+                EXPECT_TRUE(rows == frame_32.copy(0, first, 720, 16))
+                    << c.name << ", frame " << i + 1 << ", rows from " << first;
+            }
+
             // Either field line-doubled straight into the screen's 32-bit format.
             for (const int field : {1, 2}) {
                 QImage expected(720, c.height, QImage::Format_RGB32);
@@ -123,12 +142,20 @@ TEST(DV_Decoder, ConvertsAKeptFrameOnlyAfterADecodeThatWorked) {
     EXPECT_EQ(decoder.convert_kept(picture_view(ntsc), dv::Decode_Rows::Odd),
               dv::Decode_Status::Wrong_picture_size);
     EXPECT_EQ(ntsc, grey_picture(480));
+    // Rows from an odd row, or past the frame's last row, are not converted a few at a time.
+    QImage rows(720, 16, QImage::Format_RGB32);
+    EXPECT_EQ(decoder.convert_kept_rows_32(platform::picture_view_32(rows), 1),
+              dv::Decode_Status::Wrong_picture_size);
+    EXPECT_EQ(decoder.convert_kept_rows_32(platform::picture_view_32(rows), 576 - 8),
+              dv::Decode_Status::Wrong_picture_size);
 
     // A refused frame leaves nothing kept: no picture of an earlier frame comes back.
     const std::vector<uint8_t> cut(frames.at(1).begin(), frames.at(1).begin() + 100000);
     EXPECT_EQ(decoder.decode(cut, picture_view(picture), dv::Decode_Rows::Odd),
               dv::Decode_Status::Wrong_frame_size);
     EXPECT_EQ(decoder.convert_kept(picture_view(picture), dv::Decode_Rows::Odd),
+              dv::Decode_Status::Decoder_failed);
+    EXPECT_EQ(decoder.convert_kept_rows_32(platform::picture_view_32(rows), 0),
               dv::Decode_Status::Decoder_failed);
 }
 

@@ -118,22 +118,24 @@ TEST_F(Draw_Test, RotatedFieldFillsTheBoxTurned) {
         reset_decodes();
         QImage picture(H, W, format);
         Image_Device_Context box(picture);
-        for (const int field : {2, 1}) {
+        // Back and forth between the fields of frame 1, then a field of frame 2.
+        for (const int field : {2, 1, 2, 3}) {
             rec.Draw_field_3(field, &box, false, 1, true);
-            EXPECT_EQ(picture, turned(ffmpeg_field(1, field == 1 ? 1 : 2)).convertToFormat(format))
+            EXPECT_EQ(picture, turned(ffmpeg_field((field + 1) / 2, field % 2 == 1 ? 1 : 2))
+                                   .convertToFormat(format))
                 << field;
         }
-        EXPECT_EQ(decodes(), 1);
+        EXPECT_EQ(decodes(), 2);
 
         // A repaint of the rotated field without reading, also onto another box.
         picture.fill(Qt::black);
         rec.Refresh_field(&box, true);
-        EXPECT_EQ(picture, turned(ffmpeg_field(1, 1)).convertToFormat(format));
+        EXPECT_EQ(picture, turned(ffmpeg_field(2, 1)).convertToFormat(format));
         QImage other(H, W, QImage::Format_RGB888);
         Image_Device_Context other_box(other);
         rec.Refresh_field(&other_box, true);
-        EXPECT_EQ(other, turned(ffmpeg_field(1, 1)));
-        EXPECT_EQ(decodes(), 1);
+        EXPECT_EQ(other, turned(ffmpeg_field(2, 1)));
+        EXPECT_EQ(decodes(), 2);
     }
 }
 
