@@ -400,6 +400,36 @@ case_read_only_heat_refuses_changes() {
   [ ! -e "$file.header-journal" ] || fail "a refused change left a journal"
 }
 
+# A release hands its frames to the heat file writer and the window answers at once; the
+# close box right after it ends the program only once every frame of the release is in
+# the recording, whose header counts them.
+case_release_then_close_keeps_every_frame() {
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
+  start_program
+  start_capture
+  heat_id_box 0
+  xdotool key ctrl+a type 7
+  new_file_button 0
+  wait_for 10 "New file made no recording of heat 7" recording_of 7
+  local file
+  file=$(recording_of 7)
+  local x=$(px $((capture_button[0] + capture_button[2] / 2)))
+  local y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
+  xdotool mousemove --window "$capture_window" "$x" "$y" mousedown 1
+  sleep 2 # about 50 frames held
+  xdotool mouseup 1
+  press_in "$capture_window" alt+F4
+  answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
+  wait_exit
+  local counted
+  counted=$(head -c 100005 "$file" | grep -ao '<num_frames>[0-9]*' | grep -o '[0-9]*$')
+  [ "${counted:-0}" -gt 0 ] || fail "the release left no frame counted in $file"
+  [ "$(stat -c %s "$file")" -eq $((100005 + counted * 144000)) ] ||
+    fail "$file does not hold the $counted frames its header counts"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -407,6 +437,7 @@ all_cases=(
   marathon_close_returns_course_mode
   result_window_comes_back
   read_only_heat_refuses_changes
+  release_then_close_keeps_every_frame
 )
 
 start_display() {
