@@ -81,6 +81,9 @@ Form_capture_multi_file::Form_capture_multi_file() : client_(new QWidget(this)) 
 
 Form_capture_multi_file::~Form_capture_multi_file() {
     Module_capture::Capture_Window_DV_event = {};
+    // The releases still queued are written while the window, which they report their
+    // progress to, is whole; their results go with it.
+    Heat_Writer->Wait();
 }
 
 void Form_capture_multi_file::make_controls() {

@@ -1,5 +1,7 @@
 #include "capture/Heat_File_Writer.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -62,11 +64,13 @@ bool Heat_File_Writer::Writing(const std::string& path) const {
                        [&](const Piece& piece) { return piece.path == path; });
 }
 
+void Heat_File_Writer::Wait() const {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !running_ && queue_.empty(); });
+}
+
 void Heat_File_Writer::Finish() {
-    {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return !running_ && queue_.empty(); });
-    }
+    Wait();
     Hand_Over();
 }
 

@@ -5,8 +5,6 @@
 // never holds back the window thread, which hands the camera's frames on. What a piece of
 // work says to the operator (messages and failure reports) is noted on that thread and
 // shown on the window thread, in order, before the piece's own result runs there.
-#include <QObject>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -20,6 +18,7 @@
 #include "core/Error_Report_Call.h"
 #include "platform/prompts.h"
 
+class QObject;
 class cls_AVI_handler;
 
 class Heat_File_Writer {
@@ -48,6 +47,8 @@ class Heat_File_Writer {
     bool Writing() const;
     // True while a piece on the recording at `path` is queued or running.
     bool Writing(const std::string& path) const;
+    // Waits until every piece is done.
+    void Wait() const;
     // Waits until every piece is done and hands their results over (owner's thread).
     void Finish();
     // Hands the results of the pieces done so far over, in order (owner's thread).
@@ -70,7 +71,7 @@ class Heat_File_Writer {
     std::unique_ptr<cls_AVI_handler> file_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::condition_variable done_;
+    mutable std::condition_variable done_;
     std::deque<Piece> queue_;
     std::string running_path_;
     bool running_ = false;

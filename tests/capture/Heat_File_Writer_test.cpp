@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -64,20 +66,24 @@ TEST_F(Heat_File_Writer_Test, PiecesRunInOrderOffTheWindowThreadAndHandOverTheir
 
 TEST_F(Heat_File_Writer_Test, PiecesQueuedAtTheEndAreDoneBeforeTheWriterGoes) {
     QObject window;
+    std::promise<void> go;
+    const std::shared_future<void> going = go.get_future().share();
     std::mutex mutex;
     std::vector<int> done;
     {
         Heat_File_Writer writer(window);
         for (int piece = 1; piece <= 20; ++piece) {
             writer.Add("heat", [&, piece](cls_AVI_handler&) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                going.wait();  // the first piece holds the writer until the checks are made
                 const std::lock_guard lock(mutex);
                 done.push_back(piece);
                 return Heat_File_Writer::Then();
             });
         }
+        EXPECT_TRUE(writer.Writing());
         EXPECT_TRUE(writer.Writing("heat"));
         EXPECT_FALSE(writer.Writing("another heat"));
+        go.set_value();
     }
     ASSERT_EQ(done.size(), 20u);
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
