@@ -25,15 +25,18 @@ struct Box_State {
     std::vector<Interface_Kit*> kits;  // every kit object alive, open or not
     std::function<void(int32_t, bool)> output_hook;
 
-    // Delivers a signal to a kit through its event loop; a kit closed or destroyed in
-    // between hears nothing.
+    // Delivers a signal to a kit through its event loop, with the inputs as they are now,
+    // after the change it tells of: changes that come together are handled one by one, each
+    // seeing the box as it was after it. A kit closed or destroyed in between hears nothing.
     template <class F>
     static void post(Interface_Kit* kit, F send) {
         QPointer<Interface_Kit> guard(kit);
         QMetaObject::invokeMethod(
             kit,
-            [guard, send] {
-                if (guard && guard->attached()) send(*guard);
+            [guard, send, inputs = kit->box_->inputs] {
+                if (!guard || !guard->attached()) return;
+                guard->inputs_ = inputs;
+                send(*guard);
             },
             Qt::QueuedConnection);
     }
@@ -51,8 +54,10 @@ struct Box_State {
             QPointer<Interface_Kit> guard(kit);
             QMetaObject::invokeMethod(
                 kit,
-                [guard] {
-                    if (guard && guard->is_open()) emit guard->detach();
+                [guard, inputs = inputs] {
+                    if (!guard || !guard->is_open()) return;
+                    guard->inputs_ = inputs;
+                    emit guard->detach();
                 },
                 Qt::QueuedConnection);
         }
@@ -87,6 +92,7 @@ void Interface_Kit::open(int32_t serial) {
     if (open_) return;
     open_ = true;
     wanted_serial_ = serial;
+    inputs_ = box_->inputs;
     if (attached()) detail::Box_State::post(this, [](Interface_Kit& k) { emit k.attach(); });
 }
 
@@ -110,7 +116,7 @@ int32_t Interface_Kit::serial_number() const {
 bool Interface_Kit::input_state(int32_t index) const {
     if (!attached()) raise_error(errors::Not_attached, "Phidget not physically attached");
     check_index(index, input_count);
-    return box_->inputs[static_cast<std::size_t>(index)];
+    return inputs_[static_cast<std::size_t>(index)];
 }
 
 bool Interface_Kit::output_state(int32_t index) const {

@@ -12,6 +12,7 @@
 // through the event loop of the kit's thread (as a real box's events arrive between other window
 // events), so a test lets pending events run before it looks for them.
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -58,7 +59,8 @@ class Interface_Kit : public QObject {
     bool attached() const;
 
     // The following raise VbError Not_attached while the box is not attached, and
-    // Out_of_bounds for an index outside 0 .. count - 1.
+    // Out_of_bounds for an index outside 0 .. count - 1. Inputs read as this kit last heard
+    // of them (see inputs_).
     int32_t serial_number() const;
     bool input_state(int32_t index) const;
     bool output_state(int32_t index) const;
@@ -79,6 +81,9 @@ class Interface_Kit : public QObject {
     bool takes(int32_t box_serial) const;
 
     std::shared_ptr<detail::Box_State> box_;
+    // The inputs as this kit last heard of them: after the change its signal tells of
+    // while that signal is handled, also when later changes already wait behind it.
+    std::array<bool, input_count> inputs_{};
     bool open_ = false;
     int32_t wanted_serial_ = 0;
 };

@@ -111,6 +111,26 @@ TEST_F(Control_Box_Test, KitOpenedOnAPluggedBoxHearsAttachAndEveryOpenKitHearsIn
     EXPECT_FALSE(unopened->attached());
 }
 
+TEST_F(Control_Box_Test, ChangesThatComeTogetherAreHeardEachWithTheInputsAsAfterIt) {
+    sim::plug_in();
+    auto kit = box::create_interface_kit();
+    kit->open(0);
+    deliver();
+    // What a handler reads of inputs 0 and 1 while it hears each change.
+    std::vector<std::string> read;
+    QObject::connect(kit.get(), &box::Interface_Kit::input_change, [&](int32_t i, bool on) {
+        read.push_back(std::to_string(i) + (on ? " on: " : " off: ") +
+                       (kit->input_state(0) ? "1" : "0") + (kit->input_state(1) ? "1" : "0"));
+    });
+    sim::set_input(1, true);  // arm, then the contact, before either is delivered
+    sim::set_input(0, true);
+    sim::set_input(1, false);
+    deliver();
+    EXPECT_EQ(read, (std::vector<std::string>{"1 on: 01", "0 on: 11", "1 off: 10"}));
+    EXPECT_TRUE(kit->input_state(0));
+    EXPECT_FALSE(kit->input_state(1));
+}
+
 TEST_F(Control_Box_Test, KitForAnotherSerialNumberStaysDetached) {
     auto kit = box::create_interface_kit();
     Kit_Events events(*kit);
