@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config make
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev
   libavcodec-dev libavutil-dev libswscale-dev libavformat-dev libavdevice-dev
   libpugixml-dev libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -18,6 +18,7 @@ class Capture_Control_Hold {
     std::optional<int16_t> Release(Control control);
 
     bool Held() const { return button_ || box_; }
+    bool Held(Control control) const { return control == Control::Button ? button_ : box_; }
     std::optional<int16_t> Press_Row() const { return row_; }
     // Both controls up, no row (the box detached, the window loaded again).
     void Let_Go(Control control);

@@ -117,11 +117,9 @@ void Form_capture_multi_file::make_controls() {
 
     Command_Capture = Big_Button(client_, "Capture", nullptr);
     Command_Capture->setGeometry(twips(11040, 120, 1575, 495));
-    using Control = Capture_Control_Hold::Control;
-    connect(Command_Capture, &QPushButton::pressed, this,
-            [this] { Capture_Control_Down(Control::Button); });
-    connect(Command_Capture, &QPushButton::released, this,
-            [this] { Capture_Control_Up(Control::Button); });
+    // Held from the mouse button's press on it to that button's release, wherever the
+    // pointer is then (the button's own released signal comes when the pointer leaves).
+    Command_Capture->installEventFilter(this);
 
     Shape_circle = new Circle_Shape(QColor(255, 0, 0), client_);
     Shape_circle->setGeometry(twips(6120, 1200, 375, 255));
@@ -134,6 +132,11 @@ void Form_capture_multi_file::make_controls() {
     Set_Back_Colour(*Label_emergency, QColor(255, 0, 0));
     Set_Text_Colour(*Label_emergency, Qt::white);
     Label_emergency->hide();
+
+    Label_frames_lost = new QLabel(client_);
+    Label_frames_lost->setGeometry(twips(120, 8340, 12495, 285));
+    Set_Text_Colour(*Label_frames_lost, QColor(192, 0, 0));
+    Label_frames_lost->hide();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(5000);
@@ -414,6 +417,10 @@ int16_t Form_capture_multi_file::row_of(QObject* control) const {
 }
 
 bool Form_capture_multi_file::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Command_Capture) {
+        Capture_Button_Event(*e);
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         if (watched == Picture_LED) {
             Picture_LED_MouseDown();

@@ -97,9 +97,10 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     int32_t Append_Frames_from_Object(cls_AVI_handler& file,
                                       const std::vector<std::shared_ptr<const CVideobuff>>& frames);
     // A release's frames are in its recording (or as many as could be): what it says to
-    // the operator, the file size, the emergency stop when the counts differ.
-    void Release_Written(int16_t row, const std::string& path, int32_t kept, int32_t appended,
-                         bool counts_match);
+    // the operator, the file size, the frames the camera lost during the capture, the
+    // emergency stop when the counts differ.
+    void Release_Written(int16_t row, const std::string& path, int32_t kept, int64_t lost,
+                         int32_t appended, bool counts_match);
     // Waits until the releases and finished heats handed to the heat file writer are on
     // their recordings, and shows what the writing said.
     void Wait_For_Heat_Files();
@@ -111,6 +112,10 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     // The kept frames reached Store_Limit_Frames: the capture ends as a release would and
     // the window says so.
     void Store_Limit_Reached();
+    // Frames of the capture just released that the camera lost (dropped while the window
+    // fell behind, or delivered incomplete): shown under the rows and written to the error
+    // log; a release that lost none takes the notice away.
+    void Report_Frames_Lost(int16_t row, const std::string& path, int64_t lost, int32_t appended);
 
     // ---- Camera (Form_capture_multi_file_camera.cpp) ----
     void Start_Cam();
@@ -171,6 +176,8 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     // Frames one capture may keep before it is ended as a release would end it; set at
     // every accepted press from the memory available then.
     int32_t Store_Limit_Frames = 0;
+    // The camera's count of lost frames at the accepted press.
+    int64_t Frames_Lost_At_Press = 0;
     // Serial number of the second-generation box, which shows the V2 test panel.
     static constexpr int32_t V2_Box_Serial = 60241;
 
@@ -184,8 +191,9 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     QGroupBox* Frame_camera_monitor;  // "Camera monitor"
     Picture_Box* Picture_DV_arm;
     QPushButton* Command_Capture;
-    QWidget* Shape_circle;    // red circle, shown only in a development run
-    QLabel* Label_emergency;  // the emergency stop, while it holds
+    QWidget* Shape_circle;      // red circle, shown only in a development run
+    QLabel* Label_emergency;    // the emergency stop, while it holds
+    QLabel* Label_frames_lost;  // frames the last capture lost, when it lost any
     QTimer* Timer1;
 
     // ---- Row controls, index = row ----
@@ -261,8 +269,14 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     // The row a control of the rows belongs to, or -1.
     int16_t row_of(QObject* control) const;
     bool box_quiet() const;
+    // A mouse event of the Capture button: the left button's press holds the capture
+    // control, its release lets go.
+    void Capture_Button_Event(const QEvent& e);
     // The DV_event counter of the heat-time refresh.
     int16_t frame_counter_ = 0;
+    // An abort's question or message is open: frames that come meanwhile (with Esc still
+    // held) ask nothing more.
+    bool abort_question_open_ = false;
 
     QWidget* client_;
 };

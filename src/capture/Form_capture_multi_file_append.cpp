@@ -3,6 +3,7 @@
 // appended in order to the recording of the heat row chosen at the press, and the file is
 // checked.
 #include <QApplication>
+#include <QMouseEvent>
 #include <algorithm>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "capture/Form_capture_multi_file.h"
 #include "capture/Heat_File_Writer.h"
 #include "capture/cls_Capture.h"
+#include "core/Error_Log.h"
 #include "core/Error_Trap.h"
 #include "core/Frm_progress.h"
 #include "core/Module_canoe_globals.h"
@@ -18,6 +20,7 @@
 #include "core/Non_dependant_times.h"
 #include "core/Non_dependant_windows.h"
 #include "core/Twips.h"
+#include "core/Vek_error_report.h"
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
@@ -36,6 +39,22 @@ std::string Frames_Not_Stored(int32_t frames) {
 }
 
 }  // namespace
+
+void Form_capture_multi_file::Capture_Button_Event(const QEvent& e) {
+    const bool press =
+        e.type() == QEvent::MouseButtonPress || e.type() == QEvent::MouseButtonDblClick;
+    if (!press && e.type() != QEvent::MouseButtonRelease) return;
+    if (static_cast<const QMouseEvent&>(e).button() != Qt::LeftButton) return;
+    using Control = Capture_Control_Hold::Control;
+    if (!press) {
+        Capture_Control_Up(Control::Button);
+        return;
+    }
+    // A press while the button still counts as held: its release was lost (it went to a
+    // window that a message box blocked). That capture ends first, as its release would.
+    if (Capture_Hold.Held(Control::Button)) Capture_Control_Up(Control::Button);
+    Capture_Control_Down(Control::Button);
+}
 
 void Form_capture_multi_file::Capture_Control_Down(Capture_Control_Hold::Control control) {
     if (const std::optional<int16_t> row = Capture_Hold.Press(control, Active_Heat))
@@ -57,6 +76,7 @@ void Form_capture_multi_file::Handle_Capture_Start(int16_t row) {
         if (const auto capture = The_Capture()) {
             capture->Clear_Linear_Buffer();
             capture->Post_linear(true);
+            Frames_Lost_At_Press = capture->Frames_Lost();
         }
         b_Storing_Frames = true;
     });
@@ -76,6 +96,7 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
         b_Storing_Frames = false;
         if (capture) capture->Post_linear(false);
         const int32_t kept = capture ? capture->Buff_num() : 0;
+        const int64_t lost = capture ? capture->Frames_Lost() - Frames_Lost_At_Press : 0;
         trap.line = 10;
         if (!Heat_File_Initiated[r]) {
             platform::prompts::message_box("Errror, Handle_Capture_End, file not initiated!" +
@@ -89,7 +110,10 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
             return;
         }
         // Nothing kept: nothing to append and nothing to check.
-        if (kept == 0 || !capture) return;
+        if (kept == 0 || !capture) {
+            Report_Frames_Lost(row, path, lost, 0);
+            return;
+        }
         trap.line = 20;
         progress = &Window_Registry::Form<Frm_progress>();
         progress->move(x() + Twips_To_Pixels(500), y() + Twips_To_Pixels(500));
@@ -102,7 +126,7 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
         const platform::clock::Date_Time now = platform::clock::now();
         const std::string capture_time =
             QString::asprintf("%02d:%02d:%02d", now.hour, now.minute, now.second).toStdString();
-        Heat_Writer->Add(path, [this, row, path, kept, capture_time,
+        Heat_Writer->Add(path, [this, row, path, kept, lost, capture_time,
                                 frames = capture->Linear_Frames()](cls_AVI_handler& file) {
             int32_t appended = 0;
             bool counts_match = true;
@@ -127,8 +151,8 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
                 counts_match = file.num_frames() == file.num_Calculated_frames();
                 file.Close_File();
             });
-            return Heat_File_Writer::Then([this, row, path, kept, appended, counts_match] {
-                Release_Written(row, path, kept, appended, counts_match);
+            return Heat_File_Writer::Then([this, row, path, kept, lost, appended, counts_match] {
+                Release_Written(row, path, kept, lost, appended, counts_match);
             });
         });
         appending = false;
@@ -138,7 +162,7 @@ void Form_capture_multi_file::Handle_Capture_End(int16_t row) {
 }
 
 void Form_capture_multi_file::Release_Written(int16_t row, const std::string& path, int32_t kept,
-                                              int32_t appended, bool counts_match) {
+                                              int64_t lost, int32_t appended, bool counts_match) {
     Error_Trap(Location("Handle_Capture_End")).run_always([&] {
         if (appended < kept) {
             platform::prompts::message_box("Only " + std::to_string(appended) + " of " +
@@ -154,6 +178,7 @@ void Form_capture_multi_file::Release_Written(int16_t row, const std::string& pa
         // The row may hold another heat by now.
         if (Label_filename[static_cast<std::size_t>(row)]->text().toStdString() == path)
             Update_File_size(row);
+        Report_Frames_Lost(row, path, lost, appended);
     });
     if (!Heat_Writer->Writing()) {
         if (Frm_progress* progress = Window_Registry::Find<Frm_progress>()) progress->hide();
@@ -206,4 +231,28 @@ void Form_capture_multi_file::Store_Limit_Reached() {
                                    " frames, the most the memory can keep; every frame kept "
                                    "is appended. Release the capture control and press it "
                                    "again to go on.");
+}
+
+void Form_capture_multi_file::Report_Frames_Lost(int16_t row, const std::string& path, int64_t lost,
+                                                 int32_t appended) {
+    if (lost <= 0) {
+        Label_frames_lost->hide();
+        return;
+    }
+    const platform::clock::Date_Time now = platform::clock::now();
+    const std::string text =
+        QString::asprintf("%02d:%02d:%02d", now.hour, now.minute, now.second).toStdString() +
+        " Heat " + static_cast<char>('A' + row) + ": the camera lost " + std::to_string(lost) +
+        (lost == 1 ? " frame" : " frames") +
+        " of this capture (incomplete, or dropped while "
+        "the window was busy); " +
+        std::to_string(appended) + " were appended.";
+    mTrace::Trace_String("*" + text);
+    Label_frames_lost->setText(QString::fromStdString(text));
+    Label_frames_lost->show();
+    try {
+        Append_To_Error_Log(Current_Report_Facts().now + " " + text + " " + path + "\r\n");
+    } catch (const std::exception& failure) {
+        mTrace::Trace_String(std::string("*Error log not written: ") + failure.what());
+    }
 }

@@ -91,6 +91,13 @@ void Form_capture_multi_file::Handle_Start_Event(int16_t row) {
 }
 
 void Form_capture_multi_file::Handle_Abort(int16_t row) {
+    // Frames keep coming while its message is open (Esc may still be held): one at a time.
+    if (abort_question_open_) return;
+    abort_question_open_ = true;
+    const struct Closed {
+        bool& open;
+        ~Closed() { open = false; }
+    } closed{abort_question_open_};
     Error_Trap trap(Location("Handle_Abort"));
     trap.run_always([&] {
         const auto r = static_cast<std::size_t>(row);

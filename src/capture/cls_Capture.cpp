@@ -192,14 +192,22 @@ std::string cls_Capture::Description() {
     return value;
 }
 
-int32_t cls_Capture::Frames_Dropped() {
+int32_t cls_Capture::Component_Count(const char* property, const char* procedure) {
     std::string value;
-    Component_Text("framesDropped", value, "Frames_Dropped");
+    Component_Text(property, value, procedure);
     try {
         return value.empty() ? 0 : std::stoi(value);
     } catch (...) {
         return 0;
     }
+}
+
+int32_t cls_Capture::Frames_Dropped() {
+    return Component_Count("framesDropped", "Frames_Dropped");
+}
+
+int32_t cls_Capture::Frames_Incomplete() {
+    return Component_Count("framesIncomplete", "Frames_Incomplete");
 }
 
 void cls_Capture::Ping() const {

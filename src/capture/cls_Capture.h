@@ -79,6 +79,11 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     // Frames the component could not hand over because the GUI thread fell too far
     // behind, since it was made; 0 when the component cannot tell.
     int32_t Frames_Dropped();
+    // Frames the source delivered short or damaged, left out, since the source was opened;
+    // 0 when the component cannot tell.
+    int32_t Frames_Incomplete();
+    // Every frame of the camera that never reached the window: dropped and incomplete.
+    int64_t Frames_Lost() { return int64_t{Frames_Dropped()} + Frames_Incomplete(); }
     int16_t Camera_position() const { return m_Camera_position; }
     void Camera_position(int16_t value) { m_Camera_position = value; }
     void Clear_Camera_position() { m_Camera_position = 0; }
@@ -275,6 +280,8 @@ class cls_Capture final : public Module_canoe::Capture_Object,
     platform::capture_device::Video_Capture& component();
     void Get_Camera_Position();
     void Component_Text(const char* property, std::string& value, const char* procedure);
+    // A whole-number property of the component; 0 when it cannot tell.
+    int32_t Component_Count(const char* property, const char* procedure);
     void End_Steps();
     // The stamping of a frame event with the clock values of its arrival.
     void Write_timeStamp(int32_t local_time);

@@ -5,8 +5,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QWidget>
 #include <bitset>
 #include <map>
+
+#include "platform/key_state_x11.h"
 
 namespace platform::key_state {
 namespace {
@@ -180,6 +183,32 @@ void on_key(const QKeyEvent& e, bool press) {
     set(vk, press);
 }
 
+// A modal box takes every key and button event while it is open, and the windows it blocks
+// get none: a release meant for them is lost. So a modal box opening or closing lets go of
+// everything held; a key still held then counts again at its next press.
+bool is_modal_window(QObject* watched) {
+    if (!watched->isWidgetType()) return false;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    return widget->isWindow() && widget->isModal();
+}
+
+// A key whose hardware code is known counts as held only while the keyboard holds it,
+// where the window system can tell (X11); its code is let go when it does not.
+bool keyboard_still_holds(int vk) {
+    auto& codes = held().by_scan_code;
+    bool known = false;
+    for (const auto& [scan, code] : codes) known = known || code == vk;
+    if (!known) return true;
+    const std::optional<std::bitset<256>> keyboard = x11::keys_down();
+    if (!keyboard) return true;
+    for (const auto& [scan, code] : codes) {
+        if (code == vk && scan < keyboard->size() && keyboard->test(scan)) return true;
+    }
+    std::erase_if(codes, [vk](const auto& entry) { return entry.second == vk; });
+    set(vk, false);
+    return false;
+}
+
 class Key_Filter final : public QObject {
   public:
     using QObject::QObject;
@@ -214,6 +243,10 @@ class Key_Filter final : public QObject {
                 break;
             case QEvent::ApplicationDeactivate:
                 clear();
+                break;
+            case QEvent::Show:
+            case QEvent::Hide:
+                if (is_modal_window(watched)) clear();
                 break;
             default:
                 break;
@@ -268,7 +301,7 @@ void install() {
 
 bool is_down(int virtual_key) {
     if (virtual_key <= 0 || virtual_key >= 256) return false;
-    return held().down.test(static_cast<size_t>(virtual_key));
+    return held().down.test(static_cast<size_t>(virtual_key)) && keyboard_still_holds(virtual_key);
 }
 
 void clear() {

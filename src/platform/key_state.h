@@ -3,9 +3,11 @@
 // under the Windows virtual-key codes the program's key tests use (1 left, 2 right and 4
 // middle mouse button; 0x10 Shift, 0x11 Ctrl, 0x12 Alt; "0".."9" and "A".."Z" by their
 // character codes; F1 0x70 ...). An application-wide event filter watches every key and
-// mouse-button press and release; a digit key counts as its digit also with Shift held,
-// and everything is let go when the program loses the focus, since releases that happen
-// in another program never reach it.
+// mouse-button press and release; a digit key counts as its digit also with Shift held.
+// A key counts as held only while it really is: everything is let go when the program
+// loses the focus (releases in another program never reach it) and when a modal box opens
+// or closes (the windows it blocks lose their releases), and on X11 a key is let go as
+// soon as the keyboard no longer holds it, wherever its release went.
 #include <Qt>
 #include <cstdint>
 

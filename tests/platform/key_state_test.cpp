@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -117,6 +118,37 @@ TEST_F(Key_State_Test, LosingTheFocusLetsGoOfEverything) {
     EXPECT_TRUE(ks::is_down('G'));
     EXPECT_FALSE(ks::is_down('F'));
     QTest::keyRelease(&window, Qt::Key_G);
+}
+
+TEST_F(Key_State_Test, AModalBoxOpeningOrClosingLetsGoOfWhatTheWindowsItBlocksHeld) {
+    // Esc goes down in the window and a box opens: the window's release is lost (a window a
+    // modal box blocks gets no key events), so the key must not stay held.
+    QTest::keyPress(&window, Qt::Key_Escape);
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(5, 5));
+    QDialog box(&window);
+    box.setModal(true);
+    box.show();
+    EXPECT_FALSE(ks::is_down(0x1B));
+    EXPECT_FALSE(ks::is_down(1));
+    // Keys pressed in the box count while it is open; Esc answers it at its press, and the
+    // box going lets go of them all.
+    QTest::keyPress(&box, Qt::Key_F);
+    EXPECT_TRUE(ks::is_down('F'));
+    QTest::keyPress(&box, Qt::Key_Escape);
+    ASSERT_FALSE(box.isVisible());
+    EXPECT_FALSE(ks::is_down(0x1B));
+    EXPECT_FALSE(ks::is_down('F'));
+    // Its release reaches the window later and changes nothing; a new press counts.
+    QTest::keyRelease(&window, Qt::Key_Escape);
+    QTest::keyPress(&window, Qt::Key_Escape);
+    EXPECT_TRUE(ks::is_down(0x1B));
+    QTest::keyRelease(&window, Qt::Key_Escape);
+    // A window that is not modal opening changes nothing.
+    QTest::keyPress(&window, Qt::Key_F);
+    QWidget other;
+    other.show();
+    EXPECT_TRUE(ks::is_down('F'));
+    QTest::keyRelease(&window, Qt::Key_F);
 }
 
 TEST(Key_State_Codes, OutOfRangeCodesAreNeverDown) {
