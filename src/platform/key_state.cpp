@@ -183,13 +183,15 @@ void on_key(const QKeyEvent& e, bool press) {
     set(vk, press);
 }
 
-// A modal box takes every key and button event while it is open, and the windows it blocks
-// get none: a release meant for them is lost. So a modal box opening or closing lets go of
-// everything held; a key still held then counts again at its next press.
-bool is_modal_window(QObject* watched) {
+// A modal box or a menu takes every key and button event while it is open, and the windows
+// it blocks get none: a release meant for them is lost. A key that answers a box or closes a
+// menu does so at its press, and is no key of the window below. So a modal box or a menu
+// opening or closing lets go of everything held; a key still held then counts again at its
+// next press.
+bool takes_the_input(QObject* watched) {
     if (!watched->isWidgetType()) return false;
     const auto* widget = static_cast<const QWidget*>(watched);
-    return widget->isWindow() && widget->isModal();
+    return widget->isWindow() && (widget->isModal() || widget->windowType() == Qt::Popup);
 }
 
 // A key whose hardware code is known counts as held only while the keyboard holds it,
@@ -246,7 +248,7 @@ class Key_Filter final : public QObject {
                 break;
             case QEvent::Show:
             case QEvent::Hide:
-                if (is_modal_window(watched)) clear();
+                if (takes_the_input(watched)) clear();
                 break;
             default:
                 break;

@@ -5,8 +5,8 @@
 // character codes; F1 0x70 ...). An application-wide event filter watches every key and
 // mouse-button press and release; a digit key counts as its digit also with Shift held.
 // A key counts as held only while it really is: everything is let go when the program
-// loses the focus (releases in another program never reach it) and when a modal box opens
-// or closes (the windows it blocks lose their releases), and on X11 a key is let go as
+// loses the focus (releases in another program never reach it) and when a modal box or a
+// menu opens or closes (the windows it blocks lose their releases), and on X11 a key is let go as
 // soon as the keyboard no longer holds it, wherever its release went.
 #include <Qt>
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QWidget>
 
@@ -120,7 +121,7 @@ TEST_F(Key_State_Test, LosingTheFocusLetsGoOfEverything) {
     QTest::keyRelease(&window, Qt::Key_G);
 }
 
-TEST_F(Key_State_Test, AModalBoxOpeningOrClosingLetsGoOfWhatTheWindowsItBlocksHeld) {
+TEST_F(Key_State_Test, AModalBoxOrMenuOpeningOrClosingLetsGoOfWhatTheWindowsItBlocksHeld) {
     // Esc goes down in the window and a box opens: the window's release is lost (a window a
     // modal box blocks gets no key events), so the key must not stay held.
     QTest::keyPress(&window, Qt::Key_Escape);
@@ -142,6 +143,14 @@ TEST_F(Key_State_Test, AModalBoxOpeningOrClosingLetsGoOfWhatTheWindowsItBlocksHe
     QTest::keyRelease(&window, Qt::Key_Escape);
     QTest::keyPress(&window, Qt::Key_Escape);
     EXPECT_TRUE(ks::is_down(0x1B));
+    QTest::keyRelease(&window, Qt::Key_Escape);
+    // Esc that closes a menu is the menu's key, not the window's.
+    QMenu menu(&window);
+    menu.addAction("Exit");
+    menu.popup(window.mapToGlobal(QPoint(5, 5)));
+    QTest::keyPress(&menu, Qt::Key_Escape);
+    ASSERT_FALSE(menu.isVisible());
+    EXPECT_FALSE(ks::is_down(0x1B));
     QTest::keyRelease(&window, Qt::Key_Escape);
     // A window that is not modal opening changes nothing.
     QTest::keyPress(&window, Qt::Key_F);
