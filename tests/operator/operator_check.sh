@@ -246,6 +246,7 @@ message_title=Kestrova
 capture_form_menu_x=26
 capture_item_marathon=3
 capture_item_view_last=4
+capture_item_restart_camera=5
 capture_item_exit=6
 
 # write_settings <line...>: the settings file as a former run left it, before the start
@@ -301,6 +302,35 @@ capture_heat() {
 }
 recording_of() { ls "$capture_folder"/*Heat"$1"\ *.ve2 2>/dev/null | head -n 1; }
 grown() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
+start_button() { row_control "$1" 3840 1320 975 375; }
+heat_id_label() { row_control "$1" 360 1080 975 255; } # a click makes the row active
+
+# capture_with_heat: a first start with the capture folder set, New file for heat 1 in
+# row 0; the recording's path in heat_file.
+capture_with_heat() {
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
+  start_program
+  start_capture
+  heat_id_box 0
+  xdotool key ctrl+a type 1
+  new_file_button 0
+  wait_for 10 "New file made no recording of heat 1" recording_of 1
+  heat_file=$(recording_of 1)
+}
+
+# started <recording>: heat 1 of the recording's header holds a start.
+started() {
+  grep -a -o -m 1 '<start_pc_mill>[0-9]*' "$1" | head -n 1 | grep -q '>0*[1-9]'
+}
+
+# attach_box: the box plugged in through its socket; its inputs are heard from 5 s after
+# the attach (and after the window's load).
+attach_box() {
+  send_box attach >/dev/null
+  sleep 5.5
+}
 
 # --- cases --------------------------------------------------------------------------
 
@@ -430,6 +460,71 @@ case_release_then_close_keeps_every_frame() {
     fail "$file does not hold the $counted frames its header counts"
 }
 
+# One Esc press of 100 ms in the capture window asks one question, on a started row and on
+# a row not started, while the frames go on; Esc that answers it asks nothing more.
+case_esc_asks_once() {
+  capture_with_heat
+  start_button 0
+  wait_for 10 "Start stored no start" started "$heat_file"
+  local title
+  for title in "Kestrova Aborting Heat" "$message_title"; do
+    xdotool windowactivate --sync "$capture_window" >/dev/null 2>&1
+    xdotool keydown Escape sleep 0.1 keyup Escape
+    wait_window "$title" >/dev/null || exit 1
+    sleep 1 # a second box would be up by now
+    [ "$(windows_titled "$title" | wc -l)" -eq 1 ] ||
+      fail "$(windows_titled "$title" | wc -l) boxes \"$title\" for one Esc"
+    answer_box "$title" Escape
+    sleep 1
+    has_no_window "$title" || fail "the box \"$title\" came again after Esc answered it"
+    started "$heat_file" || fail "Esc answered Cancel, yet the start is gone"
+    heat_id_label 1 # row B, not started, is the start row for the next Esc
+  done
+}
+
+# The Capture button held with the pointer moved off it keeps storing until the mouse
+# button comes up: nothing goes to the recording before the release, the frames after it.
+case_held_capture_keeps_storing_off_the_button() {
+  capture_with_heat
+  local size x y
+  size=$(stat -c %s "$heat_file")
+  x=$(px $((capture_button[0] + capture_button[2] / 2)))
+  y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
+  xdotool mousemove --window "$capture_window" "$x" "$y" mousedown 1
+  sleep 0.5
+  xdotool mousemove 300 500
+  sleep 1 # a release at the leave would have its frames in the recording by now
+  [ "$(stat -c %s "$heat_file")" = "$size" ] || fail "the pointer leaving the button ended the capture"
+  xdotool mouseup 1
+  wait_for 10 "the release stored no frame" grown "$heat_file" "$size"
+}
+
+# Restart camera while the box's capture input is held: the frames held so far go to the
+# recording at the restart, and the storing goes on until the input lets go.
+case_restart_camera_during_hold() {
+  capture_with_heat
+  attach_box
+  local size
+  size=$(stat -c %s "$heat_file")
+  send_box "input 5 1" >/dev/null
+  sleep 1
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_restart_camera"
+  wait_for 10 "the restart lost the frames held" grown "$heat_file" "$size"
+  size=$(stat -c %s "$heat_file")
+  sleep 1
+  send_box "input 5 0" >/dev/null
+  wait_for 10 "the capture held over the restart stored nothing after it" grown "$heat_file" "$size"
+}
+
+# The README's start-contact line (arm, then the contact, in one write) starts the heat,
+# with the contact still closed.
+case_start_contact_line() {
+  capture_with_heat
+  attach_box
+  send_box "input 1 1" "input 0 1" >/dev/null
+  wait_for 10 "the contact did not start the heat" started "$heat_file"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -438,6 +533,10 @@ all_cases=(
   result_window_comes_back
   read_only_heat_refuses_changes
   release_then_close_keeps_every_frame
+  esc_asks_once
+  held_capture_keeps_storing_off_the_button
+  restart_camera_during_hold
+  start_contact_line
 )
 
 start_display() {
