@@ -461,11 +461,16 @@ case_release_then_close_keeps_every_frame() {
 }
 
 # One Esc press of 100 ms in the capture window asks one question, on a started row and on
-# a row not started, while the frames go on; Esc that answers it asks nothing more.
+# a row not started, while the frames go on; Esc that answers it asks nothing more, nor
+# does Esc that closes the Form menu.
 case_esc_asks_once() {
   capture_with_heat
   start_button 0
   wait_for 10 "Start stored no start" started "$heat_file"
+  click_in "$capture_window" "$capture_form_menu_x" $((menu_bar / 2))
+  xdotool keydown Escape sleep 0.1 keyup Escape
+  sleep 1 # a question would be up by now
+  has_no_window "Kestrova Aborting Heat" || fail "Esc that closed the Form menu asked to abort"
   local title
   for title in "Kestrova Aborting Heat" "$message_title"; do
     xdotool windowactivate --sync "$capture_window" >/dev/null 2>&1
