@@ -1,6 +1,7 @@
 #include "recording/DV_Timecode_module.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <functional>
@@ -14,8 +15,11 @@
 namespace DV_Timecode_module {
 namespace {
 
-// The values of the last parsed frame, for the whole program.
+// The values of the last parsed frame, for the whole program (the window thread's).
 DV_Pack_Values g_Parsed;
+// The last parsed frame's timecode as a frame count, also read by the heat file writer's
+// thread when it appends a frame, so it is kept apart from the parsed values.
+std::atomic<int32_t> g_TC_Frame_Number{0};
 
 // A number as plain text: no padding, no trailing zeros, "." as decimal separator.
 std::string number_text(float value) {
@@ -32,6 +36,12 @@ std::string two_digits(int32_t value) {
 
 bool timecode_valid() {
     return g_Parsed.tc_hours <= 24 && g_Parsed.tc_minutes <= 59 && g_Parsed.tc_seconds <= 59;
+}
+
+int32_t timecode_frame_number() {
+    if (!timecode_valid()) return 0;
+    const auto& v = g_Parsed;
+    return ((v.tc_hours * 60 + v.tc_minutes) * 60 + v.tc_seconds) * 25 + v.tc_frames;
 }
 
 std::string positive_or_no_info(int16_t value) {
@@ -55,6 +65,7 @@ void DV_Header_Parse(std::span<const uint8_t> frame) {
         trap.line = 40;
         decode_packs(area, g_Parsed);
     });
+    g_TC_Frame_Number.store(timecode_frame_number(), std::memory_order_relaxed);
 }
 
 std::string Rec_DateTime_String() {
@@ -79,9 +90,7 @@ std::string TC_String() {
 }
 
 int32_t TC_Frame_Number() {
-    if (!timecode_valid()) return 0;
-    const auto& v = g_Parsed;
-    return ((v.tc_hours * 60 + v.tc_minutes) * 60 + v.tc_seconds) * 25 + v.tc_frames;
+    return g_TC_Frame_Number.load(std::memory_order_relaxed);
 }
 
 std::string Shutterspeed_String() {
