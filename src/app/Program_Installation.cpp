@@ -3,6 +3,7 @@
 #include "capture/Capture_Window_Connection.h"
 #include "capture/Form_capture_multi_file.h"
 #include "core/Program_Modes.h"
+#include "core/Screen_Fit.h"
 #include "core/Vek_error_form.h"
 #include "core/Viewer_Menu_Hooks.h"
 #include "core/Window_Registry.h"
@@ -19,6 +20,8 @@ namespace Program_Installation {
 
 void Install() {
     platform::key_state::install();
+    // Every window's frame, title bar included, on the screen.
+    Screen_Fit::Keep_Windows_On_Screen();
     Vek_error_form::Install_As_Error_Reporter();
 
     // The windows of the two working modes; a mode whose windows are not handed in here

@@ -131,6 +131,9 @@ void Form_capture_multi_file::Display_Control_Box() {
             Label_fig2->hide();
             Label_fig3->hide();
             Label_fig1->setText("Heat start");
+            // Alone on the panel: the caption takes the room of the three figures.
+            Label_fig1->resize(Label_fig3->geometry().right() + 1 - Label_fig1->x(),
+                               Label_fig1->height());
         }
         const bool attached = obj_phidget && obj_phidget->attached();
         if (attached) {

@@ -16,6 +16,7 @@
 #include "core/Non_dependant_ini.h"
 #include "core/Non_dependant_texts.h"
 #include "core/Non_dependant_times.h"
+#include "core/Size_Text.h"
 #include "core/Widget_Colours.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
@@ -28,13 +29,9 @@
 
 namespace {
 
-// "11,2mb": the size in MiB to one decimal, half to even, in the program's number format.
+// "11,2mb" (or "11.2mb"): the size in MiB to one decimal with the user's separator.
 std::string Megabytes_Text(int64_t bytes) {
-    const double tenths = std::nearbyint(static_cast<double>(bytes) / 1048576.0 * 10.0);
-    const auto whole = static_cast<int64_t>(tenths) / 10;
-    const auto decimal = static_cast<int64_t>(tenths) % 10;
-    if (decimal == 0) return std::to_string(whole) + "mb";
-    return std::to_string(whole) + "," + std::to_string(decimal) + "mb";
+    return Size_Text::Mebibytes(bytes) + "mb";
 }
 
 // The file-name part of a heat recording: its ":", "-" and "," become "_" and so does a

@@ -29,13 +29,14 @@ std::string Read_Canoe(std::string_view key, std::string_view default_value) {
                                          default_value);
 }
 
-bool Asked_OK(const std::string& question, const std::string& title) {
+bool Asked_OK(const std::string& question, const std::string& title,
+              platform::prompts::Answer default_answer) {
     using namespace platform::prompts;
     Message message;
     message.text = question;
     message.buttons = Buttons::OK_Cancel;
     message.title = title;
-    message.default_answer = Answer::Cancel;
+    message.default_answer = default_answer;
     return message_box(message) == Answer::OK;
 }
 
@@ -88,8 +89,9 @@ void Frm_fullscreen::Form_QueryUnload() {
         trap.line = 10;
         if (!Setup_Changed) return;
         trap.line = 20;
-        if (Asked_OK("Lanes or goal line has been moved. Save your changes?",
-                     "Kestrova Settings")) {
+        // OK is the default: Return keeps the operator's work.
+        if (Asked_OK("Lanes or goal line has been moved. Save your changes?", "Kestrova Settings",
+                     platform::prompts::Answer::OK)) {
             trap.line = 30;
             Cmd_save_options_Click();
             emit Preview_Unloaded();
@@ -220,7 +222,8 @@ void Frm_fullscreen::item_display_metadata_Click() {
 void Frm_fullscreen::item_reset_positions_Click() {
     Error_Trap trap(Location("item_reset_positions_Click"));
     trap.run([&] {
-        if (Asked_OK("This will reset all lane positions, are you sure?", "Kestrova Exit")) {
+        if (Asked_OK("This will reset all lane positions, are you sure?", "Kestrova Exit",
+                     platform::prompts::Answer::Cancel)) {
             Reset_lane_Positions();
         }
     });
@@ -229,7 +232,8 @@ void Frm_fullscreen::item_reset_positions_Click() {
 void Frm_fullscreen::item_reset_goal_line_Click() {
     Error_Trap trap(Location("item_reset_goal_line_Click"));
     trap.run([&] {
-        if (Asked_OK("This will reset Goal line position, are you sure?", "Kestrova Exit")) {
+        if (Asked_OK("This will reset Goal line position, are you sure?", "Kestrova Exit",
+                     platform::prompts::Answer::Cancel)) {
             Reset_Goal_line();
         }
     });

@@ -138,6 +138,9 @@ void Form_Kestrova_Full_Startup::Option_capture_type_Click(int Index) {
 
 void Form_Kestrova_Full_Startup::Command_go_Click() {
     trapped("Command_go_Click", [&] {
+        // This window goes once a mode's windows are open: it is hidden first, so that
+        // they take their places as if it were not there, and comes back when none opens.
+        hide();
         bool opened = false;
         switch (Selected_Option()) {
             case Option_View:
@@ -152,7 +155,11 @@ void Form_Kestrova_Full_Startup::Command_go_Click() {
                 platform::prompts::message_box("Please choose a program option first!");
                 break;
         }
-        if (opened) Window_Registry::Unload(Form_Name);
+        if (opened) {
+            Window_Registry::Unload(Form_Name);
+        } else {
+            show();
+        }
     });
 }
 

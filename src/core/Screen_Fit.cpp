@@ -1,9 +1,12 @@
 #include "core/Screen_Fit.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <algorithm>
 
 namespace Screen_Fit {
@@ -55,18 +58,110 @@ QRect Free_Area(const QWidget& window) {
 
 namespace {
 
-// What the window's frame adds to its inner size (nothing before it is shown).
-QSize frame_size(const QWidget& window) {
+QMargins own_margins(const QWidget& window) {
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+QSize own_frame(const QWidget& window) {
     return window.frameGeometry().size() - window.geometry().size();
 }
 
-QPoint corner_inside(const QRect& free, QPoint corner, QSize outer) {
+// The windows the keeper fits: the program's own windows, dialogs and boxes, not its menus,
+// tool tips or splash pictures.
+bool kept(const QWidget& window) {
+    const Qt::WindowType type = window.windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
+// Fits a shown window when it is shown and whenever its frame's size changes (the window
+// manager framing it); a move or resize with the same frame is the operator's.
+class Frame_Keeper : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        QWidget* window = nullptr;
+        if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize ||
+            type == QEvent::WindowActivate) {
+            if (watched->isWidgetType()) window = static_cast<QWidget*>(watched);
+        } else if (type == QEvent::Expose && watched->isWindowType()) {
+            // The window manager shows the window once it has framed it; the frame may be
+            // known only from then on, with no move or resize of the window itself.
+            window = widget_of(static_cast<QWindow*>(watched));
+        }
+        if (!window || !window->isWindow() || !window->isVisible() || !kept(*window)) {
+            return false;
+        }
+        if (type == QEvent::Show) {
+            // The window manager frames a window a moment after it is shown, and the frame
+            // may come with no event of the window's own: the window is looked at again.
+            for (const int ms : {50, 200, 500, 1500}) {
+                QTimer::singleShot(ms, window, [window] {
+                    if (window->isVisible()) fit(*window);
+                });
+            }
+            fit(*window);
+            return false;
+        }
+        fit_when_framed_anew(*window);
+        return false;
+    }
+
+  private:
+    static constexpr const char* seen_frame = "kestrova_seen_frame";
+
+    static void fit(QWidget& window) {
+        window.setProperty(seen_frame, own_frame(window));
+        if (window.windowState() == Qt::WindowNoState) Resize_Within_Screen(window, window.size());
+    }
+
+    // A move or resize with the frame seen before is the operator's.
+    static void fit_when_framed_anew(QWidget& window) {
+        if (!window.isVisible()) return;
+        const QVariant seen = window.property(seen_frame);
+        if (seen.isValid() && seen.toSize() == own_frame(window)) return;
+        fit(window);
+    }
+
+    static QWidget* widget_of(const QWindow* handle) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->windowHandle() == handle) return window;
+        }
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+QPoint Corner_Inside(const QRect& free, QPoint corner, QSize outer) {
     const int x = std::max(free.left(), std::min(corner.x(), free.right() + 1 - outer.width()));
     const int y = std::max(free.top(), std::min(corner.y(), free.bottom() + 1 - outer.height()));
     return {x, y};
 }
 
-}  // namespace
+QMargins Frame_Margins(const QWidget& window) {
+    const QMargins own = own_margins(window);
+    if (!own.isNull()) return own;
+    QMargins largest;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == &window || !other->isVisible() || !kept(*other)) continue;
+        const QMargins theirs = own_margins(*other);
+        largest = QMargins(
+            std::max(largest.left(), theirs.left()), std::max(largest.top(), theirs.top()),
+            std::max(largest.right(), theirs.right()), std::max(largest.bottom(), theirs.bottom()));
+    }
+    return largest;
+}
+
+QSize Frame_Size(const QWidget& window) {
+    const QMargins margins = Frame_Margins(window);
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
 
 void Resize_Within_Screen(QWidget& window, QSize inner) {
     const QRect free = Free_Area(window);
@@ -74,11 +169,22 @@ void Resize_Within_Screen(QWidget& window, QSize inner) {
         window.resize(inner);
         return;
     }
-    const QSize frame = frame_size(window);
-    const QSize largest = free.size() - frame;
+    const QMargins margins = Frame_Margins(window);
+    const QSize largest =
+        free.size() - QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
     window.resize(inner.boundedTo(largest));
-    const QRect outer = window.frameGeometry();
-    if (!free.contains(outer)) window.move(corner_inside(free, outer.topLeft(), outer.size()));
+    // Where the window manager has framed the window without the toolkit knowing it, the
+    // frame is taken round the window's inside as the other windows' frames are.
+    const QRect outer = window.geometry().marginsAdded(margins);
+    if (!free.contains(outer)) window.move(Corner_Inside(free, outer.topLeft(), outer.size()));
+}
+
+void Keep_Windows_On_Screen() {
+    static bool installed = false;
+    if (installed || !QCoreApplication::instance()) return;
+    installed = true;
+    QCoreApplication::instance()->installEventFilter(
+        new Frame_Keeper(QCoreApplication::instance()));
 }
 
 }  // namespace Screen_Fit

@@ -4,6 +4,7 @@
 // without a frame, the window keeps to its screen's free area (inside the desktop's
 // panels) and every control can be scrolled to. On a screen large enough nothing changes:
 // the scroll area shows no bars and the content keeps its places and sizes.
+#include <QMargins>
 #include <QScrollArea>
 #include <QSize>
 
@@ -37,9 +38,26 @@ void Keep_Content_Size(QWidget& content);
 // screen's before it has one).
 QRect Free_Area(const QWidget& window);
 
+// What the window manager's frame (title bar and borders) adds round the window's inside,
+// each side, and in all. Before the window is framed (or where the toolkit missed the
+// framing) its frame is taken to be as large as the largest frame among the program's
+// other shown windows (nothing when there is none).
+QMargins Frame_Margins(const QWidget& window);
+QSize Frame_Size(const QWidget& window);
+
+// The corner nearest to `corner` at which a rectangle of size `outer` lies inside `free`
+// (at free's top left corner where it is larger).
+QPoint Corner_Inside(const QRect& free, QPoint corner, QSize outer);
+
 // Gives the window the inner size asked for, or less where its frame would not fit into
 // the screen's free area, and moves it, when it lies partly outside that area, as far in
-// as it fits.
+// as it fits (a window that cannot be made small enough keeps its title bar on the area).
 void Resize_Within_Screen(QWidget& window, QSize inner);
+
+// Keeps every window's frame, title bar included, on its screen's free area: when a window
+// is shown, and again once the window manager has put its frame round it (its size is
+// known only then), the window is fitted by Resize_Within_Screen. Where the operator moves
+// or sizes a window later is left alone. Installed once, by the program's installation.
+void Keep_Windows_On_Screen();
 
 }  // namespace Screen_Fit

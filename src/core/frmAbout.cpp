@@ -30,7 +30,8 @@
 namespace {
 
 constexpr int Client_Width = 6900 / Twips_Per_Pixel;
-constexpr int Client_Height = 8100 / Twips_Per_Pixel;
+// One line more than the design: the box library's version text takes two.
+constexpr int Client_Height = (8100 + 255) / Twips_Per_Pixel;
 // The most bytes a registry value may hold to be read.
 constexpr std::size_t Key_Value_Buffer = 1024;
 // The longest version text the image routines' version field holds.
@@ -91,22 +92,24 @@ frmAbout::frmAbout() : client_(new QWidget(this)) {
     Lblversion = label("Program version", Frame_version, twips(120, 360, 5535, 375));
     Lbl_filedate = label("Filedate 2009-01-02", Frame_version, twips(120, 840, 5535, 375));
     Lbldisclaimer = label("Disclaimer yryryryryry", client_, twips(120, 4080, 7335, 375));
-    Frame_technical = frame("Technical info", client_, twips(120, 4680, 6495, 1815));
+    Frame_technical = frame("Technical info", client_, twips(120, 4680, 6495, 1815 + 255));
     Lbl_fourcc = label("DV Fourcc", Frame_technical, twips(120, 240, 3135, 255));
     Lbl_vorncap = label("VornCap version", Frame_technical, twips(3120, 240, 3255, 255));
     // As wide as the frame: the line names the DV decoder's library too.
     Lbl_VOrnGraphics = label("VornGraphics version", Frame_technical, twips(120, 720, 6255, 255));
-    // As wide as the frame: the box library's version text is long.
-    Label_phidget_version = label("Phidgets version", Frame_technical, twips(120, 1080, 6255, 255));
-    Lbl_IP = label("", Frame_technical, twips(120, 1440, 4695, 255));
-    Label_userapp = label("User app data at:", client_, twips(120, 6600, 7935, 495));
+    // As wide as the frame and two lines high: the box library's version text is long.
+    Label_phidget_version =
+        label("Phidgets version", Frame_technical, twips(120, 1080, 6255, 255 + 255));
+    Label_phidget_version->setWordWrap(true);
+    Lbl_IP = label("", Frame_technical, twips(120, 1440 + 255, 4695, 255));
+    Label_userapp = label("User app data at:", client_, twips(120, 6600 + 255, 7935, 495));
     Set_Text_Colour(*Label_userapp, QColor(0, 0, 255));
     Label_userapp->setToolTip("Click to open this folder!");
     Label_userapp->setCursor(Qt::PointingHandCursor);
 
     Command_OK = new QPushButton("Ok", client_);
     Command_OK->setFont(sans_serif(9.75, true));
-    Command_OK->setGeometry(twips(2880, 7320, 1935, 495));
+    Command_OK->setGeometry(twips(2880, 7320 + 255, 1935, 495));
 
     Menu_Form = menuBar()->addMenu("Form");
     item_print = Menu_Form->addAction("Print");

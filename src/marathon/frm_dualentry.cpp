@@ -34,7 +34,9 @@ frm_dualentry::frm_dualentry() {
     setFixedSize(size());
 
     Label_errormsg = new QLabel("This Heat/Competitor has already been assigned a time!", this);
-    Label_errormsg->setGeometry(twips(0, 0, 4935, 495));
+    // The message on two lines across the dialog.
+    Label_errormsg->setGeometry(twips(0, 0, 6030, 495));
+    Label_errormsg->setWordWrap(true);
     Set_Back_Colour(*Label_errormsg, Qt::white);
     Override = new QPushButton("Override old entry", this);
     Override->setGeometry(twips(120, 720, 2055, 375));
@@ -45,7 +47,8 @@ frm_dualentry::frm_dualentry() {
     Command_show_old->setGeometry(twips(120, 1200, 2055, 615));
     Command_show_old->setToolTip("Shows the video frame for the earlier entry");
     Command_show_current = new QPushButton("Show current position", this);
-    Command_show_current->setGeometry(twips(2400, 1200, 1455, 615));
+    // Wide enough for its caption, on one line.
+    Command_show_current->setGeometry(twips(2400, 1200, 3510, 615));
     Command_show_current->setToolTip("Shows the current video frame");
     Command_show_current->setEnabled(false);
     for (QPushButton* button : {Override, CancelButton, Command_show_old, Command_show_current}) {

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "core/Screen_Fit.h"
 #include "core/Twips.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
@@ -22,8 +23,20 @@ void Form_RNX_preview::Form_Load() {
     const QRect work = screen ? screen->availableGeometry() : whole;
     mTrace::Trace("Screen dimensions = " + std::to_string(whole.width()) + "," +
                   std::to_string(whole.height()));
-    move(0, 0);
-    const int16_t avail_h = vb::CInt(static_cast<double>(work.bottom() + 1) * Twips_Per_Pixel);
+    Fit_Size();
+    move(work.topLeft());
+}
+
+void Form_RNX_preview::showEvent(QShowEvent* event) {
+    // The frames of the windows shown by now tell the frame's size better than at the load.
+    Fit_Size();
+    Registered_Window<QWidget>::showEvent(event);
+}
+
+void Form_RNX_preview::Fit_Size() {
+    const QRect work = Screen_Fit::Free_Area(*this);
+    const int room = work.height() - Screen_Fit::Frame_Size(*this).height();
+    const int16_t avail_h = vb::CInt(static_cast<double>(room) * Twips_Per_Pixel);
     double height = Module_canoe::g_Page_Height;
     double width = Module_canoe::g_Page_Width;
     if (avail_h < Module_canoe::g_Page_Height) {

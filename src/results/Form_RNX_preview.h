@@ -1,8 +1,8 @@
 #pragma once
 // The print preview window "Printer preview": shows the page of the last preview job
 // scaled to the window. Sized to the page at its load, scaled down to the desktop's work
-// area when the page is higher. A fixed tool window without minimise or maximise box;
-// closing it unloads it, and the next preview loads it again.
+// area (less the window's frame) when the page is higher. A fixed tool window without minimise or
+// maximise box; closing it unloads it, and the next preview loads it again.
 #include <QImage>
 #include <QWidget>
 #include <string_view>
@@ -32,7 +32,11 @@ class Form_RNX_preview : public Registered_Window<QWidget> {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // The page's size, kept in proportion within the work area's height less the frame's.
+    void Fit_Size();
+
     QImage page_;
 };

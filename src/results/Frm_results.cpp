@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
 
 #include "core/Error_Trap.h"
 #include "core/Form_Metrics.h"
@@ -12,6 +13,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_keys.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Screen_Fit.h"
 #include "core/Widget_Colours.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
@@ -179,21 +181,13 @@ void Frm_results::Form_Load() {
         Module_canoe::Check_Printer();
         trap.line = 20;
         setWindowTitle("Kestrova Results");
-        // Beside the viewer, when the viewer is there; it moves the window again whenever
-        // it is shown.
-        const Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
-        const int viewer_right = viewer ? Twips_To_Pixels(Non_dependant::Right_Edge(*viewer)) : 0;
-        move(viewer_right, 0);
         trap.line = 30;
-        // The design size below the menu bar: to the export frame's right and bottom edges
-        // with a margin; the menu bar and the title bar come on top of it.
-        const int client_width =
-            Twips_To_Pixels(Pixels_To_Twips(Frm_export->geometry().right() + 1) + 100);
-        const int client_height =
-            Twips_To_Pixels(Pixels_To_Twips(Frm_export->geometry().bottom() + 1) + 100);
-        client_->setFixedSize(client_width, client_height);
-        setFixedSize(client_width, client_height + menuBar()->sizeHint().height());
-        if (viewer && pos().x() == 0) move(viewer_right, pos().y());
+        Fit_Size();
+        // Beside the viewer, when the viewer is there; it moves the window again whenever
+        // it is shown. The place is the frame's corner (set after the size, so that the
+        // title bar, not the window's inside, lies at the top of the screen).
+        const Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+        move(viewer ? viewer->frameGeometry().right() + 1 : 0, 0);
         trap.line = 40;
         Create_Result_Objects();
         Clear_Results();
@@ -300,6 +294,28 @@ std::string Frm_results::Pad_left(std::string_view in_string, int16_t Length) {
 void Frm_results::Form_QueryUnload() {
     Error_Trap trap(Location("Form_QueryUnload"));
     trap.run([&] { Window_Position::Store(*this); });
+}
+
+void Frm_results::Fit_Size() {
+    // The design size below the menu bar: to the export frame's right and bottom edges
+    // with a margin; the menu bar and the title bar come on top of it.
+    const int client_width =
+        Twips_To_Pixels(Pixels_To_Twips(Frm_export->geometry().right() + 1) + 100);
+    const int export_bottom = Frm_export->geometry().bottom() + 1;
+    // On a short screen the margin under the export frame gives way, so that the window's
+    // frame fits on the screen.
+    const int room = Screen_Fit::Free_Area(*this).height() -
+                     Screen_Fit::Frame_Size(*this).height() - menuBar()->sizeHint().height();
+    const int client_height = std::max(
+        export_bottom, std::min(Twips_To_Pixels(Pixels_To_Twips(export_bottom) + 100), room));
+    client_->setFixedSize(client_width, client_height);
+    setFixedSize(client_width, client_height + menuBar()->sizeHint().height());
+}
+
+void Frm_results::showEvent(QShowEvent* e) {
+    // The frames of the windows shown by now tell the frame's size better than at the load.
+    Fit_Size();
+    QMainWindow::showEvent(e);
 }
 
 void Frm_results::closeEvent(QCloseEvent* e) {

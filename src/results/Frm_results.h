@@ -131,8 +131,7 @@ class Frm_results : public Registered_Window<QMainWindow> {
     // No correction field chosen: every field plain, no step.
     void Deselect_Correction_Items();
     // The h, m, s and t components of a time, unformatted, into four labels.
-    static void Display_Time_Components(const std::array<QLabel*, 4>& lbl_array,
-                                        int32_t mill_time);
+    static void Display_Time_Components(const std::array<QLabel*, 4>& lbl_array, int32_t mill_time);
     // A click on a correction field chooses its step; a right press resets the correction.
     void Lbl_hms_correction_Click(int16_t Index);
     void Lbl_hms_correction_MouseDown(int16_t Index, int Button);
@@ -162,18 +161,18 @@ class Frm_results : public Registered_Window<QMainWindow> {
     QLabel* Lbl_capture_time;
     QGroupBox* Frm_printer;  // "Printer"
     std::array<QRadioButton*, 2> Opt_printer;
-    QGroupBox* Frm_time_select;    // "Start correction"
+    QGroupBox* Frm_time_select;  // "Start correction"
     QLabel* Lbl_time;
-    QGroupBox* Frm_orig_time;       // "Original start time"
-    QGroupBox* Frm_correction;      // "Correction"
-    QGroupBox* Frm_Corrected_time;  // "Corr. start time"
-    std::array<QLabel*, 4> Lbl_hms;             // hours, minutes, seconds, hundredths
+    QGroupBox* Frm_orig_time;        // "Original start time"
+    QGroupBox* Frm_correction;       // "Correction"
+    QGroupBox* Frm_Corrected_time;   // "Corr. start time"
+    std::array<QLabel*, 4> Lbl_hms;  // hours, minutes, seconds, hundredths
     std::array<QLabel*, 4> Lbl_hms_correction;
     std::array<QLabel*, 4> Lbl_hms_corrected;
     QLabel* Lbl_Minus;
     std::array<QPushButton*, 2> Cmd_time;  // up, down
-    QGroupBox* Frm_export;         // "Results export"
-    QGroupBox* Frm_export_format;  // "Export format"
+    QGroupBox* Frm_export;                 // "Results export"
+    QGroupBox* Frm_export_format;          // "Export format"
     // Index 1 "CSV", 2 "XML"; index 0 is not used.
     std::array<QRadioButton*, 3> Opt_exp_format{};
     QGroupBox* Frm_export_folder;  // "Export folder"
@@ -206,10 +205,14 @@ class Frm_results : public Registered_Window<QMainWindow> {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    // The window's size: the design's, with less margin under the export frame where the
+    // screen is too short for the window's frame.
+    void Fit_Size();
     // The location text of the window's failure reports.
     static std::string Location(std::string_view procedure) {
         return std::string(procedure) + " of Form Frm_results";

@@ -131,8 +131,8 @@ void Print_Series() {
     const int field_before = viewer.Slider_PLAY->value();
     Error_Trap trap("Print_Series of Form frm_kanot_2");
     const bool done = trap.run([&] {
+        // The page's header and footer are the result sheet's, drawn before the table.
         trap.line = 10;
-        results.Print_Static_Content();
         Print_Surface& page = *g_Print_Target;
         trap.line = 20;
         const int placed = Placed_Count();

@@ -52,7 +52,7 @@ void item_close_Click(Frm_kanot_2& form);
 void Update_Form_Caption(Frm_kanot_2& form);
 
 // A file size as the viewer shows it: mebibytes to one decimal (halves to even), no
-// trailing zero, "," as decimal separator, then " Mb" ("11,2 Mb", "3 Mb").
+// trailing zero, the user's decimal separator, then " Mb" ("11,2 Mb", "3 Mb").
 std::string File_Size_Text(int64_t bytes);
 
 }  // namespace Viewer_Open

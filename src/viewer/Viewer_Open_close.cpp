@@ -3,7 +3,7 @@
 
 #include "core/Error_Trap.h"
 #include "core/Module_vek_Globals.h"
-#include "core/vb_conversions.h"
+#include "core/Size_Text.h"
 #include "recording/obj_AVI.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Frm_kanot_2_common.h"
@@ -78,12 +78,7 @@ void Update_Form_Caption(Frm_kanot_2& form) {
 }
 
 std::string File_Size_Text(int64_t bytes) {
-    constexpr double Mebibyte = 1'048'576.0;
-    const auto tenths =
-        static_cast<int64_t>(vb::Round_Half_Even(static_cast<double>(bytes) * 10.0 / Mebibyte));
-    std::string text = std::to_string(tenths / 10);
-    if (tenths % 10 != 0) text += "," + std::to_string(tenths % 10);
-    return text + " Mb";
+    return Size_Text::Mebibytes(bytes) + " Mb";
 }
 
 }  // namespace Viewer_Open

@@ -23,6 +23,7 @@
 #include "platform/control_box_simulated.h"
 #include "recording/Header_Rewrite_Journal.h"
 #include "recording/cls_AVI_handler.h"
+#include "support/caption_fits.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
 
@@ -384,6 +385,7 @@ TEST_F(Answers_Test, TheTestPanelShowsTheBoxAndItsInputsStartNothingMeanwhile) {
     EXPECT_EQ(window.Label_serial->text().toStdString(), "Serial: 60241");
     EXPECT_EQ(window.Label_cb_version->text().toStdString(), "Control Box V2");
     EXPECT_EQ(window.Label_fig1->text().toStdString(), "Heat start");
+    EXPECT_TRUE(test_support::Caption_Fits(*window.Label_fig1));
     box_input(2, true);
     EXPECT_EQ(window.Heat_Start_Tick[0], 0);
     EXPECT_EQ(window.Shape_Button[0]->palette().color(QPalette::Window), QColor(255, 0, 0));

@@ -19,6 +19,7 @@
 #include "platform/sound_output.h"
 #include "recording/obj_AVI.h"
 #include "support/capture_test_mode.h"
+#include "support/scoped_locale.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Module_canoe_lane_globals.h"
@@ -88,6 +89,8 @@ TEST_F(Window_Test, ALeftClickOnTheFolderChoosesTheCaptureFolderKeptWithItsSepar
 }
 
 TEST_F(Window_Test, AHeatIsRecordedStartedCapturedInPiecesFinishedAndReadInTheViewer) {
+    // File sizes as a decimal-comma user sees them.
+    const test_support::Scoped_Locale locale(test_support::Scoped_Locale::comma());
     Form_capture_multi_file& window = open_window();
     Module_canoe::g_Lane_Num = 0;
     deliver(3);

@@ -179,6 +179,8 @@ TEST_F(Frm_fullscreen_Test, ClosingWithUnsavedChangesAsksAndOkSavesEverything) {
     EXPECT_EQ(prompts->shown()[0].text, "Lanes or goal line has been moved. Save your changes?");
     EXPECT_EQ(prompts->shown()[0].title, "Kestrova Settings");
     EXPECT_EQ(prompts->shown()[0].buttons, Buttons::OK_Cancel);
+    // Return on the question keeps the work: OK, not Cancel, is its default.
+    EXPECT_EQ(prompts->shown()[0].default_answer, Answer::OK);
     EXPECT_FALSE(Window_Registry::Is_Loaded_Exact("Frm_fullscreen"));
     EXPECT_EQ(canoe("Lanes").substr(12, 6), "200300");
     EXPECT_FALSE(canoe("Goalline").empty());

@@ -24,6 +24,7 @@
 #include "platform/registry_store.h"
 #include "platform/shell_open.h"
 #include "platform/vb_error.h"
+#include "support/caption_fits.h"
 #include "support/run_tool.h"
 #include "support/temp_home.h"
 
@@ -93,6 +94,12 @@ TEST_F(frmAbout_Test, ShowAboutFillsEveryLine) {
                                                   platform::dv_codec::library_version());
     EXPECT_EQ(text_of(form.Label_phidget_version),
               platform::control_box::simulated::standard_version);
+    // The long lines show whole (the box library's version on two lines).
+    for (const QLabel* line :
+         {form.Lblversion, form.Lbldisclaimer, form.Lbl_fourcc, form.Lbl_vorncap,
+          form.Lbl_VOrnGraphics, form.Label_phidget_version}) {
+        EXPECT_TRUE(test_support::Caption_Fits(*line));
+    }
     EXPECT_EQ(text_of(form.Label_userapp),
               "User appdata at: \n" + Module_vek_Globals::g_AppData_Folder);
     EXPECT_EQ(form.Description(), "Kestrova, full version");

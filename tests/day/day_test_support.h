@@ -17,6 +17,7 @@
 #include "core/Error_Report_Call.h"
 #include "core/Form_Kestrova_Full_Startup.h"
 #include "support/control_box_client.h"
+#include "support/scoped_locale.h"
 #include "support/temp_home.h"
 
 namespace day_test {
@@ -83,6 +84,8 @@ class Day_Test : public test_support::Temp_Home_Test {
 
     std::vector<Error_Report_Call> reports;
     int last_unloads = 0;
+    // File sizes are checked as a decimal-comma user sees them.
+    test_support::Scoped_Locale locale{test_support::Scoped_Locale::comma()};
 
   private:
     Heat record_heat(Form_capture_multi_file& window, int16_t row, const std::string& id);

@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "recording/obj_AVI.h"
 #include "results/Class_Kestrova_result_XML.h"
+#include "support/caption_fits.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Viewer_Field.h"
@@ -202,6 +203,12 @@ TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
     dialog_seen = false;
     show_field("heatA.ve2", 4);
     on_dialog([&](frm_dualentry& d) {
+        // Every caption of the dialog shows whole.
+        for (const QWidget* control :
+             std::initializer_list<const QWidget*>{d.Label_errormsg, d.Override, d.CancelButton,
+                                                   d.Command_show_old, d.Command_show_current}) {
+            EXPECT_TRUE(test_support::Caption_Fits(*control));
+        }
         d.Command_show_old->click();
         d.CancelButton->click();
     });

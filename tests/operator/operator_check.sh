@@ -127,7 +127,7 @@ wait_exit() {
 
 # Every shown window of the program's own (its process id on the window), one id a line.
 program_windows() {
-  xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null
+  xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
 }
 
 # title_of <id>: the window's title, in quotes, as the X server has it.
@@ -243,7 +243,8 @@ viewer_title='Kestrova.* file = .*'
 message_title=Kestrova
 
 # Form menu of the capture window: its items in the order shown.
-capture_form_menu_x=26
+capture_form_menu_x=20
+capture_item_preview=1
 capture_item_marathon=3
 capture_item_view_last=4
 capture_item_restart_camera=5
@@ -263,6 +264,18 @@ expect_on_screen() {
   read -r sw sh < <(screen_size)
   if ((x < 0 || y < 0 || x + w > sw || y + h > sh)); then
     fail "the frame of $(title_of "$1") (${w}x${h}+${x}+${y}) is not on the ${sw}x${sh} screen"
+  fi
+}
+
+# expect_apart <id> <id>: the two windows' frames do not overlap (their borders, a pixel
+# or two that the window manager may lay on each other, aside).
+expect_apart() {
+  local ax ay aw ah bx by bw bh border=2
+  read -r ax ay aw ah < <(frame_of "$1")
+  read -r bx by bw bh < <(frame_of "$2")
+  if ((ax + border < bx + bw && bx + border < ax + aw && ay + border < by + bh &&
+    by + border < ay + ah)); then
+    fail "$(title_of "$1") (${aw}x${ah}+${ax}+${ay}) covers $(title_of "$2") (${bw}x${bh}+${bx}+${by})"
   fi
 }
 
@@ -300,7 +313,12 @@ capture_heat() {
   wait_for 10 "the held capture stored no frame in $file" grown "$file" "$size"
   finish_button "$row"
 }
-recording_of() { ls "$capture_folder"/*Heat"$1"\ *.ve2 2>/dev/null | head -n 1; }
+# recording_of <heat ID>: the path of the heat's recording; fails while there is none.
+recording_of() {
+  local file
+  file=$(ls "$capture_folder"/*Heat"$1"\ *.ve2 2>/dev/null | head -n 1)
+  [ -n "$file" ] && echo "$file"
+}
 grown() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
 start_button() { row_control "$1" 3840 1320 975 375; }
 heat_id_label() { row_control "$1" 360 1080 975 255; } # a click makes the row active
@@ -331,6 +349,12 @@ attach_box() {
   send_box attach >/dev/null
   sleep 5.5
 }
+
+# The viewer's File menu and the result window's Form menu.
+viewer_file_menu_x=20
+viewer_item_marathon=7
+results_form_menu_x=20
+results_item_print_results=1
 
 # --- cases --------------------------------------------------------------------------
 
@@ -530,6 +554,54 @@ case_start_contact_line() {
   wait_for 10 "the contact did not start the heat" started "$heat_file"
 }
 
+# Every window a timekeeper opens lies on the 1366 x 768 screen, frame and title bar
+# included, and a window that opens beside another covers none of it where there is room:
+# capture and its live set-up and marathon windows, viewer and result window, the
+# viewer's marathon and set-time windows and the print preview.
+case_windows_on_screen() {
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
+  start_program
+  start_capture
+  expect_on_screen "$capture_window"
+  capture_heat 0 1
+
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_preview"
+  local live
+  live=$(wait_window "Kestrova live preview") || exit 1
+  expect_on_screen "$live"
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_preview"
+  wait_no_window "Kestrova live preview"
+
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  answer_box "Kestrova" Return # the data folder was made
+  answer_box "Kestrova" Return # no marathon file yet
+  local marathon
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_all_on_screen
+  expect_apart "$capture_window" "$marathon"
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  wait_no_window "Kestrova marathon"
+
+  press_in "$capture_window" ctrl+l
+  local viewer results
+  viewer=$(wait_window "$viewer_title") || exit 1
+  results=$(wait_window "Kestrova Results") || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer" "$results"
+
+  menu_item "$results" "$results_form_menu_x" "$results_item_print_results"
+  wait_window "Printer preview" >/dev/null || exit 1
+  expect_all_on_screen
+
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "Regatta.* Results" Return # a new marathon result file was made
+  wait_window "Kestrova marathon" >/dev/null || exit 1
+  wait_window "Kestrova Marathon set time" >/dev/null || exit 1
+  expect_all_on_screen
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -542,6 +614,7 @@ all_cases=(
   held_capture_keeps_storing_off_the_button
   restart_camera_during_hold
   start_contact_line
+  windows_on_screen
 )
 
 start_display() {

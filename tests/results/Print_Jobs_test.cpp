@@ -527,6 +527,13 @@ TEST_P(Print_Series_Page_Test, Each_cell_shows_its_places_picture_with_the_goal_
         std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Printed"; });
     ASSERT_NE(footer, words.end());
     EXPECT_GE(footer->top * 20, grid_bottom);
+    // One footer and one header on the page, not two drawn on top of each other.
+    for (const char* once : {"Printed", "File_written"}) {
+        EXPECT_EQ(std::count_if(words.begin(), words.end(),
+                                [&](const Word& w) { return w.text == once; }),
+                  1)
+            << once;
+    }
 
     // The grid rendered with at least one dot for each pixel of the pictures.
     const int dpi = static_cast<int>(std::ceil(picture.width() * 1440.0 / grid.width));

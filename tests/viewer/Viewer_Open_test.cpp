@@ -13,6 +13,7 @@
 #include "core/Window_Registry.h"
 #include "recording/obj_AVI.h"
 #include "recording/recording_test_support.h"
+#include "support/scoped_locale.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/Screen_Pointer.h"
@@ -51,6 +52,7 @@ struct Layout_Case {
 class Open_Layout_Test : public Open_Test, public ::testing::WithParamInterface<Layout_Case> {};
 
 TEST_P(Open_Layout_Test, ChosenRecordingShowsItsFirstFieldWithItsHeatData) {
+    const test_support::Scoped_Locale locale(test_support::Scoped_Locale::comma());
     const std::string path = write_heat("heat 3.ve2", [](Cls_XML_header& h) {
         h.Stream_rotated(1, GetParam().rotated);
         h.Num_Lanes(5);
@@ -380,6 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Viewer_Open_File_Size_Text, MebibytesToOneDecimalWithoutATrailingZero) {
     using Viewer_Open::File_Size_Text;
+    const test_support::Scoped_Locale locale(test_support::Scoped_Locale::comma());
     EXPECT_EQ(File_Size_Text(0), "0 Mb");
     EXPECT_EQ(File_Size_Text(11'744'051), "11,2 Mb");
     EXPECT_EQ(File_Size_Text(3 * 1'048'576), "3 Mb");
@@ -387,6 +390,11 @@ TEST(Viewer_Open_File_Size_Text, MebibytesToOneDecimalWithoutATrailingZero) {
     EXPECT_EQ(File_Size_Text(262'144), "0,2 Mb");
     EXPECT_EQ(File_Size_Text(786'432), "0,8 Mb");
     EXPECT_EQ(File_Size_Text(4'000'000'000LL), "3814,7 Mb");
+}
+
+TEST(Viewer_Open_File_Size_Text, TheDecimalSeparatorIsTheUsersOwn) {
+    const test_support::Scoped_Locale locale(test_support::Scoped_Locale::point());
+    EXPECT_EQ(Viewer_Open::File_Size_Text(11'744'051), "11.2 Mb");
 }
 
 }  // namespace
