@@ -140,13 +140,14 @@ void Form_Kestrova_Full_Startup::Command_go_Click() {
     trapped("Command_go_Click", [&] {
         // This window goes once a mode's windows are open: it is hidden first, so that
         // they take their places as if it were not there, and comes back when none opens.
-        hide();
         bool opened = false;
         switch (Selected_Option()) {
             case Option_View:
+                hide();
                 opened = Program_Modes::Open(Program_Modes::Mode::View_Recordings);
                 break;
             case Option_Capture:
+                hide();
                 opened = Program_Modes::Open(Program_Modes::Mode::Capture_Files);
                 break;
             default:
@@ -157,7 +158,7 @@ void Form_Kestrova_Full_Startup::Command_go_Click() {
         }
         if (opened) {
             Window_Registry::Unload(Form_Name);
-        } else {
+        } else if (isHidden()) {
             show();
         }
     });

@@ -602,6 +602,25 @@ case_windows_on_screen() {
   expect_all_on_screen
 }
 
+# The live set-up window's save question takes Return as OK (its default): the changed
+# set-up is stored when the window is closed with its close box.
+case_live_setup_save_question_keeps_the_change() {
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_preview"
+  local live
+  live=$(wait_window "Kestrova live preview") || exit 1
+  # Activating the window forgets earlier changes: it is made active before the drag.
+  xdotool windowactivate --sync "$live" >/dev/null 2>&1 || fail "the live window cannot be activated"
+  # The goal line's first end, where a fresh setting puts it, dragged down and right.
+  xdotool mousemove --window "$live" 102 121 mousedown 1 \
+    mousemove --window "$live" 120 140 mousemove --window "$live" 140 160 mouseup 1
+  xdotool key --clearmodifiers alt+F4
+  answer_box "Kestrova Settings" Return
+  wait_no_window "Kestrova live preview"
+  grep -q '^Goalline=.' "$(settings_file)" || fail "Return on the save question stored nothing"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -615,6 +634,7 @@ all_cases=(
   restart_camera_during_hold
   start_contact_line
   windows_on_screen
+  live_setup_save_question_keeps_the_change
 )
 
 start_display() {
