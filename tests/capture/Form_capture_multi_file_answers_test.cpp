@@ -24,6 +24,7 @@
 #include "recording/Header_Rewrite_Journal.h"
 #include "recording/cls_AVI_handler.h"
 #include "support/caption_fits.h"
+#include "support/scoped_locale.h"
 #include "support/temp_home.h"
 #include "viewer/Frm_kanot_2.h"
 
@@ -249,6 +250,8 @@ TEST_F(Answers_Test, ASecondPressWhileHeldKeepsTheFramesAndTheReleaseWaitsForBot
 }
 
 TEST_F(Answers_Test, ACaptureStartedWhileAReleaseIsWrittenLeavesThoseFramesToIt) {
+    // File sizes as a decimal-comma user sees them.
+    const test_support::Scoped_Locale locale(test_support::Scoped_Locale::comma());
     Form_capture_multi_file& window = open_window();
     const std::string path = new_file(0, "A1");
     for (const int frames : {3, 2, 4}) {
