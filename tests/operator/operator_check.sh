@@ -323,14 +323,20 @@ grown() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
 start_button() { row_control "$1" 3840 1320 975 375; }
 heat_id_label() { row_control "$1" 360 1080 975 255; } # a click makes the row active
 
-# capture_with_heat: a first start with the capture folder set, New file for heat 1 in
-# row 0; the recording's path in heat_file.
-capture_with_heat() {
+# capture_in_heats_folder: a first start with the capture folder ($HOME/heats) and the
+# event name set, the capture window shown.
+capture_in_heats_folder() {
   capture_folder="$HOME/heats"
   mkdir -p "$capture_folder"
   write_settings "save_folder1=$capture_folder" "event_name=Regatta"
   start_program
   start_capture
+}
+
+# capture_with_heat: a first start with the capture folder set, New file for heat 1 in
+# row 0; the recording's path in heat_file.
+capture_with_heat() {
+  capture_in_heats_folder
   heat_id_box 0
   xdotool key ctrl+a type 1
   new_file_button 0
@@ -392,11 +398,7 @@ case_marathon_close_returns_course_mode() {
 # The result window is not lost by a close from the window manager: it is there again
 # when the next heat is opened.
 case_result_window_comes_back() {
-  capture_folder="$HOME/heats"
-  mkdir -p "$capture_folder"
-  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
-  start_program
-  start_capture
+  capture_in_heats_folder
   capture_heat 0 1
   press_in "$capture_window" ctrl+l
   local results
@@ -419,11 +421,7 @@ case_result_window_comes_back() {
 # result window's start correction each say "File is read-only!" once, and the file stays
 # as it was.
 case_read_only_heat_refuses_changes() {
-  capture_folder="$HOME/heats"
-  mkdir -p "$capture_folder"
-  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
-  start_program
-  start_capture
+  capture_in_heats_folder
   capture_heat 0 1
   local file before viewer results
   file=$(recording_of 1)
@@ -458,11 +456,7 @@ case_read_only_heat_refuses_changes() {
 # close box right after it ends the program only once every frame of the release is in
 # the recording, whose header counts them.
 case_release_then_close_keeps_every_frame() {
-  capture_folder="$HOME/heats"
-  mkdir -p "$capture_folder"
-  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
-  start_program
-  start_capture
+  capture_in_heats_folder
   heat_id_box 0
   xdotool key ctrl+a type 7
   new_file_button 0
@@ -559,11 +553,7 @@ case_start_contact_line() {
 # capture and its live set-up and marathon windows, viewer and result window, the
 # viewer's marathon and set-time windows and the print preview.
 case_windows_on_screen() {
-  capture_folder="$HOME/heats"
-  mkdir -p "$capture_folder"
-  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
-  start_program
-  start_capture
+  capture_in_heats_folder
   expect_on_screen "$capture_window"
   capture_heat 0 1
 
