@@ -1,6 +1,7 @@
 #include "core/Screen_Fit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -105,7 +106,11 @@ class Frame_Keeper : public QObject {
                     if (window->isVisible()) fit(*window);
                 });
             }
-            fit(*window);
+            // A dialog or message box is centred over its owner by its own show handling,
+            // which runs after this filter and only when nothing has moved the box yet: a
+            // move here would leave the box at its unplaced corner. It is fitted by the
+            // looks above, once it stands where it belongs.
+            if (!qobject_cast<QDialog*>(window)) fit(*window);
             return false;
         }
         fit_when_framed_anew(*window);
