@@ -279,6 +279,17 @@ expect_apart() {
   fi
 }
 
+# expect_centred <id>: a question box stands in the middle half of the screen, where the
+# toolkit centres it, not at a corner over the window's menu and fields.
+expect_centred() {
+  local x y w h sw sh
+  read -r x y w h < <(frame_of "$1")
+  read -r sw sh < <(screen_size)
+  if ((x + w / 2 < sw / 4 || x + w / 2 > sw * 3 / 4 || y + h / 2 < sh / 4 || y + h / 2 > sh * 3 / 4)); then
+    fail "$(title_of "$1") (${w}x${h}+${x}+${y}) is not centred on the ${sw}x${sh} screen"
+  fi
+}
+
 # Every shown window of the program lies on the screen.
 expect_all_on_screen() {
   local id
@@ -370,6 +381,7 @@ case_capture_close_ends_program() {
   start_program
   start_capture
   press_in "$capture_window" alt+F4
+  expect_centred "$(wait_window "Kestrova Exit")"
   answer_box "Kestrova Exit" Return # Cancel, the default
   wait_no_window "Kestrova Exit"
   has_window "Kestrova Capture multi-file" || fail "Cancel on the exit question closed the window"
