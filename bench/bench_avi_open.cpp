@@ -64,16 +64,22 @@ void Open_By_Recording_Object(benchmark::State& state) {
 }
 BENCHMARK(Open_By_Recording_Object)->Unit(benchmark::kMillisecond);
 
+// libavformat's own open of the file, its index read; false (the run skipped) when it fails.
+bool open_by_libavformat(const std::string& path, benchmark::State& state) {
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) != 0) {
+        state.SkipWithError("libavformat did not open the file");
+        return false;
+    }
+    benchmark::DoNotOptimize(avformat_index_get_entries_count(context->streams[0]));
+    avformat_close_input(&context);
+    return true;
+}
+
 void Open_By_Libavformat(benchmark::State& state) {
     const std::string path = Long_Avi().string();
     for (auto _ : state) {
-        AVFormatContext* context = nullptr;
-        if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) != 0) {
-            state.SkipWithError("libavformat did not open the file");
-            break;
-        }
-        benchmark::DoNotOptimize(avformat_index_get_entries_count(context->streams[0]));
-        avformat_close_input(&context);
+        if (!open_by_libavformat(path, state)) break;
     }
 }
 BENCHMARK(Open_By_Libavformat)->Unit(benchmark::kMillisecond);
@@ -93,13 +99,7 @@ void Open_Side_By_Side(benchmark::State& state) {
         benchmark::DoNotOptimize(rec.num_frames());
         rec.Close_File();
         const auto middle = Clock::now();
-        AVFormatContext* context = nullptr;
-        if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) != 0) {
-            state.SkipWithError("libavformat did not open the file");
-            break;
-        }
-        benchmark::DoNotOptimize(avformat_index_get_entries_count(context->streams[0]));
-        avformat_close_input(&context);
+        if (!open_by_libavformat(path, state)) break;
         own += middle - start;
         anchor += Clock::now() - middle;
     }
