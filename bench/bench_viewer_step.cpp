@@ -120,12 +120,21 @@ void BM_FFmpeg_decode_to_RGB24(benchmark::State& state) {
 }
 BENCHMARK(BM_FFmpeg_decode_to_RGB24)->Apply(timed);
 
+// Between two steps of a timekeeper the window's waiting events run (a key repeats at
+// most some 30 times a second); what they do is not the step's.
+void events_between_steps(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
 // Field 1 of each frame in turn: every step reads and decodes a new frame.
 void BM_Viewer_step_new_frame(benchmark::State& state) {
     Frm_kanot_2& form = viewer_on_bench_file(state.range(0) != 0);
     const int fields = 2 * Module_recording::obj_AVI().num_frames();
     int field = 1;
     for (auto _ : state) {
+        events_between_steps(state);
         field = field + 2 > fields ? 1 : field + 2;
         form.Slider_PLAY->setValue(field);
         Viewer_Field::Slider_play_Scroll(form);
@@ -133,7 +142,8 @@ void BM_Viewer_step_new_frame(benchmark::State& state) {
 }
 BENCHMARK(BM_Viewer_step_new_frame)->Arg(0)->Arg(1)->Apply(timed);
 
-// The second field of the frame just shown: nothing to decode.
+// The second field of the frame just shown, the window's events run between the steps:
+// nothing to decode.
 void BM_Viewer_step_second_field(benchmark::State& state) {
     Frm_kanot_2& form = viewer_on_bench_file(state.range(0) != 0);
     int field = 1;
@@ -143,14 +153,16 @@ void BM_Viewer_step_second_field(benchmark::State& state) {
         form.Slider_PLAY->setValue(field);
         Viewer_Field::Slider_play_Scroll(form);
         form.Slider_PLAY->setValue(field + 1);
+        QCoreApplication::processEvents();
         state.ResumeTiming();
         Viewer_Field::Slider_play_Scroll(form);
     }
 }
 BENCHMARK(BM_Viewer_step_second_field)->Arg(0)->Arg(1)->Apply(timed);
 
-// Back and forth between the two fields of one frame, both already converted: the field
-// write, overlay, readouts and repaint without any decoding or conversion.
+// Back and forth between the two fields of one frame, both already decoded, with no events
+// between the steps: the field's conversion or turn, overlay, readouts and repaint without
+// any decoding.
 void BM_Viewer_field_pair(benchmark::State& state) {
     Frm_kanot_2& form = viewer_on_bench_file(state.range(0) != 0);
     int field = 1;
@@ -214,7 +226,10 @@ void BM_Bare_widget_new_picture(benchmark::State& state) {
         window->show();
         settle_on_screen(*window);
     }
-    for (auto _ : state) window->Show_Next();
+    for (auto _ : state) {
+        events_between_steps(state);
+        window->Show_Next();
+    }
 }
 BENCHMARK(BM_Bare_widget_new_picture)->Arg(0)->Arg(1)->Apply(timed);
 

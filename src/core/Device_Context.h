@@ -37,6 +37,10 @@ class Device_Context {
     // The picture the context draws on, for routines that write its pixels themselves;
     // null when the surface is no picture in memory.
     virtual QImage* surface_image() { return nullptr; }
+    // Makes `picture` the surface's whole picture by exchanging the two, when it has the
+    // surface picture's size and format: the surface's old picture is left in `picture`.
+    // False (and nothing changes) otherwise.
+    virtual bool swap_whole(QImage& /*picture*/) { return false; }
 
     // The whole surface as a rectangle at (0, 0).
     QRect surface_rect() const { return QRect(QPoint(0, 0), surface_size()); }

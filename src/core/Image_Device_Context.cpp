@@ -69,3 +69,11 @@ bool Image_Device_Context::paint(const QRect& area, const std::function<void(QPa
     draw(painter);
     return true;
 }
+
+bool Image_Device_Context::swap_whole(QImage& picture) {
+    if (image_.isNull() || picture.size() != image_.size() || picture.format() != image_.format()) {
+        return false;
+    }
+    image_.swap(picture);
+    return true;
+}

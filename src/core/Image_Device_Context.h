@@ -16,6 +16,7 @@ class Image_Device_Context final : public Device_Context {
     // Paints straight onto the image, cut to the area.
     bool paint(const QRect& area, const std::function<void(QPainter&)>& draw) override;
     QImage* surface_image() override { return image_.isNull() ? nullptr : &image_; }
+    bool swap_whole(QImage& picture) override;
 
   private:
     QImage& image_;

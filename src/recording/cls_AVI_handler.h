@@ -510,6 +510,11 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Repaints the last picture without reading: the rotated field, the field of stream
     // 1, or (not DV) the current frame decoded at the box's size.
     void Refresh_field(Device_Context* p_box, bool rotate);
+    // Makes the other field of the frame last drawn straight into a box ready, as that box
+    // will show it, while the viewer waits for its next step; drawing that field next then
+    // hands the ready picture to the box whole. Nothing when the last drawing was no such
+    // field, its frame is no longer decoded, or the field is ready already.
+    void Prepare_Other_Field();
     // The overlay picture when an overlay mode is set, else the current frame, stretched
     // over the box. The frame number is not used.
     void Refresh_frame(int32_t Frameno, Device_Context* p_box);

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/Cache_Aligned_Image.h"
 #include "core/Device_Context.h"
 #include "core/Error_Trap.h"
 #include "core/mTrace.h"
@@ -58,6 +59,17 @@ Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows ro
 namespace {
 
 // The lines of one field of a whole 32-bit frame.
+// Hands the box the field made ready for it, when that is the field drawn now.
+bool Take_Prepared_Field(Drawing_State& d, Device_Context& box,
+                         const Drawing_State::Field_Key& key) {
+    if (d.m_Prepared_Of.field == 0 || d.m_Prepared_Of != key || !box.swap_whole(d.m_Prepared)) {
+        return false;
+    }
+    // The box's picture before is left behind, to be written over next time.
+    d.m_Prepared_Of = {};
+    return true;
+}
+
 platform::Picture_View_32 Field_Lines(const platform::Picture_View_32& whole, int field) {
     platform::Picture_View_32 lines = whole;
     if (field == platform::image_routines::First_field) {
@@ -225,6 +237,7 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             return;
         }
         if (st_.File_name.empty()) return;
+        d.m_Direct_Drawn = {};
 
         // The stream's pictures follow the recording's line count.
         trap.line = 30;
@@ -296,7 +309,10 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
                 const Drawing_State::Frame_32_Key& held = d.m_Frame_32_Of;
                 const bool frame_held =
                     held.generation == d.m_Generation && held.frame == frame && held.slot == slot;
-                if (!frame_held && Turn_New_Frame_Field(slot, frame, field, *direct)) {
+                const Drawing_State::Field_Key drawn{d.m_Generation, frame, slot, field, true};
+                if (Take_Prepared_Field(d, *p_box, drawn)) {
+                    // Made ready while the viewer waited for this step.
+                } else if (!frame_held && Turn_New_Frame_Field(slot, frame, field, *direct)) {
                     // Turned while the frame was converted.
                 } else if (QImage* whole = Frame_32(slot, frame, field)) {
                     platform::image_routines::Lines_Rotate90_Doubled(
@@ -308,6 +324,7 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
                         platform::picture_view(std::as_const(source)),
                         platform::picture_view_32(*direct), field);
                 }
+                d.m_Direct_Drawn = drawn;
             } else {
                 Paint_Stretched(*p_box, Owed_Rotated_Target(),
                                 QRect(part_left, 0, part_width, box.height()));
@@ -318,9 +335,12 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
             if (d.m_Rotate_Owed_Slot == slot) d.m_Rotate_Owed = 0;
             d.m_Target_Owed[slot] = field;
             if (direct != nullptr) {
+                const Drawing_State::Field_Key drawn{d.m_Generation, frame, slot, field, false};
                 const bool converted =
-                    (cached.rows & field_bit) == 0 && cached.kept &&
-                    Convert_Kept_Doubled(*direct, field) == Decode_Status::Decoded;
+                    Take_Prepared_Field(d, *p_box, drawn) ||
+                    ((cached.rows & field_bit) == 0 && cached.kept &&
+                     Convert_Kept_Doubled(*direct, field) == Decode_Status::Decoded);
+                d.m_Direct_Drawn = drawn;
                 if (!converted) {
                     // The field's rows of the source (left as they were when the frame
                     // could not be decoded).
@@ -342,6 +362,38 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         d.m_Drawn_Stream = Stream_Number;
         d.m_Drawn_Generation = d.m_Generation;
     });
+}
+
+void cls_AVI_handler::Prepare_Other_Field() {
+    namespace ir = platform::image_routines;
+    Drawing_State& d = st_.drawing;
+    const Drawing_State::Field_Key drawn = d.m_Direct_Drawn;
+    if (!File_open() || drawn.field == 0 || drawn.generation != d.m_Generation) return;
+    Drawing_State::Field_Key other = drawn;
+    other.field = drawn.field == ir::First_field ? ir::First_field + 1 : ir::First_field;
+    if (d.m_Prepared_Of == other) return;
+    const Drawing_State::Cache_Entry& cached = d.m_Decode_Cache[drawn.slot];
+    if (!cached.kept || cached.generation != d.m_Generation || cached.frame != drawn.frame) return;
+    const int width = platform::dv_codec::Picture_width;
+    const int height =
+        st_.rec.NTSC ? platform::dv_codec::NTSC_height : platform::dv_codec::PAL_height;
+    const QSize size = drawn.rotated ? QSize(height, width) : QSize(width, height);
+    d.m_Prepared_Of = {};
+    if (d.m_Prepared.size() != size || d.m_Prepared.format() != QImage::Format_RGB32) {
+        d.m_Prepared = Cache_Aligned_Image(size);
+    }
+    if (d.m_Prepared.isNull()) return;
+    const platform::Picture_View_32 prepared = platform::picture_view_32(d.m_Prepared);
+    if (drawn.rotated) {
+        QImage* whole = Frame_32(drawn.slot, drawn.frame, other.field);
+        if (whole == nullptr) return;
+        ir::Lines_Rotate90_Doubled(Field_Lines(platform::picture_view_32(*whole), other.field),
+                                   prepared);
+    } else if (d.Decoder().convert_kept_doubled(prepared, Field_Rows(other.field)) !=
+               Decode_Status::Decoded) {
+        return;
+    }
+    d.m_Prepared_Of = other;
 }
 
 void cls_AVI_handler::Refresh_field(Device_Context* p_box, bool rotate) {

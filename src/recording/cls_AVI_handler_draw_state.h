@@ -44,6 +44,21 @@ struct Drawing_State {
     QImage m_Frame_32;
     Frame_32_Key m_Frame_32_Of{};
     QImage m_Band_32;  // the few rows of a frame converted at a time
+    // A field written straight into a box: which field of which frame of which stream and
+    // opening, upright or turned.
+    struct Field_Key {
+        uint64_t generation = 0;
+        int32_t frame = 0;
+        std::size_t slot = 0;
+        int field = 0;  // 0: none
+        bool rotated = false;
+        bool operator==(const Field_Key&) const = default;
+    };
+    Field_Key m_Direct_Drawn{};  // the field last written straight into a box
+    // The other field of that frame, made ready for the box while the viewer waits for its
+    // next step, and which field it is.
+    QImage m_Prepared;
+    Field_Key m_Prepared_Of{};
     // A field written straight into the box leaves these pictures behind: the field
     // (1 or 2) each should hold of its stream's source, built when next asked for; 0 when
     // the picture is up to date.

@@ -131,6 +131,9 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
 
     // ---- Values of field navigation, play and zoom (Viewer_Field, Viewer_Play,
     // Viewer_Zoom) ----
+    // The other field of the frame shown is to be made ready once the waiting events ran.
+    bool m_Other_Field_Asked = false;
+
     bool m_Scroll_Busy = false;     // a field redraw runs; a second one is dropped
     int32_t m_Play_Start_Tick = 0;  // millisecond tick at which play started
     bool m_Zoom_Busy = false;       // a magnifier is being drawn

@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <cstdlib>
 
+#include "core/Cache_Aligned_Image.h"
 #include "platform/key_state.h"
 
 Picture_Box::Picture_Box(QWidget* parent) : QWidget(parent) {
@@ -42,25 +42,8 @@ void Picture_Box::Refresh() {
     repaint();
 }
 
-namespace {
-
-// A 32-bit picture whose rows begin on cache-line boundaries, so that a field can be
-// written into it a whole cache line at a time.
-QImage cache_aligned_picture(QSize size) {
-    constexpr qsizetype line = 64;
-    const qsizetype row_bytes = (qsizetype{size.width()} * 4 + line - 1) / line * line;
-    const auto bytes = static_cast<std::size_t>(row_bytes * size.height());
-    void* pixels = std::aligned_alloc(line, bytes);
-    if (pixels == nullptr) return QImage(size, QImage::Format_RGB32);
-    return QImage(
-        static_cast<uchar*>(pixels), size.width(), size.height(), row_bytes, QImage::Format_RGB32,
-        [](void* memory) { std::free(memory); }, pixels);
-}
-
-}  // namespace
-
 void Picture_Box::fresh_layer(QSize size) {
-    image_ = cache_aligned_picture(size.expandedTo(QSize(1, 1)));
+    image_ = Cache_Aligned_Image(size.expandedTo(QSize(1, 1)));
     image_.fill(back_color_);
     if (!picture_.isNull()) {
         QPainter painter(&image_);

@@ -1,6 +1,7 @@
 #include "viewer/Viewer_Field.h"
 
 #include <QLabel>
+#include <QTimer>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "core/Module_canoe_globals.h"
 #include "core/Non_dependant_keys.h"
 #include "core/Non_dependant_times.h"
+#include "platform/vb_error.h"
 #include "recording/DV_Timecode_module.h"
 #include "recording/obj_AVI.h"
 #include "viewer/Frm_kanot_2.h"
@@ -33,6 +35,22 @@ std::string mill_time(int32_t ms) {
 // the picture box's repaint at the end of the step, not each on its own.
 void show_readout(QLabel& label, const QString& text) {
     if (label.text() != text) label.setText(text);
+}
+
+// Once the events waiting have run (the timekeeper's next key among them), the other
+// field of the frame just shown is made ready, so that stepping to it only has to show it.
+void Prepare_Other_Field_When_Idle(Frm_kanot_2& form) {
+    if (form.m_Other_Field_Asked) return;
+    form.m_Other_Field_Asked = true;
+    QTimer::singleShot(0, &form, [&form] {
+        form.m_Other_Field_Asked = false;
+        if (Module_canoe::b_Capturing) return;
+        try {
+            Module_recording::obj_AVI().Prepare_Other_Field();
+        } catch (const platform::VbError&) {
+            // Nothing is made ready; the step to the field draws it as usual and reports.
+        }
+    });
 }
 
 // Moves the slider without running its scroll event, then draws that field.
@@ -67,6 +85,7 @@ void Slider_play_Scroll(Frm_kanot_2& form) {
         Viewer_Overlay::Blit_Graphics(form);
         if (form.m_Zoom_On) Viewer_Overlay::Refresh_picture(form);
         P_Large_refresh(form);
+        Prepare_Other_Field_When_Idle(form);
     });
 }
 

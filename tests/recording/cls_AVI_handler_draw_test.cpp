@@ -225,3 +225,52 @@ TEST_F(Draw_Test, ForcedRereadDecodesTheFieldAgain) {
 }
 
 }  // namespace
+
+TEST_F(Draw_Test, AFieldMadeReadyWhileWaitingIsShownAsIfDrawnThen) {
+    open(dv::pal_test_pattern());
+    for (const bool rotate : {false, true}) {
+        SCOPED_TRACE(rotate ? "turned" : "upright");
+        rec.Force_Reread_Frame();
+        reset_decodes();
+        QImage picture(rotate ? QSize(H, W) : QSize(W, H), QImage::Format_RGB32);
+        Image_Device_Context box(picture);
+
+        // Frame 3's first field shown, its second made ready, then shown: no decode.
+        rec.Draw_field_3(5, &box, false, 1, rotate);
+        rec.Prepare_Other_Field();
+        EXPECT_EQ(picture, shown_field(3, 1, rotate)) << "the box keeps what it shows";
+        rec.Draw_field_3(6, &box, false, 1, rotate);
+        EXPECT_EQ(picture, shown_field(3, 2, rotate));
+        EXPECT_EQ(decodes(), 1);
+
+        // Made ready and then not asked for: the next frame is shown, and frame 3's first
+        // field is still frame 3's when it is asked for after all.
+        rec.Prepare_Other_Field();
+        rec.Draw_field_3(7, &box, false, 1, rotate);
+        EXPECT_EQ(picture, shown_field(4, 1, rotate));
+        rec.Draw_field_3(5, &box, false, 1, rotate);
+        EXPECT_EQ(picture, shown_field(3, 1, rotate));
+
+        // Made ready for one way of showing, asked for the other way: drawn as usual.
+        rec.Prepare_Other_Field();
+        QImage other(rotate ? QSize(W, H) : QSize(H, W), QImage::Format_RGB32);
+        Image_Device_Context other_box(other);
+        rec.Draw_field_3(6, &other_box, false, 1, !rotate);
+        EXPECT_EQ(other, shown_field(3, 2, !rotate));
+    }
+}
+
+TEST_F(Draw_Test, NothingIsMadeReadyAfterAnotherOpening) {
+    open(dv::pal_test_pattern());
+    QImage picture(W, H, QImage::Format_RGB32);
+    Image_Device_Context box(picture);
+    rec.Draw_field_3(5, &box, false, 1, false);
+    rec.Prepare_Other_Field();
+    // The same file name opened again holds other pictures now.
+    rec.Close_File();
+    open(dv::pal_test_pattern(), "clip.dv");
+    rec.Prepare_Other_Field();  // the last field drawn was of the other opening
+    rec.Draw_field_3(6, &box, false, 1, false);
+    EXPECT_EQ(picture, shown_field(3, 2, false));
+    EXPECT_EQ(decodes(), 1) << "the frame is decoded afresh for this opening";
+}

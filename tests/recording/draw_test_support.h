@@ -64,6 +64,12 @@ class Draw_Test : public Recording_Test {
         return out;
     }
 
+    // The field as a box in the screen's format shows it, upright or turned.
+    static QImage shown_field(int frame, int field, bool rotate) {
+        const QImage upright = ffmpeg_field(frame, field);
+        return (rotate ? turned(upright) : upright).convertToFormat(QImage::Format_RGB32);
+    }
+
     codec::DV_Decoder decoder;  // outlives rec, which draws with it
     cls_AVI_handler rec;
     int64_t decodes_before = 0;
