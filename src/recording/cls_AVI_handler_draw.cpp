@@ -58,7 +58,6 @@ Decode_Status cls_AVI_handler::Convert_Kept_Rows(QImage& picture, Decode_Rows ro
 
 namespace {
 
-// The lines of one field of a whole 32-bit frame.
 // Hands the box the field made ready for it, when that is the field drawn now.
 bool Take_Prepared_Field(Drawing_State& d, Device_Context& box,
                          const Drawing_State::Field_Key& key) {
@@ -70,6 +69,7 @@ bool Take_Prepared_Field(Drawing_State& d, Device_Context& box,
     return true;
 }
 
+// The lines of one field of a whole 32-bit frame.
 platform::Picture_View_32 Field_Lines(const platform::Picture_View_32& whole, int field) {
     platform::Picture_View_32 lines = whole;
     if (field == platform::image_routines::First_field) {

@@ -44,7 +44,8 @@ void Prepare_Other_Field_When_Idle(Frm_kanot_2& form) {
     form.m_Other_Field_Asked = true;
     QTimer::singleShot(0, &form, [&form] {
         form.m_Other_Field_Asked = false;
-        if (Module_canoe::b_Capturing) return;
+        // Not in the middle of a step (a message box of it runs the events meanwhile).
+        if (form.m_Scroll_Busy || Module_canoe::b_Capturing) return;
         try {
             Module_recording::obj_AVI().Prepare_Other_Field();
         } catch (const platform::VbError&) {
