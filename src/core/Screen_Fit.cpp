@@ -98,6 +98,11 @@ class Frame_Keeper : public QObject {
         if (!window || !window->isWindow() || !window->isVisible() || !kept(*window)) {
             return false;
         }
+        // A dialog being shown sizes itself (a message box to its text) before it centres
+        // itself over its owner; a fit in between would move it from where it was never
+        // placed, and a moved dialog is no longer centred. It is left alone until its own
+        // show handling is over.
+        if (window->property(being_shown).toBool() && type != QEvent::Show) return false;
         if (type == QEvent::Show) {
             // The window manager frames a window a moment after it is shown, and the frame
             // may come with no event of the window's own: the window is looked at again.
@@ -110,7 +115,13 @@ class Frame_Keeper : public QObject {
             // which runs after this filter and only when nothing has moved the box yet: a
             // move here would leave the box at its unplaced corner. It is fitted by the
             // looks above, once it stands where it belongs.
-            if (!qobject_cast<QDialog*>(window)) fit(*window);
+            if (qobject_cast<QDialog*>(window)) {
+                window->setProperty(being_shown, true);
+                QTimer::singleShot(0, window,
+                                   [window] { window->setProperty(being_shown, false); });
+            } else {
+                fit(*window);
+            }
             return false;
         }
         fit_when_framed_anew(*window);
@@ -119,6 +130,7 @@ class Frame_Keeper : public QObject {
 
   private:
     static constexpr const char* seen_frame = "kestrova_seen_frame";
+    static constexpr const char* being_shown = "kestrova_being_shown";
 
     static void fit(QWidget& window) {
         window.setProperty(seen_frame, own_frame(window));
