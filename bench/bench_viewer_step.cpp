@@ -1,8 +1,8 @@
 // A viewer step as the timekeeper sees it, set beside FFmpeg's own decode of the same PAL
 // frame to RGB24 in the same run: the viewer (as the program installs it) draws a field
-// of a new frame, or the second field of the frame just decoded, with its readouts and
-// the overlay of goal line and lane marks, upright and turned, and repaints its picture
-// box. The ratios to the decode are printed at the end.
+// of the next frame, of a frame further on, or the second field of the frame just
+// decoded, with its readouts and the overlay of goal line and lane marks, upright and
+// turned, and repaints its picture box. The ratios to the decode are printed at the end.
 //
 // The program runs twice: offscreen, then on an X display (the one in DISPLAY, else an
 // Xvfb server of its own). On the display a bare widget showing a 720 x 576 picture in
@@ -128,19 +128,33 @@ void events_between_steps(benchmark::State& state) {
     state.ResumeTiming();
 }
 
-// Field 1 of each frame in turn: every step reads and decodes a new frame.
-void BM_Viewer_step_new_frame(benchmark::State& state) {
+// Field 1 of frame after frame, `frames_on` frames on at each step, the window's events
+// run between the steps.
+void step_frames_on(benchmark::State& state, int frames_on) {
     Frm_kanot_2& form = viewer_on_bench_file(state.range(0) != 0);
     const int fields = 2 * Module_recording::obj_AVI().num_frames();
     int field = 1;
     for (auto _ : state) {
         events_between_steps(state);
-        field = field + 2 > fields ? 1 : field + 2;
+        field = field + 2 * frames_on > fields ? 1 : field + 2 * frames_on;
         form.Slider_PLAY->setValue(field);
         Viewer_Field::Slider_play_Scroll(form);
     }
 }
+
+// The next frame at every step, as stepping on through a finish: each step reads a new
+// frame, decoded ahead while the viewer waited.
+void BM_Viewer_step_new_frame(benchmark::State& state) {
+    step_frames_on(state, 1);
+}
 BENCHMARK(BM_Viewer_step_new_frame)->Arg(0)->Arg(1)->Apply(timed);
+
+// Three frames on at every step, as a jump to another frame: each step reads and decodes
+// a frame nothing was decoded ahead for.
+void BM_Viewer_step_jump(benchmark::State& state) {
+    step_frames_on(state, 3);
+}
+BENCHMARK(BM_Viewer_step_jump)->Arg(0)->Arg(1)->Apply(timed);
 
 // The second field of the frame just shown, the window's events run between the steps:
 // nothing to decode.
@@ -285,6 +299,8 @@ class Ratio_Reporter : public benchmark::ConsoleReporter {
             print("new frame / (decode + floor)", "BM_Viewer_step_new_frame", a.median + f.median,
                   a.least + f.least);
             print("second field / floor", "BM_Viewer_step_second_field", f.median, f.least);
+            print("jump to a frame / (decode + floor)", "BM_Viewer_step_jump", a.median + f.median,
+                  a.least + f.least);
         }
     }
 

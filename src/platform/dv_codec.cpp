@@ -153,6 +153,27 @@ struct DV_Decoder::State {
         return frame->width == Picture_width && frame->height == height;
     }
 
+    // Checks the frame (and the target, when there is one), decodes it and fills the
+    // target's rows; the frame is kept when that succeeded.
+    Decode_Status decode_checked(std::span<const uint8_t> bytes, const Picture_View* target,
+                                 Decode_Rows rows) {
+        ++calls;
+        kept = false;
+        last = check_frame(bytes);
+        if (last != Decode_Status::Decoded) return last;
+        const int height = picture_height(*frame_system(bytes));
+        if (target != nullptr &&
+            (!is_valid(*target) || target->width != Picture_width || target->height != height)) {
+            return last = Decode_Status::Wrong_picture_size;
+        }
+        if (!decode(bytes, height) || (target != nullptr && !convert(*target, rows))) {
+            av_frame_unref(frame.get());
+            return last = Decode_Status::Decoder_failed;
+        }
+        kept = true;
+        return last;
+    }
+
     // Converts the rows of the decoded frame into the target (of the frame's size).
     bool convert(const Picture_View& target, Decode_Rows rows) {
         if (rows == Decode_Rows::None) return true;
@@ -227,21 +248,21 @@ Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_V
 
 Decode_Status DV_Decoder::decode(std::span<const uint8_t> frame, const Picture_View& target,
                                  Decode_Rows rows) {
-    auto& s = *state_;
-    ++s.calls;
-    s.kept = false;
-    s.last = check_frame(frame);
-    if (s.last != Decode_Status::Decoded) return s.last;
-    const int height = picture_height(*frame_system(frame));
-    if (!is_valid(target) || target.width != Picture_width || target.height != height) {
-        return s.last = Decode_Status::Wrong_picture_size;
-    }
-    if (!s.decode(frame, height) || !s.convert(target, rows)) {
-        av_frame_unref(s.frame.get());
-        return s.last = Decode_Status::Decoder_failed;
-    }
-    s.kept = true;
-    return s.last;
+    return state_->decode_checked(frame, &target, rows);
+}
+
+Decode_Status DV_Decoder::decode_kept(std::span<const uint8_t> frame) {
+    return state_->decode_checked(frame, nullptr, Decode_Rows::None);
+}
+
+void DV_Decoder::swap_kept(DV_Decoder& other) noexcept {
+    State& a = *state_;
+    State& b = *other.state_;
+    // The frames' pictures are reference-counted buffers of their own: they outlive the
+    // decoder that made them.
+    std::swap(a.frame, b.frame);
+    std::swap(a.kept, b.kept);
+    std::swap(a.last, b.last);
 }
 
 Decode_Status DV_Decoder::convert_kept(const Picture_View& target, Decode_Rows rows) {

@@ -113,6 +113,15 @@ class DV_Decoder {
     // convert_kept.
     Decode_Status convert_kept_rows_32(const Picture_View_32& target, int first);
 
+    // Decodes the frame and keeps it without filling any picture; the statuses as decode
+    // (never Wrong_picture_size).
+    Decode_Status decode_kept(std::span<const uint8_t> frame);
+
+    // Exchanges the frames the two decoders keep, with the statuses of their last decodes:
+    // a frame decoded ahead by one decoder becomes the other's, as if it had decoded it.
+    // Neither decoder's count of calls changes.
+    void swap_kept(DV_Decoder& other) noexcept;
+
     // Decodes the frame into a new picture (Format_RGB888); a null image when refused.
     QImage decode(std::span<const uint8_t> frame);
 

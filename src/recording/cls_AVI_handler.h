@@ -21,6 +21,7 @@
 //   cls_AVI_handler_avi_append.cpp    appending own chunks to an AVI file, header rewrite
 //   cls_AVI_handler_dv_files.cpp      old single-file recordings and raw DV files
 //   cls_AVI_handler_kind_frames.cpp   frame positions and reads of AVI, raw DV and .sdv
+//   cls_AVI_handler_frame_ahead.cpp   the next frame read and decoded while the viewer waits
 //   cls_AVI_handler_text_stream.cpp   the text stream of an AVI recording
 //   cls_AVI_handler_whole_file.cpp    reading the whole file: into memory, or ahead
 //   cls_AVI_handler_dog_racing.cpp    the dog-racing members
@@ -515,6 +516,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // hands the ready picture to the box whole. Nothing when the last drawing was no such
     // field, its frame is no longer decoded, or the field is ready already.
     void Prepare_Other_Field();
+    // Reads and decodes, while the viewer waits for its next step, the frame after the one
+    // last drawn field by field (before it, when the last step went back), so that
+    // stepping to it does not wait for its decode. The frame's own read at the step still
+    // happens; its bytes are compared with those decoded ahead, so a frame changed in the
+    // file meanwhile is decoded afresh. Nothing when that frame is ahead already or lies
+    // outside the recording, or after a jump (a step of more than a frame); a frame that
+    // cannot be read or decoded leaves nothing ahead.
+    void Decode_Frame_Ahead();
     // The overlay picture when an overlay mode is set, else the current frame, stretched
     // over the box. The frame number is not used.
     void Refresh_frame(int32_t Frameno, Device_Context* p_box);
@@ -746,6 +755,24 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Cut_Partial_Frame();
     void Write_Frame_At_Position(std::span<const uint8_t> frame);
     void Check_Appended_Frame(std::span<const uint8_t> frame);
+
+    // Where an AVI frame's chunk lies: the frame (bounded by the idx1 count), its chunk
+    // header's position from 0 and its data length, by the idx1 index or else the OpenDML
+    // one; a frame without an entry fails.
+    struct AVI_Chunk_Place {
+        int32_t frame = 0;
+        int64_t position = 0;
+        int32_t length = 0;
+    };
+    AVI_Chunk_Place AVI_Chunk_Of(int32_t frame) const;
+    // The frame's codec data, read into `bytes` without touching the frame read last or
+    // anything taken from it: the bytes Frame_address gives once Read_Frame has read it.
+    // False for a frame that cannot be read so (outside the file, another kind of
+    // recording); failures to read raise.
+    bool Read_Frame_Data(int32_t frame, int16_t stream, std::vector<uint8_t>& bytes);
+    // When the frame decoded ahead holds the codec data of the frame read last, the
+    // decoder is handed it, as if it had decoded it now; false otherwise.
+    bool Take_Frame_Ahead();
 
     // Read_Frame by kind; each raises its failures to Read_Frame.
     void Read_Frame_Of_Kind(int32_t frame, int16_t stream);

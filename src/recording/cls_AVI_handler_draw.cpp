@@ -49,6 +49,7 @@ Decode_Status cls_AVI_handler::Decode_Current_Frame(QImage& picture, Decode_Rows
     Drawing_State& d = st_.drawing;
     Settle_Kept_Rows(picture);
     for (Drawing_State::Cache_Entry& entry : d.m_Decode_Cache) entry.kept = false;
+    if (Take_Frame_Ahead()) return Convert_Kept_Rows(picture, rows);
     return d.Decoder().decode(Frame_address(), platform::picture_view(picture), rows);
 }
 
@@ -238,6 +239,13 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         }
         if (st_.File_name.empty()) return;
         d.m_Direct_Drawn = {};
+        if (d.m_Drawn_Generation == d.m_Generation && d.m_Drawn_Field != 0 &&
+            FieldNo != d.m_Drawn_Field) {
+            // Stepping field by field or frame by frame goes on the same way; after a jump
+            // the next frame wanted is anyone's guess.
+            const int32_t step = FieldNo - d.m_Drawn_Field;
+            d.m_Step_Direction = step > 2 || step < -2 ? 0 : (step < 0 ? -1 : 1);
+        }
 
         // The stream's pictures follow the recording's line count.
         trap.line = 30;
@@ -359,6 +367,7 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         st_.times.m_Effective_Time =
             static_cast<float>(int64_t{FieldNo - first} * st_.rec.m_ms_per_field);
         d.m_Drawn_Field = FieldNo;
+        d.m_Drawn_Frame = frame;
         d.m_Drawn_Stream = Stream_Number;
         d.m_Drawn_Generation = d.m_Generation;
     });

@@ -66,10 +66,23 @@ struct Drawing_State {
     int m_Rotate_Owed = 0;
     std::size_t m_Rotate_Owed_Slot = 0;
     std::array<Cache_Entry, Streams> m_Decode_Cache{};
+    // The frame next to the one drawn last, in the way the last step went, decoded while
+    // the viewer waits: its codec data as read and a decoder keeping it.
+    struct Frame_Ahead {
+        uint64_t generation = 0;
+        int32_t frame = 0;  // 0: none
+        int16_t stream = 0;
+        std::vector<uint8_t> bytes;
+        platform::dv_codec::DV_Decoder decoder;
+    };
+    Frame_Ahead m_Ahead;
+    // The last step went a field or a frame forward (1) or back (-1), or jumped (0).
+    int m_Step_Direction = 1;
 
     uint64_t m_Generation = 1;  // counts openings and closings
     uint64_t m_Drawn_Generation = 0;
     int32_t m_Drawn_Field = 0;  // 0: none
+    int32_t m_Drawn_Frame = 0;  // the frame of that field
     int16_t m_Drawn_Stream = 0;
     bool m_Single_Stream = false;  // a rotated second stream drawn at the left as well
 

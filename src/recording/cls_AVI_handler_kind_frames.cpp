@@ -85,27 +85,31 @@ int64_t cls_AVI_handler::Index_Chunk_Position(const cls_IDX& entry) const {
     return offset + avi.m_Movie_Offset;
 }
 
-void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
-    Open_Recording& rec = st_.rec;
-    Avi_Container_State& avi = rec.avi;
-    int64_t chunk_position = 0;  // of the chunk header, from 0
+cls_AVI_handler::AVI_Chunk_Place cls_AVI_handler::AVI_Chunk_Of(int32_t frame) const {
+    const Avi_Container_State& avi = st_.rec.avi;
     if (avi.m_Index_Found || avi.m_Index_Movi4) {
         frame = std::min(frame, avi.m_Index_Count);
         Require_Frame(frame);
         const cls_IDX& entry = avi.m_Index_Video[static_cast<std::size_t>(frame - 1)];
-        rec.read.m_Chunk_Length =
-            static_cast<int32_t>(std::min<uint32_t>(entry.dwChunkLength, INT32_MAX));
-        chunk_position = Index_Chunk_Position(entry);
-    } else {
-        Require_Frame(frame);
-        if (static_cast<std::size_t>(frame) > avi.m_OpenDML_Index.size()) {
-            platform::raise_error(err::Subscript_out_of_range, "No index entry for the frame");
-        }
-        const OpenDML_Entry& entry = avi.m_OpenDML_Index[static_cast<std::size_t>(frame - 1)];
-        chunk_position = int64_t{entry.offset} + avi.m_OpenDML_Base;
-        rec.read.m_Chunk_Length = static_cast<int32_t>(std::min<uint32_t>(entry.size, INT32_MAX));
+        return {frame, Index_Chunk_Position(entry),
+                static_cast<int32_t>(std::min<uint32_t>(entry.dwChunkLength, INT32_MAX))};
     }
-    const int32_t length = rec.read.m_Chunk_Length;
+    Require_Frame(frame);
+    if (static_cast<std::size_t>(frame) > avi.m_OpenDML_Index.size()) {
+        platform::raise_error(err::Subscript_out_of_range, "No index entry for the frame");
+    }
+    const OpenDML_Entry& entry = avi.m_OpenDML_Index[static_cast<std::size_t>(frame - 1)];
+    return {frame, int64_t{entry.offset} + avi.m_OpenDML_Base,
+            static_cast<int32_t>(std::min<uint32_t>(entry.size, INT32_MAX))};
+}
+
+void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
+    Open_Recording& rec = st_.rec;
+    const Avi_Container_State& avi = rec.avi;
+    const AVI_Chunk_Place place = AVI_Chunk_Of(frame);
+    frame = place.frame;
+    const int64_t chunk_position = place.position;  // of the chunk header, from 0
+    const int32_t length = rec.read.m_Chunk_Length = place.length;
     if (length == 0) return;
 
     Require_In_File(rec.file, chunk_position + 1, Chunk_Header_Size + length);

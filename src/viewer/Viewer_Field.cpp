@@ -38,7 +38,9 @@ void show_readout(QLabel& label, const QString& text) {
 }
 
 // Once the events waiting have run (the timekeeper's next key among them), the other
-// field of the frame just shown is made ready, so that stepping to it only has to show it.
+// field of the frame just shown is made ready, so that stepping to it only has to show it,
+// and the next frame the way the steps go is decoded, so that stepping on to it does not
+// wait for its decode.
 void Prepare_Other_Field_When_Idle(Frm_kanot_2& form) {
     if (form.m_Other_Field_Asked) return;
     form.m_Other_Field_Asked = true;
@@ -46,10 +48,16 @@ void Prepare_Other_Field_When_Idle(Frm_kanot_2& form) {
         form.m_Other_Field_Asked = false;
         // Not in the middle of a step (a message box of it runs the events meanwhile).
         if (form.m_Scroll_Busy || Module_canoe::b_Capturing) return;
+        cls_AVI_handler& recording = Module_recording::obj_AVI();
         try {
-            Module_recording::obj_AVI().Prepare_Other_Field();
+            recording.Prepare_Other_Field();
         } catch (const platform::VbError&) {
             // Nothing is made ready; the step to the field draws it as usual and reports.
+        }
+        try {
+            recording.Decode_Frame_Ahead();
+        } catch (const platform::VbError&) {
+            // Nothing is ahead; the step to that frame reads and decodes it and reports.
         }
     });
 }
