@@ -1,6 +1,7 @@
 // The viewer's window events and the commands that belong to the window itself.
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "core/Module_canoe_Show_About.h"
 #include "core/Module_canoe_exit.h"
@@ -164,10 +165,13 @@ bool Frm_kanot_2::event(QEvent* e) {
 }
 
 void Frm_kanot_2::closeEvent(QCloseEvent* e) {
-    // The window has no Close command: closing from the title bar or the keyboard
-    // (a close the window system sends) does nothing. The program's exit unloads it.
-    if (e->spontaneous()) {
+    // The window has no Close command of its own, but a window manager may show a close
+    // box all the same (openbox does, whatever the window asks): that close box (or Alt+F4)
+    // is File > Exit, the exit question and then the whole program, as the capture
+    // window's. The exit runs after this event, because it closes this window itself.
+    if (e->spontaneous() && !Module_vek_Globals::b_Exiting) {
         e->ignore();
+        QTimer::singleShot(0, this, [this] { item_exit_Click(); });
         return;
     }
     Form_QueryUnload();

@@ -428,6 +428,26 @@ case_result_window_comes_back() {
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
 }
 
+# The viewer's close box, which the window manager shows although the window asks for
+# none, is File > Exit: the exit question; Cancel keeps the program, OK ends it.
+case_viewer_close_asks_to_exit() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  press_in "$capture_window" ctrl+l
+  local viewer x y w h
+  viewer=$(wait_window "$viewer_title") || exit 1
+  press_in "$viewer" alt+F4
+  expect_centred "$(wait_window "Kestrova Exit")"
+  answer_box "Kestrova Exit" Return # Cancel, the default
+  shown "$viewer" || fail "Cancel on the exit question closed the viewer"
+  # The close box itself, at the right end of the title bar.
+  read -r x y w h < <(frame_of "$viewer")
+  xdotool windowactivate --sync "$viewer" >/dev/null 2>&1
+  xdotool mousemove $((x + w - 12)) $((y + 9)) click 1
+  answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
+  wait_exit
+}
+
 # A heat whose file may only be read (its write bits cleared, as on a write-protected
 # stick) opens in the viewer; a time attached by a digit key and a header change from the
 # result window's start correction each say "File is read-only!" once, and the file stays
@@ -629,6 +649,7 @@ all_cases=(
   capture_close_ends_program
   marathon_close_returns_course_mode
   result_window_comes_back
+  viewer_close_asks_to_exit
   read_only_heat_refuses_changes
   release_then_close_keeps_every_frame
   esc_asks_once

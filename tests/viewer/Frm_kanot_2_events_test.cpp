@@ -141,16 +141,26 @@ TEST_F(Events_Test, UnloadingStopsCapturesClosesTheRecordingAndStoresThePlace) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Events_Test, TitleBarCloseDoesNothing) {
+TEST_F(Events_Test, TitleBarCloseAsksTheExitQuestionAsFileExitDoes) {
     Frm_kanot_2& form = show();
     // The close the window system sends for the title bar's close box or Alt+F4.
-    QCloseEvent close;
-    QSpontaneKeyEvent::setSpontaneous(&close);
-    qApp->notify(&form, &close);
-
+    const auto close_from_title_bar = [&] {
+        QCloseEvent close;
+        QSpontaneKeyEvent::setSpontaneous(&close);
+        qApp->notify(&form, &close);
+        QCoreApplication::processEvents();
+    };
+    prompts->answer_message(Answer::Cancel);
+    close_from_title_bar();
+    EXPECT_EQ(prompts->messages_shown(),
+              std::vector<std::string>{"Exiting Kestrova, are you sure?"});
     EXPECT_TRUE(Window_Registry::Is_Loaded_Exact(Frm_kanot_2::Form_Name));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(stored_position(), "<none>");
+
+    prompts->answer_message(Answer::OK);
+    close_from_title_bar();
+    EXPECT_EQ(Window_Registry::Count(), 0);
 }
 
 TEST_F(Events_Test, ExitAsksAndUnloadsEveryWindow) {
