@@ -234,9 +234,13 @@ class Bare_Picture : public QWidget {
 std::array<std::unique_ptr<Bare_Picture>, 2> bare_windows;
 
 void BM_Bare_widget_new_picture(benchmark::State& state) {
-    auto& window = bare_windows[state.range(0) != 0 ? 1 : 0];
-    if (!window) {
-        window = std::make_unique<Bare_Picture>(state.range(0) != 0);
+    const bool turned = state.range(0) != 0;
+    auto& window = bare_windows[turned ? 1 : 0];
+    // The two stand in the same place: the other one is hidden, or the part of this one it
+    // covered would cost the server nothing and the floor would come out too low.
+    if (auto& other = bare_windows[turned ? 0 : 1]) other->hide();
+    if (!window) window = std::make_unique<Bare_Picture>(turned);
+    if (!window->isVisible()) {
         window->show();
         settle_on_screen(*window);
     }
