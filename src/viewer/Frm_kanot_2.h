@@ -131,8 +131,9 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
 
     // ---- Values of field navigation, play and zoom (Viewer_Field, Viewer_Play,
     // Viewer_Zoom) ----
-    // The other field of the frame shown is to be made ready once the waiting events ran.
-    bool m_Other_Field_Asked = false;
+    // The other field of the frame shown and the next frame are to be made ready once the
+    // waiting events ran.
+    bool m_Idle_Preparation_Asked = false;
 
     bool m_Scroll_Busy = false;     // a field redraw runs; a second one is dropped
     int32_t m_Play_Start_Tick = 0;  // millisecond tick at which play started
@@ -141,13 +142,13 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     int16_t m_Zoom_Top = 0;
     int16_t m_Zoom_Width = 0;
     int16_t m_Zoom_Height = 0;
-    int16_t m_Zoom_Src_Width = 0;   // the strip of the picture it enlarges
+    int16_t m_Zoom_Src_Width = 0;  // the strip of the picture it enlarges
     int16_t m_Zoom_Src_Height = 0;
-    float m_Last_Mouse_X = 0;       // where the magnifier was placed last
+    float m_Last_Mouse_X = 0;  // where the magnifier was placed last
     float m_Last_Mouse_Y = 0;
-    float m_xZoom_Last_X = 0;       // the point of the variant magnifier's last call
+    float m_xZoom_Last_X = 0;  // the point of the variant magnifier's last call
     float m_xZoom_Last_Y = 0;
-    int32_t m_Run_Start_Tick = 0;   // never set: Run_time gives the tick itself
+    int32_t m_Run_Start_Tick = 0;  // never set: Run_time gives the tick itself
     int32_t m_Waiting_Arm_Angle = 0;
 
     // ---- Members of the picture and the display boxes (Frm_kanot_2_picture.cpp) ----

@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <optional>
 
 #include "core/Module_canoe_globals.h"
 #include "core/Non_dependant_keys.h"
 #include "core/Non_dependant_times.h"
-#include "platform/vb_error.h"
 #include "recording/DV_Timecode_module.h"
 #include "recording/obj_AVI.h"
 #include "viewer/Frm_kanot_2.h"
@@ -41,24 +41,24 @@ void show_readout(QLabel& label, const QString& text) {
 // field of the frame just shown is made ready, so that stepping to it only has to show it,
 // and the next frame the way the steps go is decoded, so that stepping on to it does not
 // wait for its decode.
-void Prepare_Other_Field_When_Idle(Frm_kanot_2& form) {
-    if (form.m_Other_Field_Asked) return;
-    form.m_Other_Field_Asked = true;
+void Prepare_Next_Steps_When_Idle(Frm_kanot_2& form) {
+    if (form.m_Idle_Preparation_Asked) return;
+    form.m_Idle_Preparation_Asked = true;
     QTimer::singleShot(0, &form, [&form] {
-        form.m_Other_Field_Asked = false;
+        form.m_Idle_Preparation_Asked = false;
         // Not in the middle of a step (a message box of it runs the events meanwhile).
         if (form.m_Scroll_Busy || Module_canoe::b_Capturing) return;
+        // A failure leaves nothing ready: the step to that field or frame draws it as
+        // usual and reports what fails then.
+        const auto quietly = [](const auto& prepare) {
+            try {
+                prepare();
+            } catch (const std::exception&) {
+            }
+        };
         cls_AVI_handler& recording = Module_recording::obj_AVI();
-        try {
-            recording.Prepare_Other_Field();
-        } catch (const platform::VbError&) {
-            // Nothing is made ready; the step to the field draws it as usual and reports.
-        }
-        try {
-            recording.Decode_Frame_Ahead();
-        } catch (const platform::VbError&) {
-            // Nothing is ahead; the step to that frame reads and decodes it and reports.
-        }
+        quietly([&] { recording.Prepare_Other_Field(); });
+        quietly([&] { recording.Decode_Frame_Ahead(); });
     });
 }
 
@@ -94,7 +94,7 @@ void Slider_play_Scroll(Frm_kanot_2& form) {
         Viewer_Overlay::Blit_Graphics(form);
         if (form.m_Zoom_On) Viewer_Overlay::Refresh_picture(form);
         P_Large_refresh(form);
-        Prepare_Other_Field_When_Idle(form);
+        Prepare_Next_Steps_When_Idle(form);
     });
 }
 
