@@ -437,7 +437,8 @@ case_viewer_close_asks_to_exit() {
   local viewer x y w h
   viewer=$(wait_window "$viewer_title") || exit 1
   press_in "$viewer" alt+F4
-  expect_centred "$(wait_window "Kestrova Exit")"
+  # Where the question stands is the capture window's case; this one is about the close.
+  wait_window "Kestrova Exit" >/dev/null || exit 1
   answer_box "Kestrova Exit" Return # Cancel, the default
   shown "$viewer" || fail "Cancel on the exit question closed the viewer"
   # The close box itself, at the right end of the title bar.
