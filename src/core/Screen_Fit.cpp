@@ -59,11 +59,17 @@ QRect Free_Area(const QWidget& window) {
 
 namespace {
 
+// The window's own frame as the toolkit knows it; none while the window manager is still
+// framing the window and the frame it reports is smaller than the window on some side.
 QMargins own_margins(const QWidget& window) {
     const QRect inner = window.geometry();
     const QRect outer = window.frameGeometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const QMargins margins{inner.left() - outer.left(), inner.top() - outer.top(),
+                           outer.right() - inner.right(), outer.bottom() - inner.bottom()};
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) {
+        return {};
+    }
+    return margins;
 }
 
 QSize own_frame(const QWidget& window) {
@@ -107,9 +113,8 @@ class Frame_Keeper : public QObject {
             // The window manager frames a window a moment after it is shown, and the frame
             // may come with no event of the window's own: the window is looked at again.
             for (const int ms : {50, 200, 500, 1500}) {
-                QTimer::singleShot(ms, window, [window] {
-                    if (window->isVisible()) fit(*window);
-                });
+                QTimer::singleShot(ms, window,
+                                   [window] { fit_when_settled(*window, Fit::Always); });
             }
             // A dialog or message box is centred over its owner by its own show handling,
             // which runs after this filter and only when nothing has moved the box yet: a
@@ -124,13 +129,48 @@ class Frame_Keeper : public QObject {
             }
             return false;
         }
-        fit_when_framed_anew(*window);
+        fit_when_settled(*window, Fit::When_Framed_Anew);
         return false;
     }
 
   private:
     static constexpr const char* seen_frame = "kestrova_seen_frame";
     static constexpr const char* being_shown = "kestrova_being_shown";
+    static constexpr const char* fit_asked = "kestrova_fit_asked";
+    static constexpr const char* settle_timer = "kestrova_settle_timer";
+    // How long a window's place and frame stand still before it is fitted.
+    static constexpr int settle_ms = 100;
+
+    enum class Fit { When_Framed_Anew, Always };
+
+    // A window manager frames and places a window in steps, and the toolkit sees the
+    // states in between: for a moment the window may stand at the screen's corner, its
+    // frame about it, or the frame may be smaller than the window. A fit on such a state
+    // would move the window there for good (the window manager honours the program's own
+    // move). The window is fitted once its place and frame have stood still for a moment;
+    // every further move, resize or exposure in the meantime starts the wait again.
+    static void fit_when_settled(QWidget& window, Fit fit_kind) {
+        if (!window.isVisible()) return;
+        if (fit_kind == Fit::Always) window.setProperty(fit_asked, true);
+        auto* timer = window.findChild<QTimer*>(settle_timer, Qt::FindDirectChildrenOnly);
+        if (!timer) {
+            timer = new QTimer(&window);
+            timer->setObjectName(settle_timer);
+            timer->setSingleShot(true);
+            timer->setInterval(settle_ms);
+            QObject::connect(timer, &QTimer::timeout, &window, [target = &window] {
+                const bool always = target->property(fit_asked).toBool();
+                target->setProperty(fit_asked, false);
+                if (!target->isVisible()) return;
+                if (always) {
+                    fit(*target);
+                } else {
+                    fit_when_framed_anew(*target);
+                }
+            });
+        }
+        timer->start();
+    }
 
     static void fit(QWidget& window) {
         window.setProperty(seen_frame, own_frame(window));

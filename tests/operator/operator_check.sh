@@ -257,37 +257,66 @@ write_settings() {
   printf '%s\n' "[Canoe]" "capture_type=multiple" "$@" >"$(settings_file)"
 }
 
-# expect_on_screen <id>: the window's frame, title bar included, lies on the screen.
-expect_on_screen() {
+# settles <predicate...>: true when the predicate holds within two seconds. The
+# window manager frames and places a window in steps after it is shown, and the program
+# fits the window once that is over: a place is judged where the window comes to rest.
+settles() {
+  local deadline=$((SECONDS + 2))
+  until "$@"; do
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+on_screen() {
   local x y w h sw sh
   read -r x y w h < <(frame_of "$1")
   read -r sw sh < <(screen_size)
-  if ((x < 0 || y < 0 || x + w > sw || y + h > sh)); then
-    fail "the frame of $(title_of "$1") (${w}x${h}+${x}+${y}) is not on the ${sw}x${sh} screen"
-  fi
+  ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
+}
+
+# expect_on_screen <id>: the window's frame, title bar included, lies on the screen.
+expect_on_screen() {
+  settles on_screen "$1" && return 0
+  local x y w h sw sh
+  read -r x y w h < <(frame_of "$1")
+  read -r sw sh < <(screen_size)
+  fail "the frame of $(title_of "$1") (${w}x${h}+${x}+${y}) is not on the ${sw}x${sh} screen"
 }
 
 # expect_apart <id> <id>: the two windows' frames do not overlap (their borders, a pixel
 # or two that the window manager may lay on each other, aside).
-expect_apart() {
+apart() {
   local ax ay aw ah bx by bw bh border=2
   read -r ax ay aw ah < <(frame_of "$1")
   read -r bx by bw bh < <(frame_of "$2")
-  if ((ax + border < bx + bw && bx + border < ax + aw && ay + border < by + bh &&
-    by + border < ay + ah)); then
-    fail "$(title_of "$1") (${aw}x${ah}+${ax}+${ay}) covers $(title_of "$2") (${bw}x${bh}+${bx}+${by})"
-  fi
+  ! ((ax + border < bx + bw && bx + border < ax + aw && ay + border < by + bh &&
+    by + border < ay + ah))
+}
+
+expect_apart() {
+  settles apart "$1" "$2" && return 0
+  local ax ay aw ah bx by bw bh
+  read -r ax ay aw ah < <(frame_of "$1")
+  read -r bx by bw bh < <(frame_of "$2")
+  fail "$(title_of "$1") (${aw}x${ah}+${ax}+${ay}) covers $(title_of "$2") (${bw}x${bh}+${bx}+${by})"
 }
 
 # expect_centred <id>: a question box stands in the middle half of the screen, where the
 # toolkit centres it, not at a corner over the window's menu and fields.
-expect_centred() {
+centred() {
   local x y w h sw sh
   read -r x y w h < <(frame_of "$1")
   read -r sw sh < <(screen_size)
-  if ((x + w / 2 < sw / 4 || x + w / 2 > sw * 3 / 4 || y + h / 2 < sh / 4 || y + h / 2 > sh * 3 / 4)); then
-    fail "$(title_of "$1") (${w}x${h}+${x}+${y}) is not centred on the ${sw}x${sh} screen"
-  fi
+  ((x + w / 2 >= sw / 4 && x + w / 2 <= sw * 3 / 4 && y + h / 2 >= sh / 4 && y + h / 2 <= sh * 3 / 4))
+}
+
+expect_centred() {
+  settles centred "$1" && return 0
+  local x y w h sw sh
+  read -r x y w h < <(frame_of "$1")
+  read -r sw sh < <(screen_size)
+  fail "$(title_of "$1") (${w}x${h}+${x}+${y}) is not centred on the ${sw}x${sh} screen"
 }
 
 # Every shown window of the program lies on the screen.
