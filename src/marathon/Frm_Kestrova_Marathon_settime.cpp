@@ -153,9 +153,21 @@ void Frm_Kestrova_Marathon_settime::Form_QueryUnload() {
 }
 
 void Frm_Kestrova_Marathon_settime::closeEvent(QCloseEvent* e) {
-    // The close box is gone; only the program's exit unloads the window.
+    // The Close command is gone, but a window manager may show a close box all the same
+    // (openbox does). Only the program's exit unloads the window; a close from the title
+    // bar or Alt+F4 leaves marathon mode as the marathon window's close does: the window's
+    // place is stored and a viewer in marathon mode leaves it, which hides this window and
+    // the marathon window and shows the result window again. No time is set from a hidden
+    // window.
     if (!Module_vek_Globals::b_Exiting && e->spontaneous()) {
         e->ignore();
+        hide();
+        Form_QueryUnload();
+        Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+        if (viewer && viewer->item_Marathon->isChecked()) {
+            viewer->item_Marathon->setChecked(false);
+            viewer->item_Marathon_Click();
+        }
         return;
     }
     Form_QueryUnload();

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 #include <algorithm>
 
 #include "core/Error_Trap.h"
@@ -319,11 +320,13 @@ void Frm_results::showEvent(QShowEvent* e) {
 }
 
 void Frm_results::closeEvent(QCloseEvent* e) {
-    // The window has no close box: a close from the window manager (Alt+F4) is refused,
-    // or the heat's times, export and printing would be out of reach. The program's exit
-    // and the Hide command unload it.
+    // The window asks for no close box, but a window manager may show one all the same
+    // (openbox does): that close box (or Alt+F4) is Form > Hide, which unloads the window
+    // through the registry; the viewer shows it again with the next heat. The unload runs
+    // after this event, because it closes this window itself.
     if (e->spontaneous() && !Module_vek_Globals::b_Exiting) {
         e->ignore();
+        QTimer::singleShot(0, this, [this] { item_hide_Click(); });
         return;
     }
     Form_QueryUnload();

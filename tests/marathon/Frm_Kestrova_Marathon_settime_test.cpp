@@ -9,14 +9,18 @@
 #include <QTimer>
 
 #include "core/Module_vek_Globals.h"
+#include "core/Non_dependant_ini.h"
 #include "core/Window_Registry.h"
+#include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/frm_dualentry.h"
 #include "marathon_window_test_support.h"
 #include "platform/clock.h"
 #include "recording/obj_AVI.h"
 #include "results/Class_Kestrova_result_XML.h"
+#include "results/Frm_results.h"
 #include "support/caption_fits.h"
 #include "support/temp_home.h"
+#include "support/window_manager_close.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Viewer_Field.h"
 
@@ -230,6 +234,32 @@ TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
     EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0004");
     EXPECT_EQ(Window_Registry::Find<frm_dualentry>(), nullptr);
     EXPECT_EQ(test_support::read_file(result_path()), file_after_override);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Settime_Test, ACloseFromTheWindowManagerLeavesMarathonMode) {
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    w.move(150, 90);
+    QWidget* marathon = Window_Registry::Find(Form_Kestrova_marathon::Form_Name);
+    ASSERT_NE(marathon, nullptr);
+    ASSERT_TRUE(marathon->isVisible());
+
+    test_support::Close_From_Window_Manager(w);
+    EXPECT_FALSE(viewer().item_Marathon->isChecked());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(marathon->isVisible());
+    QWidget* results = Window_Registry::Find(Frm_results::Form_Name);
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->isVisible());
+    EXPECT_TRUE(viewer().Lbl_elapsed_time->isEnabled());
+    EXPECT_EQ(Non_dependant::Read_Ini_Value("windowpos", "Frm_Kestrova_Marathon_settime",
+                                            Module_vek_Globals::g_Ini_Path, "<none>"),
+              "2250,1350,0,0");
+
+    // Marathon mode again brings the window back.
+    viewer().item_Marathon->trigger();
+    EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(reports.empty());
 }
 

@@ -436,8 +436,8 @@ case_marathon_close_returns_course_mode() {
   wait_window "Kestrova marathon" 5 >/dev/null || exit 1
 }
 
-# The result window is not lost by a close from the window manager: it is there again
-# when the next heat is opened.
+# The result window's close from the window manager hides it as Form > Hide does, and it
+# is not lost: it is there again when the next heat is opened.
 case_result_window_comes_back() {
   capture_in_heats_folder
   capture_heat 0 1
@@ -446,6 +446,7 @@ case_result_window_comes_back() {
   results=$(wait_window "Kestrova Results") || exit 1
   wait_window "$viewer_title" >/dev/null || exit 1
   press_in "$results" alt+F4
+  goes_within 5 "$results" || fail "the result window stayed after its close"
   # The viewer opens the heat again (File > "Open last captured heat").
   press_in "$(wait_window "$viewer_title")" ctrl+l
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
@@ -455,6 +456,30 @@ case_result_window_comes_back() {
   capture_heat 1 2
   press_in "$capture_window" ctrl+l
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
+}
+
+# The set-time window's close from the window manager leaves marathon mode, as the
+# marathon window's does: both marathon windows go and the result window is back; File >
+# Marathon brings them again.
+case_settime_close_leaves_marathon_mode() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  press_in "$capture_window" ctrl+l
+  local viewer settime
+  viewer=$(wait_window "$viewer_title") || exit 1
+  wait_window "Kestrova Results" >/dev/null || exit 1
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "Kestrova" Return # the data folder was made
+  answer_box "Kestrova" Return # no marathon file yet
+  answer_box "Kestrova" Return # a new marathon result file was made
+  wait_window "Kestrova marathon" >/dev/null || exit 1
+  settime=$(wait_window "Kestrova Marathon set time") || exit 1
+  press_in "$settime" alt+F4
+  wait_no_window "Kestrova Marathon set time"
+  wait_no_window "Kestrova marathon"
+  wait_window "Kestrova Results" 5 >/dev/null || exit 1
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  wait_window "Kestrova Marathon set time" 5 >/dev/null || exit 1
 }
 
 # The viewer's close box, which the window manager shows although the window asks for
@@ -679,6 +704,7 @@ all_cases=(
   capture_close_ends_program
   marathon_close_returns_course_mode
   result_window_comes_back
+  settime_close_leaves_marathon_mode
   viewer_close_asks_to_exit
   read_only_heat_refuses_changes
   release_then_close_keeps_every_frame

@@ -31,6 +31,7 @@
 #include "results/Viewer_Result_List.h"
 #include "results/Viewer_Results.h"
 #include "support/temp_home.h"
+#include "support/window_manager_close.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_printer.h"
@@ -532,6 +533,23 @@ TEST_F(Frm_results_Test, Closing_stores_left_and_top_but_not_from_far_left) {
     again.move(-14, 45);  // -210 twips
     ASSERT_TRUE(Window_Registry::Unload(Frm_results::Form_Name));
     EXPECT_EQ(Non_dependant::Read_Ini_Value("windowpos", "Frm_results", ini, "<none>"), "<none>");
+}
+
+TEST_F(Frm_results_Test, A_close_from_the_window_manager_unloads_it_as_Hide_does) {
+    const std::string ini = (data_home() / "Kestrova" / "Kestrova.ini").string();
+    Module_vek_Globals::g_Ini_Path = ini;
+    Frm_results& w = window();
+    w.show();
+    w.move(300, 45);
+    test_support::Close_From_Window_Manager(w);
+    EXPECT_FALSE(Window_Registry::Is_Loaded_Exact(Frm_results::Form_Name));
+    EXPECT_EQ(Non_dependant::Read_Ini_Value("windowpos", "Frm_results", ini, "<none>"),
+              "4500,675,0,0");
+    EXPECT_EQ(program_ends, 0);
+    // The viewer loads it afresh when it shows the results again.
+    QWidget* again = Viewer_Neighbours::Load(Viewer_Neighbours::Results);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again, Window_Registry::Find(Frm_results::Form_Name));
 }
 
 TEST_F(Frm_results_Test, The_viewer_loads_it_by_its_name_and_a_closed_window_loads_afresh) {

@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <filesystem>
 
@@ -23,6 +21,7 @@
 #include "recording/obj_AVI.h"
 #include "support/dv_fixtures.h"
 #include "support/private_session_bus.h"
+#include "support/window_manager_close.h"
 #include "viewer/Module_canoe_lane_globals.h"
 #include "viewer/Module_canoe_viewer_globals.h"
 #include "viewer/Picture_Box.h"
@@ -143,13 +142,7 @@ TEST_F(Events_Test, UnloadingStopsCapturesClosesTheRecordingAndStoresThePlace) {
 
 TEST_F(Events_Test, TitleBarCloseAsksTheExitQuestionAsFileExitDoes) {
     Frm_kanot_2& form = show();
-    // The close the window system sends for the title bar's close box or Alt+F4.
-    const auto close_from_title_bar = [&] {
-        QCloseEvent close;
-        QSpontaneKeyEvent::setSpontaneous(&close);
-        qApp->notify(&form, &close);
-        QCoreApplication::processEvents();
-    };
+    const auto close_from_title_bar = [&] { test_support::Close_From_Window_Manager(form); };
     prompts->answer_message(Answer::Cancel);
     close_from_title_bar();
     EXPECT_EQ(prompts->messages_shown(),
