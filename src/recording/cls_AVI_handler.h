@@ -161,8 +161,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Position_after_XML_header();
     // Rewrites the header text in the recording (opening and closing the file when the
     // object has none open). A text that does not fit is refused before anything is
-    // written.
-    void Write_XML_header();
+    // written. False when the recording refused the text (read-only) or the write failed
+    // (reported); a recording without a header of its own keeps the header in memory
+    // only, as it always does.
+    bool Write_XML_header();
     void ReCreate_XML_header();
     void Num_write_streams(int16_t streams);
 
@@ -741,7 +743,7 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The own container's steps that raise their failures to the caller.
     Vek_header_record Read_Vek_Record(Binary_File& file) const;
     void Read_Vek_Header_Text();
-    void Write_Header_Text(int32_t& line);
+    bool Write_Header_Text(int32_t& line);
     void Rewrite_Own_Header(std::span<const uint8_t> text);
     void Write_AVI_Header_Text(std::span<const uint8_t> text);
     void Append_Frame(std::span<const uint8_t> frame);

@@ -187,8 +187,11 @@ int32_t cls_AVI_handler_Header<R>::Heat_Start_Correction(int16_t heat) const {
 
 template <class R>
 void cls_AVI_handler_Header<R>::Heat_Start_Correction(int16_t heat, int32_t value) {
+    // A correction the recording refuses (read-only) or fails to take is not kept in the
+    // header either: the results ranked, printed and exported from it stay the stored ones.
+    const int32_t stored = this->Heat_Correction_mill(heat);
     this->Heat_Correction_mill(heat, value);
-    Self().Write_XML_header();
+    if (!Self().Write_XML_header()) this->Heat_Correction_mill(heat, stored);
 }
 
 template <class R>

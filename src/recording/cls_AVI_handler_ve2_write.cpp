@@ -74,20 +74,22 @@ void cls_AVI_handler::Position_after_XML_header() {
     st_.rec.file.seek(st_.rec.ve2.m_After_XML_Pos);
 }
 
-void cls_AVI_handler::Write_XML_header() {
+bool cls_AVI_handler::Write_XML_header() {
     Error_Trap trap("Write_XML_header", Class_Kind, Class_Name);
-    trap.run([&] { Write_Header_Text(trap.line); });
+    bool written = false;
+    trap.run([&] { written = Write_Header_Text(trap.line); });
+    return written;
 }
 
-void cls_AVI_handler::Write_Header_Text(int32_t& line) {
+bool cls_AVI_handler::Write_Header_Text(int32_t& line) {
     line = 10;
     if (!Has_XML_header()) {
         // The header shown is a default held in memory: nothing of it goes into the file.
         if (st_.rec.file.is_open()) platform::prompts::message_box(No_Own_Header_Message);
-        return;
+        return true;
     }
     // Nothing of the document goes into a file that may only be read: it stays as it is.
-    if (Refuse_Read_Only_Write()) return;
+    if (Refuse_Read_Only_Write()) return false;
     line = 20;
     Cls_XML_header& header = XML_Header();
     header.Update_Time(Non_dependant::Now_Stamp());
@@ -100,10 +102,11 @@ void cls_AVI_handler::Write_Header_Text(int32_t& line) {
     line = 40;
     if (st_.rec.m_file_suffix == "avi") {
         Write_AVI_Header_Text(Bytes_of(text));
-        return;
+        return true;
     }
     line = 50;
     Rewrite_Own_Header(Bytes_of(text));
+    return true;
 }
 
 void cls_AVI_handler::Rewrite_Own_Header(std::span<const uint8_t> text) {

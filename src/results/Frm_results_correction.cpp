@@ -163,6 +163,13 @@ void Frm_results::Update_File_With_Time_Correction() {
     cls_AVI_handler& recording = Module_recording::obj_AVI();
     if (!recording.File_open()) return;
     recording.Heat_Start_Correction(1, Module_canoe::g_Start_Correction);
+    // A correction the recording refused (a read-only file, said in a message) is not
+    // kept: the correction shown and used goes back to the one the recording holds.
+    const int32_t held = recording.Heat_Start_Correction(1);
+    if (held != Module_canoe::g_Start_Correction) {
+        Module_canoe::g_Start_Correction = held;
+        Display_Compensate_Mill();
+    }
 }
 
 void Frm_results::Deselect_Correction_Items() {

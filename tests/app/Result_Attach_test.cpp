@@ -172,6 +172,29 @@ TEST_F(Result_Attach_Test, A_read_only_recording_stores_nothing_and_says_so) {
     EXPECT_EQ(test_support::read_file(path), before);
 }
 
+TEST_F(Result_Attach_Test, A_correction_a_read_only_recording_refuses_is_not_kept) {
+    const std::string path = heat();
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    open(path);
+    const std::string before = test_support::read_file(path);
+    Frm_results& w = results();
+    // Seconds chosen, the up arrow clicked: one step, refused at the release.
+    QTest::mouseClick(w.Lbl_hms_correction[2], Qt::LeftButton);
+    Once_A_Pass release([&] {
+        QTest::mouseRelease(w.Cmd_time[0], Qt::LeftButton);
+        return true;
+    });
+    prompts->answer_message(Answer::OK);
+    QTest::mousePress(w.Cmd_time[0], Qt::LeftButton);
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>{"File is read-only!"});
+    EXPECT_EQ(test_support::read_file(path), before);
+    // Neither the correction shown nor the one the results are ranked from kept the step.
+    EXPECT_EQ(Module_canoe::g_Start_Correction, 0);
+    EXPECT_EQ(Module_recording::obj_AVI().Heat_Start_Correction(1), 0);
+    EXPECT_EQ(w.Lbl_hms_correction[2]->text().toStdString(), "00");
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Result_Attach_Test,
        With_the_lanes_unlocked_a_press_grabs_a_mark_and_an_F_click_attaches_nothing) {
     Frm_kanot_2& form = open(heat(false));
