@@ -33,6 +33,7 @@
 #include "recording/obj_AVI.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Viewer_Field.h"
+#include "viewer/Viewer_Modes.h"
 
 namespace {
 
@@ -307,11 +308,7 @@ void Form_Kestrova_marathon::closeEvent(QCloseEvent* e) {
         e->ignore();
         hide();
         Form_QueryUnload();
-        Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
-        if (viewer && viewer->item_Marathon->isChecked()) {
-            viewer->item_Marathon->setChecked(false);
-            viewer->item_Marathon_Click();
-        }
+        Viewer_Modes::Leave_Marathon_Mode();
         return;
     }
     Form_QueryUnload();

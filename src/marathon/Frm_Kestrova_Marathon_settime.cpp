@@ -27,6 +27,7 @@
 #include "version.h"
 #include "viewer/Frm_kanot_2.h"
 #include "viewer/Viewer_Field.h"
+#include "viewer/Viewer_Modes.h"
 
 namespace {
 
@@ -163,11 +164,7 @@ void Frm_Kestrova_Marathon_settime::closeEvent(QCloseEvent* e) {
         e->ignore();
         hide();
         Form_QueryUnload();
-        Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
-        if (viewer && viewer->item_Marathon->isChecked()) {
-            viewer->item_Marathon->setChecked(false);
-            viewer->item_Marathon_Click();
-        }
+        Viewer_Modes::Leave_Marathon_Mode();
         return;
     }
     Form_QueryUnload();

@@ -4,6 +4,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Window_Registry.h"
 #include "core/mTrace.h"
 #include "platform/prompts.h"
 #include "viewer/Frm_kanot_2.h"
@@ -57,6 +58,13 @@ void item_Marathon_Click(Frm_kanot_2& form) {
         form.SliderPlay_Focus();
         mTrace::Trace_String("item_Marathon_Click, end");
     });
+}
+
+void Leave_Marathon_Mode() {
+    Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+    if (!viewer || !viewer->item_Marathon->isChecked()) return;
+    viewer->item_Marathon->setChecked(false);
+    item_Marathon_Click(*viewer);
 }
 
 void item_video_capture_Click(Frm_kanot_2& form) {

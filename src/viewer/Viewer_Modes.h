@@ -14,6 +14,11 @@ namespace Viewer_Modes {
 // the focus. Trapped ("item_Marathon_Click of Form Frm_kanot_2").
 void item_Marathon_Click(Frm_kanot_2& form);
 
+// A marathon window closed from its title bar: a loaded viewer in marathon mode leaves
+// it, as unchecking File > "Marathon" does, so that no start or time goes into a hidden
+// window. Nothing when no viewer is loaded or it is not in marathon mode.
+void Leave_Marathon_Mode();
+
 // Closes the recording as "Close File" does, hides the viewer and the result window,
 // shows the capture window and starts its camera.
 void item_video_capture_Click(Frm_kanot_2& form);
