@@ -5,7 +5,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
-#include <QTimer>
 #include <algorithm>
 
 #include "core/Error_Trap.h"
@@ -321,12 +320,13 @@ void Frm_results::showEvent(QShowEvent* e) {
 
 void Frm_results::closeEvent(QCloseEvent* e) {
     // The window asks for no close box, but a window manager may show one all the same
-    // (openbox does): that close box (or Alt+F4) is Form > Hide, which unloads the window
-    // through the registry; the viewer shows it again with the next heat. The unload runs
-    // after this event, because it closes this window itself.
+    // (openbox does): that close box (or Alt+F4) hides the window with the heat it shows,
+    // and the viewer shows it again with the next heat or when marathon mode ends. It is
+    // not unloaded, so that it comes back with the open heat's start and correction
+    // rather than blank.
     if (e->spontaneous() && !Module_vek_Globals::b_Exiting) {
         e->ignore();
-        QTimer::singleShot(0, this, [this] { item_hide_Click(); });
+        hide();
         return;
     }
     Form_QueryUnload();

@@ -436,8 +436,8 @@ case_marathon_close_returns_course_mode() {
   wait_window "Kestrova marathon" 5 >/dev/null || exit 1
 }
 
-# The result window's close from the window manager hides it as Form > Hide does, and it
-# is not lost: it is there again when the next heat is opened.
+# The result window's close from the window manager hides it, and it is not lost: it is
+# there again when the next heat is opened.
 case_result_window_comes_back() {
   capture_in_heats_folder
   capture_heat 0 1

@@ -535,21 +535,19 @@ TEST_F(Frm_results_Test, Closing_stores_left_and_top_but_not_from_far_left) {
     EXPECT_EQ(Non_dependant::Read_Ini_Value("windowpos", "Frm_results", ini, "<none>"), "<none>");
 }
 
-TEST_F(Frm_results_Test, A_close_from_the_window_manager_unloads_it_as_Hide_does) {
-    const std::string ini = (data_home() / "Kestrova" / "Kestrova.ini").string();
-    Module_vek_Globals::g_Ini_Path = ini;
+TEST_F(Frm_results_Test, A_close_from_the_window_manager_hides_it_with_the_heat_it_shows) {
+    open_heat(Heat_A1);
     Frm_results& w = window();
     w.show();
-    w.move(300, 45);
+    ASSERT_EQ(w.Lbl_hms_correction[2]->text().toStdString(), "01");
     test_support::Close_From_Window_Manager(w);
-    EXPECT_FALSE(Window_Registry::Is_Loaded_Exact(Frm_results::Form_Name));
-    EXPECT_EQ(Non_dependant::Read_Ini_Value("windowpos", "Frm_results", ini, "<none>"),
-              "4500,675,0,0");
+    EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(program_ends, 0);
-    // The viewer loads it afresh when it shows the results again.
+    // The viewer shows the same window again, the heat's correction still in it.
     QWidget* again = Viewer_Neighbours::Load(Viewer_Neighbours::Results);
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again, Window_Registry::Find(Frm_results::Form_Name));
+    EXPECT_EQ(again, &w);
+    EXPECT_EQ(w.Lbl_hms_correction[2]->text().toStdString(), "01");
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(Frm_results_Test, The_viewer_loads_it_by_its_name_and_a_closed_window_loads_afresh) {
