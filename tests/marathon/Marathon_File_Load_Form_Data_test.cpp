@@ -100,23 +100,25 @@ TEST_F(Marathon_Test, TextsTooLongForTheirBoxesAreToldOnceAndKeptWholeInTheFile)
     const std::string cut = "123456789";
     struct Case {
         int heat;
-        const char* field;
+        Field field;
+        const char* element;
         std::string stored;  // as it stands in the file
         std::string whole;   // as the document holds it
         bool shown;
     };
     const Case cases[] = {
-        {1, "heat_name", "12345678", "12345678", true},
-        {2, "heat_name", cut, cut, false},
+        {1, Field::heat_name, "heat_name", "12345678", "12345678", true},
+        {2, Field::heat_name, "heat_name", cut, cut, false},
         // Latin-1 letters take one place each, however the file stores them.
-        {3, "heat_num", "&#233;&#233;&#233;&#233;&#233;&#233;&#233;&#233;",
+        {3, Field::heat_num, "heat_num", "&#233;&#233;&#233;&#233;&#233;&#233;&#233;&#233;",
          "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", true},
         // A character beyond the Basic Multilingual Plane takes two.
-        {4, "heat_start", "&#128512;1234567", "\U0001F6001234567", false},
-        {5, "heat_start", "&#128512;123456", "\U0001F600123456", true},
+        {4, Field::heat_start, "heat_start", "&#128512;1234567", "\U0001F6001234567", false},
+        {5, Field::heat_start, "heat_start", "&#128512;123456", "\U0001F600123456", true},
     };
     std::string bytes = marathon_test::new_file_bytes("Race name of twenty");
-    for (const Case& c : cases) bytes = marathon_test::with_field(bytes, c.heat, c.field, c.stored);
+    for (const Case& c : cases)
+        bytes = marathon_test::with_field(bytes, c.heat, c.element, c.stored);
     load(file, marathon_path(), bytes);
     // The boxes show an earlier start list, as at a reload after a front-office copy.
     for (auto& row : table.rows) row = {"old", "old", "old", false};
@@ -124,22 +126,13 @@ TEST_F(Marathon_Test, TextsTooLongForTheirBoxesAreToldOnceAndKeptWholeInTheFile)
     prompts->answer_message(platform::prompts::Answer::OK);
     file.Load_Form_Data();
 
-    auto box = [&](const Case& c) -> const std::string& {
-        auto& row = table.rows[c.heat - 1];
-        const std::string field = c.field;
-        return field == "heat_name"  ? row.heat_name
-               : field == "heat_num" ? row.heat_number
-                                     : row.start;
-    };
-    const auto field_of = [](const char* name) {
-        const std::string field = name;
-        return field == "heat_name"  ? Field::heat_name
-               : field == "heat_num" ? Field::heat_num
-                                     : Field::heat_start;
-    };
     for (const Case& c : cases) {
-        EXPECT_EQ(box(c), c.shown ? c.whole : "") << "heat " << c.heat << " " << c.field;
-        EXPECT_EQ(file.heat_field(c.heat, field_of(c.field)), c.whole);
+        const auto& row = table.rows[c.heat - 1];
+        const std::string& box = c.field == Field::heat_name  ? row.heat_name
+                                 : c.field == Field::heat_num ? row.heat_number
+                                                              : row.start;
+        EXPECT_EQ(box, c.shown ? c.whole : "") << "heat " << c.heat << " " << c.element;
+        EXPECT_EQ(file.heat_field(c.heat, c.field), c.whole);
     }
     EXPECT_EQ(table.race, "");
     ASSERT_EQ(prompts->shown().size(), 1u);
