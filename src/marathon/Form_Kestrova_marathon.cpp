@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <filesystem>
 
 #include "core/End_Program.h"
@@ -394,9 +395,18 @@ std::string Form_Kestrova_marathon::race_name() const {
     return Text_racename->text().toStdString();
 }
 
+std::size_t Form_Kestrova_marathon::box_capacity() const {
+    // Every box of the table keeps the line edit's standard limit.
+    return static_cast<std::size_t>(Text_racename->maxLength());
+}
+
 void Form_Kestrova_marathon::set_box(QLineEdit& box, const std::string& text) {
+    // A text from the file is not an edit: the box's change handler, which writes and
+    // saves the file, does not run.
     const QString value = qtext(text);
-    if (box.text() != value) box.setText(value);
+    if (box.text() == value) return;
+    const QSignalBlocker not_an_edit(box);
+    box.setText(value);
 }
 
 void Form_Kestrova_marathon::set_race_name(const std::string& text) {
@@ -512,7 +522,7 @@ void Form_Kestrova_marathon::Text_heat_Change(int16_t Index) {
 void Form_Kestrova_marathon::Text_heat_LostFocus(int16_t) {
     Error_Trap trap(Location("Text_heat_LostFocus"));
     trap.run([&] {
-        if (file_.m_Found_Marathon_file) Save_Marathon_File();
+        if (file_.m_Found_Marathon_file && file_.Has_Unsaved_Edits()) Save_Marathon_File();
     });
 }
 
@@ -527,7 +537,11 @@ void Form_Kestrova_marathon::Text_heat_name_Change(int16_t Index) {
 
 void Form_Kestrova_marathon::Text_heat_name_LostFocus(int16_t) {
     Error_Trap trap(Location("Text_heat_name_LostFocus"));
-    trap.run([&] { Save_Marathon_File(); });
+    trap.run([&] {
+        // Leaving a box that was not edited writes nothing; without a marathon file the
+        // save says so.
+        if (!file_.m_Found_Marathon_file || file_.Has_Unsaved_Edits()) Save_Marathon_File();
+    });
 }
 
 void Form_Kestrova_marathon::Text_racename_Change() {

@@ -115,7 +115,8 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
     // The latest start signal's time of day.
     std::string Start_Time_Text;
 
-    // ---- The table as the marathon file fills it ----
+    // ---- The table as the marathon file fills it (not an edit: no change handler runs) ----
+    std::size_t box_capacity() const override;
     std::string race_name() const override;
     void set_race_name(const std::string& text) override;
     void set_heat_number(int16_t row, const std::string& text) override;

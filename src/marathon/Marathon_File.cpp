@@ -170,6 +170,7 @@ void Marathon_File::Save_Marathon_File() {
         if (const std::error_code ec = platform::replace_file(path, text)) {
             raise_save_error(ec, path);
         }
+        unsaved_edits_ = false;
     });
 }
 
@@ -178,6 +179,7 @@ void Marathon_File::Load_Marathon_file() {
     trap.run([&] {
         trap.line = 10;
         Marathon_File_DOM_.reset();
+        unsaved_edits_ = false;
         const std::string& path = Module_canoe::g_Marathon_File;
         trap.line = 20;
         std::error_code read_error;

@@ -12,13 +12,19 @@
 //
 // Every field is found by its path, anew at each access, as the first match in document
 // order: "//heat[@id=<heat>]/<field>" and "//event_name". No node is held across a call,
-// since a table box's change handler may load the document again in the middle of a fill.
+// since an edit of a start box saves the document and loads it again.
+//
+// Only the operator's edits (and starts) write the file: filling the table from it, at the
+// window's load and after a save or a front-office copy, writes nothing.
 #include <pugixml.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class Marathon_Table;
 
@@ -56,8 +62,11 @@ class Marathon_File {
     void Load_Marathon_file();
     // Sets m_Found_Marathon_file from the file's existence; a missing file is reported.
     void Check_Marathon();
-    // Fills the table's 30 rows and the race-name box from the document. A field the
-    // document lacks leaves its box as it is.
+    // Fills the table's 30 rows and the race-name box from the document; nothing is
+    // written. A field the document lacks leaves its box as it is. A text too long for its
+    // box is not shown cut: the box is emptied, the document and the file keep the text
+    // whole, and a message names it. The same text in the same box is told once, not
+    // again at each later fill (a start fills the table again).
     void Load_Form_Data();
     // The debug dump: the document saved as "marathon.xml" in the application-data folder.
     // Failures pass to the caller.
@@ -65,6 +74,10 @@ class Marathon_File {
 
     // The document's stored text; empty for an empty document.
     std::string XML_text() const;
+
+    // True while a field was written into the document and the document has not been
+    // saved (or loaded again) since.
+    bool Has_Unsaved_Edits() const { return unsaved_edits_; }
 
     // A heat's field (heat 1 to 30) or the race name; empty when the document has no such
     // element.
@@ -77,4 +90,8 @@ class Marathon_File {
   private:
     pugi::xml_document Marathon_File_DOM_;
     Marathon_Table& table_;
+    bool unsaved_edits_ = false;
+    // The texts too long for their boxes told at the last fill: the box's name and the
+    // text's hash.
+    std::vector<std::pair<std::string, std::size_t>> told_too_long_;
 };

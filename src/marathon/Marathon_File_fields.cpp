@@ -1,9 +1,14 @@
 // The fields of the marathon file by their paths, and the fill of the heat table.
+#include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 
+#include "core/Module_canoe_globals.h"
+#include "core/mTrace.h"
 #include "marathon/Marathon_File.h"
 #include "marathon/Marathon_Table.h"
+#include "platform/prompts.h"
 #include "platform/vb_error.h"
 
 namespace {
@@ -64,6 +69,18 @@ void set_element_text(pugi::xml_node element, std::string_view text, const char*
     if (!text.empty()) element.append_child(pugi::node_pcdata).set_value(std::string(text).c_str());
 }
 
+// The length of a UTF-8 text in UTF-16 code units, as a text box counts it: one for each
+// character, two for a character beyond the Basic Multilingual Plane.
+std::size_t box_length(std::string_view text) {
+    std::size_t units = 0;
+    for (const char byte : text) {
+        const auto b = static_cast<unsigned char>(byte);
+        if ((b & 0xC0) != 0x80) ++units;
+        if (b >= 0xF0) ++units;
+    }
+    return units;
+}
+
 std::string heat_field_name(int16_t heat, Marathon_File::Heat_Field field) {
     std::string query = heat_query(field);
     return query.replace(query.find("$heat"), 5, "'" + std::to_string(heat) + "'");
@@ -86,34 +103,55 @@ std::optional<std::string> Marathon_File::event_name() const {
 void Marathon_File::set_heat_field(int16_t heat, Heat_Field field, std::string_view text) {
     set_element_text(select_heat_field(Marathon_File_DOM_, heat, field), text,
                      heat_field_name(heat, field).c_str());
+    unsaved_edits_ = true;
 }
 
 void Marathon_File::set_event_name(std::string_view text) {
     set_element_text(select_event_name(Marathon_File_DOM_), text, "//event_name");
+    unsaved_edits_ = true;
 }
 
 void Marathon_File::Load_Form_Data() {
     if (!m_Found_Marathon_file) return;
-    // Every step stands alone: one that fails is skipped and the fill goes on. A box's
-    // change handler may reload the document, so each value is looked up anew.
+    // Every step stands alone: one that fails is skipped and the fill goes on.
     auto step = [](auto&& body) {
         try {
             body();
         } catch (const std::exception&) {
         }
     };
+    std::vector<std::pair<std::string, std::size_t>> too_long;
+    std::string untold;  // the lines of the message: texts too long not told before
+    // A field's text into its box; one the box cannot hold whole empties the box instead.
+    auto show = [&](const std::optional<std::string>& text, std::string box, auto&& set_box) {
+        if (!text) return;
+        const std::size_t length = box_length(*text);
+        if (length <= table_.box_capacity()) {
+            set_box(*text);
+            return;
+        }
+        set_box(std::string());
+        std::pair refused{std::move(box), std::hash<std::string>{}(*text)};
+        if (std::find(told_too_long_.begin(), told_too_long_.end(), refused) ==
+            told_too_long_.end()) {
+            untold += refused.first + " (" + std::to_string(length) + " characters)\r\n";
+        }
+        too_long.push_back(std::move(refused));
+    };
     for (int16_t row = 0; row < Heat_Count; ++row) {
         const auto heat = static_cast<int16_t>(row + 1);
+        const std::string name = "heat " + std::to_string(heat);
         step([&] {
-            if (auto text = heat_field(heat, Heat_Field::heat_name))
-                table_.set_heat_name(row, *text);
+            show(heat_field(heat, Heat_Field::heat_name), name + " name",
+                 [&](const std::string& text) { table_.set_heat_name(row, text); });
         });
         step([&] {
-            if (auto text = heat_field(heat, Heat_Field::heat_num))
-                table_.set_heat_number(row, *text);
+            show(heat_field(heat, Heat_Field::heat_num), name + " number",
+                 [&](const std::string& text) { table_.set_heat_number(row, text); });
         });
         step([&] {
-            if (auto text = heat_field(heat, Heat_Field::heat_start)) table_.set_start(row, *text);
+            show(heat_field(heat, Heat_Field::heat_start), name + " start time",
+                 [&](const std::string& text) { table_.set_start(row, text); });
         });
         step([&] {
             if (auto text = heat_field(heat, Heat_Field::heat_running))
@@ -121,6 +159,17 @@ void Marathon_File::Load_Form_Data() {
         });
     }
     step([&] {
-        if (auto text = event_name()) table_.set_race_name(*text);
+        show(event_name(), "race name",
+             [&](const std::string& text) { table_.set_race_name(text); });
     });
+    told_too_long_ = std::move(too_long);
+    if (untold.empty()) return;
+    const std::string& path = Module_canoe::g_Marathon_File;
+    mTrace::Trace_String("Load_Form_Data: texts too long for their boxes in " + path);
+    platform::prompts::message_box(
+        "Marathon file " + path + "\r\nThese texts are too long to show (a box holds at most " +
+            std::to_string(table_.box_capacity()) + " characters):\r\n" + untold +
+            "Their boxes are left empty and the file keeps the texts whole. Typing into such a "
+            "box replaces its text in the file.",
+        platform::prompts::Buttons::OK, platform::prompts::Icon::Exclamation);
 }

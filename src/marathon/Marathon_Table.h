@@ -1,15 +1,21 @@
 #pragma once
 // The boxes of the marathon window's heat table as the marathon file fills them: the
 // race-name box and, for each row 0 to 29 (heat row + 1), the heat-number, heat-name and
-// start-time boxes. Setting a box's text raises that box's change handler at once, as the
-// window's boxes do; a handler may write the text back into the marathon file, save it and
-// load it again while the file is still filling the table.
+// start-time boxes. A fill shows what the file holds; it is not an edit, so setting a box
+// from the file raises no change handler and writes nothing back into the file. Only the
+// operator's own edits go into the file.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 class Marathon_Table {
   public:
     virtual ~Marathon_Table() = default;
+
+    // The most characters (UTF-16 code units, as a text box counts them) a box holds
+    // whole. A longer text is not shown: it would be cut, and an edit would then save the
+    // cut text.
+    virtual std::size_t box_capacity() const = 0;
 
     // The race-name box `Text_racename`.
     virtual std::string race_name() const = 0;

@@ -221,6 +221,7 @@ void Settings_File(std::span<const uint8_t> bytes) {
 void Marathon_File_Loader(std::span<const uint8_t> bytes) {
     struct Quiet_Table : Marathon_Table {
         std::string name;
+        std::size_t box_capacity() const override { return 32767; }
         std::string race_name() const override { return name; }
         void set_race_name(const std::string& text) override { name = text; }
         void set_heat_number(int16_t, const std::string&) override {}

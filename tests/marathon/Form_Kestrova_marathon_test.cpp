@@ -16,15 +16,11 @@
 
 namespace {
 
+using marathon_window_test::lose_focus;
 using marathon_window_test::Marathon_Window_Test;
 using marathon_window_test::text;
 using platform::prompts::Answer;
 using Field = Marathon_File::Heat_Field;
-
-void lose_focus(QWidget& box) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(&box, &out);
-}
 
 QColor text_colour(const QLabel& label) {
     return label.palette().color(QPalette::WindowText);
@@ -47,7 +43,7 @@ TEST_F(Marathon_Window_Test, LoadFillsTheTableFromAFileOfThirtyHeats) {
     for (int16_t row = 1; row < 30; ++row) EXPECT_FALSE(w.Row_Selected(row)) << row;
     EXPECT_EQ(w.last_Selected_Heat, 1);
     EXPECT_TRUE(prompts->shown().empty());
-    // The fill writes back what it read: the file holds the same start list.
+    // The file holds the same start list.
     EXPECT_EQ(xpath(marathon_path(), "string(//heat[@id='7']/heat_start)"), "10:00:00");
     EXPECT_EQ(xpath(marathon_path(), "count(//heat)"), "30");
     EXPECT_TRUE(reports.empty());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <regex>
 
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
@@ -203,6 +204,32 @@ TEST_F(Front_Office_Test, CopyWithoutALocalFileMakesTheWindowWork) {
     EXPECT_FALSE(std::filesystem::exists(marathon_path().string() + ".bak"));
     w.Text_start[3]->setText("10:01:00");
     EXPECT_EQ(xpath(marathon_path(), "string(//heat[@id='4']/heat_start)"), "10:01:00");
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Front_Office_Test, ACopiedFileKeepsTheFrontOfficesBytesUntilAnEdit) {
+    prompts->answer_message(Answer::OK);  // "No Marathon XML file found!"
+    Form_Kestrova_marathon& w = marathon();
+    QTest::mouseClick(w.Label_fodf_status, Qt::LeftButton);
+    // Written by another program: LF line ends, empty elements with both tags, ids in
+    // single quotes.
+    std::string bytes = front_office_bytes();
+    bytes = std::regex_replace(bytes, std::regex("\r\n"), "\n");
+    bytes = std::regex_replace(bytes, std::regex("<(\\w+)/>"), "<$1></$1>");
+    bytes = std::regex_replace(bytes, std::regex("id=\"(\\d+)\""), "id='$1'");
+    test_support::write_file(fo_folder() / "marathon.xml", bytes);
+
+    prompts->answer_message(Answer::OK);
+    w.item_copy_xml->trigger();
+    EXPECT_EQ(prompts->messages_shown().back(), "Marathon.xml copied into this PC!");
+    EXPECT_EQ(text(w.Text_heat[1]->text()), "B2");
+    EXPECT_EQ(text(w.Text_start[1]->text()), "09:30:00");
+    EXPECT_EQ(text(w.Text_racename->text()), "Front 7");
+    EXPECT_TRUE(test_support::read_file(marathon_path()) == bytes);
+
+    w.Text_start[3]->setText("10:01:00");
+    EXPECT_EQ(xpath(marathon_path(), "string(//heat[@id='4']/heat_start)"), "10:01:00");
+    EXPECT_EQ(xpath(marathon_path(), "string(//heat[@id='2']/heat_num)"), "B2");
     EXPECT_TRUE(reports.empty());
 }
 

@@ -1,5 +1,5 @@
-// Filling the heat table from the marathon file, with the window's change handlers
-// writing back, saving and loading again while the fill goes on.
+// Filling the heat table from the marathon file: what each box shows, and texts too long
+// for their boxes.
 #include <gtest/gtest.h>
 
 #include "marathon_test_support.h"
@@ -95,43 +95,76 @@ TEST_F(Marathon_Test, OnlyRowsWhoseIdsTheFileHoldsAreFilledTheFirstMatchCounting
     EXPECT_EQ(table.race, "Hand made");
 }
 
-TEST_F(Marathon_Test, HandlersWritingBackDuringTheFillKeepTheFileAndSaveOncePerChangedBox) {
-    table.race = "Marathon";
-    file.Create_Marathon_file();
-    for (int heat : {1, 2, 30}) {
-        file.set_heat_field(heat, Field::heat_num, std::to_string(100 + heat));
-        file.set_heat_field(heat, Field::heat_name, "Class " + std::to_string(heat));
+TEST_F(Marathon_Test, TextsTooLongForTheirBoxesAreToldOnceAndKeptWholeInTheFile) {
+    table.capacity = 8;  // characters, counted as the window's boxes count them
+    const std::string cut = "123456789";
+    struct Case {
+        int heat;
+        Field field;
+        const char* element;
+        std::string stored;  // as it stands in the file
+        std::string whole;   // as the document holds it
+        bool shown;
+    };
+    const Case cases[] = {
+        {1, Field::heat_name, "heat_name", "12345678", "12345678", true},
+        {2, Field::heat_name, "heat_name", cut, cut, false},
+        // Latin-1 letters take one place each, however the file stores them.
+        {3, Field::heat_num, "heat_num", "&#233;&#233;&#233;&#233;&#233;&#233;&#233;&#233;",
+         "\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", true},
+        // A character beyond the Basic Multilingual Plane takes two.
+        {4, Field::heat_start, "heat_start", "&#128512;1234567", "\U0001F6001234567", false},
+        {5, Field::heat_start, "heat_start", "&#128512;123456", "\U0001F600123456", true},
+    };
+    std::string bytes = marathon_test::new_file_bytes("Race name of twenty");
+    for (const Case& c : cases)
+        bytes = marathon_test::with_field(bytes, c.heat, c.element, c.stored);
+    load(file, marathon_path(), bytes);
+    // The boxes show an earlier start list, as at a reload after a front-office copy.
+    for (auto& row : table.rows) row = {"old", "old", "old", false};
+    table.race = "old";
+    prompts->answer_message(platform::prompts::Answer::OK);
+    file.Load_Form_Data();
+
+    for (const Case& c : cases) {
+        const auto& row = table.rows[c.heat - 1];
+        const std::string& box = c.field == Field::heat_name  ? row.heat_name
+                                 : c.field == Field::heat_num ? row.heat_number
+                                                              : row.start;
+        EXPECT_EQ(box, c.shown ? c.whole : "") << "heat " << c.heat << " " << c.element;
+        EXPECT_EQ(file.heat_field(c.heat, c.field), c.whole);
     }
-    file.set_heat_field(2, Field::heat_start, "10:15:00");
-    file.set_heat_field(30, Field::heat_start, "00:00:00");  // as the start box's design text
-    file.set_heat_field(2, Field::heat_running, "f");
-    file.Save_Marathon_File();
-    const std::string stored = test_support::read_file(marathon_path());
+    EXPECT_EQ(table.race, "");
+    ASSERT_EQ(prompts->shown().size(), 1u);
+    const auto& told = prompts->shown()[0];
+    EXPECT_EQ(told.icon, platform::prompts::Icon::Exclamation);
+    EXPECT_EQ(told.text, "Marathon file " + marathon_path().string() +
+                             "\r\n"
+                             "These texts are too long to show (a box holds at most 8 "
+                             "characters):\r\n"
+                             "heat 2 name (9 characters)\r\n"
+                             "heat 4 start time (9 characters)\r\n"
+                             "race name (19 characters)\r\n"
+                             "Their boxes are left empty and the file keeps the texts whole. "
+                             "Typing into such a box replaces its text in the file.");
+    EXPECT_FALSE(file.Has_Unsaved_Edits());
 
-    // A window opened afresh: the boxes show their design texts.
-    marathon_test::Table_Stand_In window;
-    Marathon_File opened{window};
-    marathon_test::use_window_handlers(window, opened);
-    opened.Check_Marathon();
-    ASSERT_TRUE(opened.m_Found_Marathon_file);
-    opened.Load_Marathon_file();
-    opened.Load_Form_Data();
-
-    EXPECT_EQ(test_support::read_file(marathon_path()), stored);
-    EXPECT_EQ(window.rows[0].heat_number, "101");
-    EXPECT_EQ(window.rows[1].heat_name, "Class 2");
-    EXPECT_EQ(window.rows[1].start, "10:15:00");
-    EXPECT_TRUE(window.rows[1].start_italic);
-    EXPECT_EQ(window.rows[29].start, "00:00:00");
-    EXPECT_EQ(window.rows[29].heat_name, "Class 30");
-    EXPECT_EQ(window.race, "Marathon");
-    // Start boxes raise their handler (a save and a load) when the text differs from the
-    // design text: 29 rows, all but heat 30; then the race name once.
-    std::size_t start_changes = 0;
-    for (const auto& change : window.changes) start_changes += change.rfind("start ", 0) == 0;
-    EXPECT_EQ(start_changes, 29u);
-    EXPECT_EQ(window.changes.back(), "race -1 = Marathon");
-    EXPECT_TRUE(prompts->shown().empty());
+    // The same texts at the next fill (as after a start) are not told again; another text
+    // too long in one of those boxes is.
+    file.Load_Form_Data();
+    EXPECT_EQ(prompts->shown().size(), 1u);
+    file.set_heat_field(2, Field::heat_name, "987654321");
+    prompts->answer_message(platform::prompts::Answer::OK);
+    file.Load_Form_Data();
+    ASSERT_EQ(prompts->shown().size(), 2u);
+    EXPECT_NE(prompts->shown()[1].text.find(":\r\nheat 2 name (9 characters)\r\nTheir boxes"),
+              std::string::npos)
+        << prompts->shown()[1].text;
+    // A text the operator made short enough is shown again.
+    file.set_heat_field(2, Field::heat_name, "K1 Men");
+    file.Load_Form_Data();
+    EXPECT_EQ(table.rows[1].heat_name, "K1 Men");
+    EXPECT_EQ(prompts->shown().size(), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "marathon_test_support.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "platform/clock.h"
@@ -7,39 +11,10 @@
 
 namespace marathon_test {
 
-void Table_Stand_In::set(std::string& box, Box kind, int16_t row, const std::string& text) {
+void Table_Stand_In::set(std::string& box, const char* kind, int16_t row, const std::string& text) {
     if (box == text) return;
     box = text;
-    static const char* names[] = {"race", "number", "name", "start"};
-    changes.push_back(std::string(names[static_cast<int>(kind)]) + " " + std::to_string(row) +
-                      " = " + text);
-    if (on_change) on_change(kind, row, text);
-}
-
-void use_window_handlers(Table_Stand_In& table, Marathon_File& file) {
-    using Box = Table_Stand_In::Box;
-    using Field = Marathon_File::Heat_Field;
-    table.on_change = [&file](Box box, int16_t row, const std::string& text) {
-        if (!file.m_Found_Marathon_file) return;
-        const auto heat = static_cast<int16_t>(row + 1);
-        switch (box) {
-            case Box::race_name:
-                file.set_event_name(text);
-                file.Save_Marathon_File();
-                break;
-            case Box::heat_number:
-                file.set_heat_field(heat, Field::heat_num, text);
-                break;
-            case Box::heat_name:
-                file.set_heat_field(heat, Field::heat_name, text);
-                break;
-            case Box::start:
-                file.set_heat_field(heat, Field::heat_start, text);
-                file.Save_Marathon_File();
-                file.Load_Marathon_file();
-                break;
-        }
-    };
+    changes.push_back(std::string(kind) + " " + std::to_string(row) + " = " + text);
 }
 
 void Marathon_Test::SetUp() {
@@ -48,11 +23,6 @@ void Marathon_Test::SetUp() {
     Module_canoe::g_Marathon_File = marathon_path().string();
     std::filesystem::create_directories(data_folder());
     platform::clock::use_fake(1000, {2024, 5, 1, 10, 11, 12, 0});
-}
-
-void Marathon_Test::TearDown() {
-    table.on_change = nullptr;
-    Temp_Home_Test::TearDown();
 }
 
 void Marathon_Test::arm_traps() {
@@ -64,6 +34,19 @@ std::string xmllint_value(const std::filesystem::path& file, const std::string& 
     std::string value = test_support::xmllint_xpath(file, expression).output;
     if (!value.empty() && value.back() == '\n') value.pop_back();
     return value;
+}
+
+Stored_File stored_file(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return {};
+    return {status.st_ino,
+            static_cast<long long>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+            test_support::read_file(file)};
+}
+
+void age_file(const std::filesystem::path& file) {
+    std::filesystem::last_write_time(
+        file, std::filesystem::last_write_time(file) - std::chrono::hours(24));
 }
 
 std::string new_file_bytes(const std::string& stored_race_name) {

@@ -3,7 +3,9 @@
 // marathon file's path set as at start, a fixed clock, and a stand-in for the marathon
 // window's heat table.
 #include <array>
-#include <functional>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,9 @@
 
 namespace marathon_test {
 
-// The boxes of the heat table. Like the window's boxes, a text set from code raises the
-// box's change handler when it differs from what the box shows; `on_change` stands for
-// the handlers.
+// The boxes of the heat table. A fill sets their texts as the window's boxes take them,
+// raising no change handler; `changes` records each text that differs from what the box
+// showed. A box holds `capacity` characters whole.
 class Table_Stand_In final : public Marathon_Table {
   public:
     struct Row {
@@ -24,38 +26,33 @@ class Table_Stand_In final : public Marathon_Table {
         std::string start = "00:00:00";
         bool start_italic = false;
     };
-    enum class Box { race_name, heat_number, heat_name, start };
 
     std::array<Row, 30> rows;
     std::string race = "Name of race";
-    std::function<void(Box, int16_t row, const std::string& text)> on_change;
-    std::vector<std::string> changes;  // "start 4 = 10:15:00", in the order raised
+    std::size_t capacity = 32767;
+    std::vector<std::string> changes;  // "start 4 = 10:15:00", in the order set
 
+    std::size_t box_capacity() const override { return capacity; }
     std::string race_name() const override { return race; }
-    void set_race_name(const std::string& text) override { set(race, Box::race_name, -1, text); }
+    void set_race_name(const std::string& text) override { set(race, "race", -1, text); }
     void set_heat_number(int16_t row, const std::string& text) override {
-        set(rows.at(row).heat_number, Box::heat_number, row, text);
+        set(rows.at(row).heat_number, "number", row, text);
     }
     void set_heat_name(int16_t row, const std::string& text) override {
-        set(rows.at(row).heat_name, Box::heat_name, row, text);
+        set(rows.at(row).heat_name, "name", row, text);
     }
     void set_start(int16_t row, const std::string& text) override {
-        set(rows.at(row).start, Box::start, row, text);
+        set(rows.at(row).start, "start", row, text);
     }
     void set_start_italic(int16_t row, bool italic) override { rows.at(row).start_italic = italic; }
 
   private:
-    void set(std::string& box, Box kind, int16_t row, const std::string& text);
+    void set(std::string& box, const char* kind, int16_t row, const std::string& text);
 };
-
-// The window's change handlers as far as they touch the file: each writes the box's text
-// into its element; a start box also saves and loads again, the race-name box saves.
-void use_window_handlers(Table_Stand_In& table, Marathon_File& file);
 
 class Marathon_Test : public test_support::Temp_Home_Test {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
     std::filesystem::path data_folder() const { return home() / "Kestrova_Data"; }
     std::filesystem::path marathon_path() const { return data_folder() / "marathon.xml"; }
@@ -71,6 +68,18 @@ class Marathon_Test : public test_support::Temp_Home_Test {
 // The value of an XPath expression on a file as xmllint gives it, without the line end
 // xmllint adds.
 std::string xmllint_value(const std::filesystem::path& file, const std::string& expression);
+
+// A file as a reader that watches it sees it: which file it is, when it was last written
+// and what it holds. Equal only when the file was not written in between.
+struct Stored_File {
+    std::uintmax_t inode = 0;
+    long long modified_ns = 0;
+    std::string bytes;
+    bool operator==(const Stored_File&) const = default;
+};
+Stored_File stored_file(const std::filesystem::path& file);
+// Sets the file's modification time a day back, so that any write shows in it.
+void age_file(const std::filesystem::path& file);
 
 // The stored bytes of a new marathon file made at 2024-05-01 10:11:12, its race name in
 // stored form.

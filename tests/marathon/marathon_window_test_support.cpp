@@ -1,5 +1,7 @@
 #include "marathon_window_test_support.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 
 #include "app/Program_Installation.h"
@@ -15,6 +17,11 @@
 #include "viewer/Viewer_Neighbours.h"
 
 namespace marathon_window_test {
+
+void lose_focus(QWidget& box) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&box, &out);
+}
 
 void Marathon_Window_Test::SetUp() {
     Recording_Test::SetUp();

@@ -18,6 +18,9 @@ inline std::string text(const QString& value) {
     return value.toStdString();
 }
 
+// A box losing the focus, as when the operator moves on with Tab.
+void lose_focus(QWidget& box);
+
 class Marathon_Window_Test : public recording_test::Recording_Test {
   protected:
     void SetUp() override;

@@ -436,6 +436,61 @@ case_marathon_close_returns_course_mode() {
   wait_window "Kestrova marathon" 5 >/dev/null || exit 1
 }
 
+# write_marathon_file <file> <race name>: a start list of 30 heats, each numbered, named
+# and started, as the marathon window writes it (ISO-8859-1, CR LF).
+write_marathon_file() {
+  local heat
+  {
+    printf '<?xml version="1.0" encoding="iso-8859-1"?>\r\n<Kestrova_marathon_file>'
+    printf '<!--XML file containing Kestrova marathon file, created at: 2024-05-01 10:11:12-->\r\n'
+    printf '<event_name>%s</event_name>\r\n<event_date/>\r\n<event_day/>\r\n' "$2"
+    for heat in $(seq 30); do
+      printf '<heat id="%d"><heat_num>%d</heat_num>\r\n<heat_name>Class %d</heat_name>\r\n' \
+        "$heat" $((100 + heat)) "$heat"
+      printf '<heat_time/>\r\n<heat_running>t</heat_running>\r\n'
+      printf '<heat_start>10:%02d:00</heat_start>\r\n</heat>' "$heat"
+    done
+    printf '</Kestrova_marathon_file>\r\n'
+  } >"$1"
+}
+
+# Opening the marathon window reads the marathon file and writes nothing: the file keeps
+# its inode, modification time and bytes. A front-office copy whose race name is longer
+# than a box holds is told in a message, and the copy stays whole in the file; the
+# operator's typing still saves, and the long name with it.
+case_marathon_open_leaves_the_file() {
+  local file="$HOME/Kestrova_Data/marathon.xml" before
+  mkdir -p "$HOME/Kestrova_Data" "$HOME/front office"
+  write_settings "fo_data_folder=$HOME/front office/"
+  write_marathon_file "$file" "Vltava 42"
+  touch -d '2024-05-01 08:00:00' "$file"
+  cp -p "$file" "$work/marathon.before"
+  before=$(stat -c '%i %y' "$file")
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  local marathon
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  [ "$(stat -c '%i %y' "$file")" = "$before" ] || fail "opening the window wrote the file"
+  cmp -s "$file" "$work/marathon.before" || fail "opening the window changed the file"
+
+  write_marathon_file "$HOME/front office/marathon.xml" "$(head -c 40000 /dev/zero | tr '\0' n)"
+  click_control "$marathon" $((120 + 840)) $((600 + 240)) 3375 300 # the folder's status
+  menu_item "$marathon" 20 2 # Form > "Copy recent xml file from front office"
+  answer_box "$message_title" Return # Yes: replace the start list of this PC
+  answer_box "$message_title" Return # the race name is too long to show
+  answer_box "$message_title" Return # "Marathon.xml copied into this PC!"
+  cmp -s "$file" "$HOME/front office/marathon.xml" || fail "the copied file was changed"
+
+  # The operator types into heat 1's name and moves on: that is saved.
+  click_control "$marathon" 960 $((1320 + 720)) 2800 360
+  xdotool key --clearmodifiers End space B Tab
+  wait_for 10 "the typed heat name was not saved" grep -q '<heat_name>Class 1 B</heat_name>' "$file"
+  local kept
+  kept=$(sed -n 's/.*<event_name>\(n*\)<\/event_name>.*/\1/p' "$file" | tr -d '\n' | wc -c)
+  [ "$kept" -eq 40000 ] || fail "the race name holds $kept characters after the save, not 40000"
+}
+
 # The result window's close from the window manager hides it, and it is not lost: it is
 # there again when the next heat is opened.
 case_result_window_comes_back() {
@@ -703,6 +758,7 @@ case_live_setup_save_question_keeps_the_change() {
 all_cases=(
   capture_close_ends_program
   marathon_close_returns_course_mode
+  marathon_open_leaves_the_file
   result_window_comes_back
   settime_close_leaves_marathon_mode
   viewer_close_asks_to_exit
