@@ -399,6 +399,7 @@ attach_box() {
 # The viewer's File menu and the result window's Form menu.
 viewer_file_menu_x=20
 viewer_item_marathon=7
+viewer_settings_menu_x=60
 results_form_menu_x=20
 results_item_print_results=1
 
@@ -758,6 +759,30 @@ case_marathon_without_selected_heat() {
   ! grep -q '<competitor' "$results" || fail "a time was set with no heat selected"
 }
 
+# The capture window's event-name box shows the name the viewer's Settings > Give event
+# name gave: a name typed on from there is the name the next heat's recording takes.
+case_event_name_box_follows_the_viewer() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  press_in "$capture_window" ctrl+l
+  local viewer
+  viewer=$(wait_window "$viewer_title") || exit 1
+  menu_item "$viewer" "$viewer_settings_menu_x" 1 # Give event name
+  answer_box "Kestrova event name" ctrl+a F i n a l Return
+  press_in "$viewer" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  # The event-name box: the timekeeper types on at the end of the name it shows.
+  click_control "$capture_window" 240 1080 5415 420
+  xdotool key End type " Day"
+  heat_id_box 1
+  xdotool key ctrl+a type 2
+  new_file_button 1
+  wait_for 10 "New file made no recording of heat 2" recording_of 2
+  local name
+  name=$(basename "$(recording_of 2)")
+  [[ "$name" == "Final DayHeat2 "* ]] || fail "the next heat's recording is $name"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -775,6 +800,7 @@ all_cases=(
   windows_on_screen
   live_setup_save_question_keeps_the_change
   marathon_without_selected_heat
+  event_name_box_follows_the_viewer
 )
 
 start_display() {
