@@ -14,6 +14,7 @@
 #include "capture/Module_capture_globals.h"
 #include "capture/cls_Capture.h"
 #include "core/Error_Trap.h"
+#include "core/Event_Name.h"
 #include "core/Form_Kestrova_Full_Startup.h"
 #include "core/Form_Metrics.h"
 #include "core/Module_canoe_Show_About.h"
@@ -101,6 +102,12 @@ void Form_capture_multi_file::make_controls() {
     Text_Event_name->setGeometry(twips(120, 240, 5415, 420));
     Text_Event_name->setFont(sans_serif(12, true));
     connect(Text_Event_name, &QLineEdit::editingFinished, this, [this] { save_event(); });
+    // The box shows the event name in use, the one the next New file takes, also when the
+    // viewer's or the live window's "Give event name" or an export changed it.
+    Module_canoe::Follow_Event_Name(*this, [this](const std::string& name) {
+        const QString shown = QString::fromStdString(name);
+        if (Text_Event_name->text() != shown) Text_Event_name->setText(shown);
+    });
 
     Frame_PC_time = new QGroupBox("PC time", client_);
     Frame_PC_time->setGeometry(twips(7200, 960, 1455, 735));

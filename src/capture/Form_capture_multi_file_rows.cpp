@@ -10,6 +10,7 @@
 #include "capture/Form_capture_multi_file.h"
 #include "capture/Heat_File_Writer.h"
 #include "core/Error_Trap.h"
+#include "core/Event_Name.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_dependant.h"
 #include "core/Module_vek_Globals.h"
@@ -96,10 +97,10 @@ void Form_capture_multi_file::Arrange_frames() {
     });
 }
 
+// The box follows the event name (Set_Event_Name), wherever it is changed from.
 void Form_capture_multi_file::Load_Event_name() {
-    Text_Event_name->setText(QString::fromStdString(Non_dependant::Read_Ini_Value(
-        "Canoe", "event_name", Module_vek_Globals::g_Ini_Path, "NOEVENT")));
-    Module_canoe::g_Event_Name = Text_Event_name->text().toStdString();
+    Module_canoe::Set_Event_Name(Non_dependant::Read_Ini_Value(
+        "Canoe", "event_name", Module_vek_Globals::g_Ini_Path, "NOEVENT"));
 }
 
 void Form_capture_multi_file::save_event() {

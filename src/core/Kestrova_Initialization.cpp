@@ -5,6 +5,7 @@
 
 #include "core/End_Program.h"
 #include "core/Error_Trap.h"
+#include "core/Event_Name.h"
 #include "core/Module_AppUserData.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_dependant.h"
@@ -124,8 +125,8 @@ void Test_Compiled() {
 }
 
 void Read_Event_Name() {
-    g_Event_Name = Non_dependant::Read_Ini_Value("Canoe", "event_name",
-                                                 Module_vek_Globals::g_Ini_Path, "NOEVENT");
+    Set_Event_Name(Non_dependant::Read_Ini_Value("Canoe", "event_name",
+                                                 Module_vek_Globals::g_Ini_Path, "NOEVENT"));
 }
 
 void Check_Header_Length() {

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/Error_Trap.h"
 #include "core/Form_Metrics.h"
@@ -22,7 +23,6 @@
 #include "platform/clock.h"
 #include "platform/file_rename.h"
 #include "platform/prompts.h"
-#include "platform/vb_error.h"
 #include "recording/obj_AVI.h"
 #include "version.h"
 #include "viewer/Frm_kanot_2.h"
@@ -73,6 +73,20 @@ std::string Recording_Value(Read read) {
 std::string Field_Label_Text() {
     const Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
     return viewer ? viewer->Lbl_frameno->text().toStdString() : std::string();
+}
+
+// Said when a time is to be set while no heat is selected in the marathon window.
+constexpr const char* No_Heat_Selected =
+    "No heat selected! Click the heat's number in the marathon window.";
+
+// False, after saying so, while a click on the marathon window's background, its Classes
+// frame or its column heading has left no heat selected: the heat labels then name a heat
+// no longer selected, and the time labels no longer follow the field on show.
+bool Heat_Selected() {
+    const auto* marathon = Window_Registry::Find<Form_Kestrova_marathon>();
+    if (!marathon || marathon->last_Selected_Heat != 0) return true;
+    platform::prompts::message_box(No_Heat_Selected);
+    return false;
 }
 
 int32_t Whole_Number(const std::string& text) {
@@ -236,6 +250,7 @@ void Frm_Kestrova_Marathon_settime::Command_XML_Click() {
             platform::prompts::message_box("No competitor entered!");
             return;
         }
+        if (!Heat_Selected()) return;
         trap.line = 20;
         if (Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
             viewer && viewer->isVisible()) {
@@ -337,21 +352,19 @@ void Frm_Kestrova_Marathon_settime::Command_close_Click() {
 
 // ---- The older writers ----
 
-Marathon_Older_Writers::Entry Frm_Kestrova_Marathon_settime::Older_Entry() const {
+std::optional<Marathon_Older_Writers::Entry> Frm_Kestrova_Marathon_settime::Older_Entry() const {
     const auto& marathon = Window_Registry::Form<Form_Kestrova_marathon>();
     const int16_t heat = marathon.last_Selected_Heat;
-    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) {
-        platform::raise_error(platform::vb_err::Subscript_out_of_range,
-                              "No marathon heat is selected");
-    }
+    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) return std::nullopt;
     const Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
-    return {.heat_ID = marathon.Text_heat[heat - 1]->text().toStdString(),
-            .heat_name = marathon.Text_heat_name[heat - 1]->text().toStdString(),
-            .competitor = Text_kanoe_num->text().toStdString(),
-            .elapsed_time = Label_elapsed->text().toStdString(),
-            .video_file = Module_recording::obj_AVI().File_name(),
-            .video_frame = viewer ? viewer->Slider_PLAY->value() : 0,
-            .set_time = Marathon_Clock::Time_Of_Day_Text()};
+    return Marathon_Older_Writers::Entry{
+        .heat_ID = marathon.Text_heat[heat - 1]->text().toStdString(),
+        .heat_name = marathon.Text_heat_name[heat - 1]->text().toStdString(),
+        .competitor = Text_kanoe_num->text().toStdString(),
+        .elapsed_time = Label_elapsed->text().toStdString(),
+        .video_file = Module_recording::obj_AVI().File_name(),
+        .video_frame = viewer ? viewer->Slider_PLAY->value() : 0,
+        .set_time = Marathon_Clock::Time_Of_Day_Text()};
 }
 
 void Frm_Kestrova_Marathon_settime::Add_Marathon_CSV_Entry() {
@@ -365,8 +378,13 @@ void Frm_Kestrova_Marathon_settime::Add_Marathon_CSV_Entry() {
             platform::prompts::message_box("No file open!");
             return;
         }
+        const auto entry = Older_Entry();
+        if (!entry) {
+            platform::prompts::message_box(No_Heat_Selected);
+            return;
+        }
         Marathon_Older_Writers::Append_Marathon_CSV_Line(
-            Marathon_Older_Writers::Marathon_CSV_Line(Older_Entry()));
+            Marathon_Older_Writers::Marathon_CSV_Line(*entry));
         if (Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
             viewer && viewer->isVisible()) {
             viewer->SliderPlay_Focus();
@@ -376,5 +394,12 @@ void Frm_Kestrova_Marathon_settime::Add_Marathon_CSV_Entry() {
 
 void Frm_Kestrova_Marathon_settime::Add_Marathon_Result() {
     Error_Trap trap(Settime_Location("Add_Marathon_Result"));
-    trap.run_always([&] { older_xml_.Add_Marathon_Result(Older_Entry()); });
+    trap.run_always([&] {
+        const auto entry = Older_Entry();
+        if (!entry) {
+            platform::prompts::message_box(No_Heat_Selected);
+            return;
+        }
+        older_xml_.Add_Marathon_Result(*entry);
+    });
 }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,8 @@ class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
     // Replaces the existing entry of the heat and competitor by the values on show.
     bool Override_Result();
     void Command_close_Click();
+    // "Set time": the entry of the field on show for the competitor typed, unless no
+    // competitor is typed or no heat is selected in the marathon window (each says so).
     void Command_XML_Click();
     void Form_Activate() {}
     // The older writers, which nothing calls: the entry of the marathon row selected last
@@ -97,8 +100,8 @@ class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
   private:
     void make_controls();
     // The entry the older writers take: heat from the marathon row selected last, field
-    // from the play slider.
-    Marathon_Older_Writers::Entry Older_Entry() const;
+    // from the play slider; none while no heat is selected.
+    std::optional<Marathon_Older_Writers::Entry> Older_Entry() const;
     Marathon_Older_Writers::Marathon_Results_XML older_xml_;
     // Shows the field of that recording in the viewer, as the set-time window does: the
     // recording object switches files directly, the slider takes the field.

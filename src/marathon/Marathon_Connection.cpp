@@ -3,7 +3,6 @@
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/Frm_Kestrova_Marathon_settime.h"
-#include "platform/vb_error.h"
 #include "viewer/Viewer_Marathon_Hooks.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open_Hooks.h"
@@ -19,13 +18,13 @@ Frm_Kestrova_Marathon_settime& settime_window() {
     return Window_Registry::Form<Frm_Kestrova_Marathon_settime>();
 }
 
+// With no heat selected (a click on the marathon window's background, its Classes frame
+// or its column heading cleared the selection) there is no start time: the readout then
+// leaves the set-time labels as they are, as for a heat not started yet.
 std::string Selected_Start_Text() {
     Form_Kestrova_marathon& marathon = marathon_window();
     const int16_t heat = marathon.last_Selected_Heat;
-    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) {
-        platform::raise_error(platform::vb_err::Subscript_out_of_range,
-                              "No marathon heat is selected");
-    }
+    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) return {};
     return marathon.Text_start[heat - 1]->text().toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Event_Name.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Non_dependant_times.h"
 #include "recording/cls_AVI_handler.h"
@@ -21,7 +22,7 @@ Result_Export_Heat Gather(const cls_AVI_handler& obj_AVI, std::string heat_label
         return heat;
     }
     heat.event_name = obj_AVI.Event_name();
-    Module_canoe::g_Event_Name = heat.event_name;
+    Module_canoe::Set_Event_Name(heat.event_name);
     heat.heat_id = obj_AVI.Heat_ID(1);
     heat.heat_comment = obj_AVI.Heat_comment(1);
     heat.creation_date = obj_AVI.Creation_Date();

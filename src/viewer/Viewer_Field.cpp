@@ -139,6 +139,8 @@ void Update_Marathon_Time(Frm_kanot_2& /*form*/) {
     const Viewer_Marathon_Hooks::Hooks& marathon = Viewer_Marathon_Hooks::Current();
     if (!marathon.Selected_Start_Text) return;
     const std::string start = marathon.Selected_Start_Text();
+    // No heat selected in the marathon window, or a heat without a start time: the
+    // set-time window's labels stay as they are.
     if (start.empty()) return;
     const cls_AVI_handler& recording = Module_recording::obj_AVI();
     int64_t heat_time = recording.Frame_time();

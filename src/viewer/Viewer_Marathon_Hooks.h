@@ -11,7 +11,7 @@ namespace Viewer_Marathon_Hooks {
 
 struct Hooks {
     // The text of the marathon window's start-time box of the heat selected last
-    // (Text_start(last_Selected_Heat - 1)). Raises an error when no heat row is selected.
+    // (Text_start(last_Selected_Heat - 1)); an empty text when no heat row is selected.
     std::function<std::string()> Selected_Start_Text;
     // The set-time window's Label_heattime, Label_starttime and Label_elapsed, then its
     // repaint.

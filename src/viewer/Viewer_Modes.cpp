@@ -1,5 +1,6 @@
 #include "viewer/Viewer_Modes.h"
 
+#include "core/Event_Name.h"
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
@@ -78,9 +79,11 @@ void item_video_capture_Click(Frm_kanot_2& form) {
 
 void Enter_Event_name(Frm_kanot_2& form) {
     Frm_kanot_2_common::trapped("item_ange_match_Click of Form frm_kanot_2", [&] {
-        std::string& name = Module_canoe::g_Event_Name;
-        name = platform::prompts::input_box("Enter event name!", "Kestrova event name", name)
-                   .value_or("");
+        const std::string name =
+            platform::prompts::input_box("Enter event name!", "Kestrova event name",
+                                         Module_canoe::g_Event_Name)
+                .value_or("");
+        Module_canoe::Set_Event_Name(name);
         Non_dependant::Write_Ini_Value("Canoe", "event_name", name, Module_vek_Globals::g_Ini_Path);
         form.Update_Form_Caption();
     });

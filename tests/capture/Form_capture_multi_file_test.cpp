@@ -233,4 +233,64 @@ TEST_F(Window_Test, TheViewersVideoCaptureHandsOverToTheWindowAndItsCameraAgain)
     EXPECT_TRUE(reports.empty());
 }
 
+// How the event name is changed while the capture window is loaded.
+struct Event_Name_Change {
+    const char* what;
+    std::optional<std::string> answer;  // to "Enter event name!"
+    std::string name;                   // the name in use afterwards
+    void (*ask)(Form_capture_multi_file& window);
+};
+
+void PrintTo(const Event_Name_Change& change, std::ostream* os) {
+    *os << change.what;
+}
+
+void Through_Viewer(Form_capture_multi_file& window) {
+    // "View recording", the viewer's Settings > Give event name, then its Video Capture.
+    window.item_view_recording->trigger();
+    window.hide();
+    Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+    ASSERT_NE(viewer, nullptr);
+    viewer->item_ange_match->trigger();
+    viewer->item_video_capture->trigger();
+    EXPECT_TRUE(window.isVisible());
+}
+
+void Through_Live_Window(Form_capture_multi_file& window) {
+    window.item_preview->trigger();
+    Frm_fullscreen* live = Window_Registry::Find<Frm_fullscreen>();
+    ASSERT_NE(live, nullptr);
+    live->item_event_name->trigger();
+}
+
+class Event_Name_Test : public Capture_Window_Test,
+                        public testing::WithParamInterface<Event_Name_Change> {};
+
+// The event-name box shows the name the next New file takes, whichever window changed it;
+// a cancelled question leaves no name.
+TEST_P(Event_Name_Test, TheBoxShowsTheNameTheNextFileTakes) {
+    const Event_Name_Change& change = GetParam();
+    Form_capture_multi_file& window = open_window();
+    EXPECT_EQ(window.Text_Event_name->text().toStdString(), "Regatta");
+    prompts->answer_input(change.answer);
+    change.ask(window);
+    EXPECT_EQ(window.Text_Event_name->text().toStdString(), change.name);
+    const std::string path = new_file(0, "A1");
+    EXPECT_EQ(std::filesystem::path(path).filename().string().rfind(change.name + "HeatA1 ", 0), 0u)
+        << path;
+    EXPECT_EQ(opened(path)->Event_name(), change.name);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Event_Name_Test,
+    testing::Values(Event_Name_Change{"Viewer", "Final Day", "Final Day", &Through_Viewer},
+                    Event_Name_Change{"LiveWindow", "Sprint Cup", "Sprint Cup",
+                                      &Through_Live_Window},
+                    Event_Name_Change{"ViewerCancelled", std::nullopt, "", &Through_Viewer}),
+    [](const testing::TestParamInfo<Event_Name_Change>& info) {
+        return std::string(info.param.what);
+    });
+
 }  // namespace

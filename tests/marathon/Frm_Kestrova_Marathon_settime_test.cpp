@@ -309,6 +309,61 @@ TEST_F(Settime_Test, AnUnreadableResultFileIsKeptAsideAndANewOneBegun) {
 
 namespace {
 
+// A click on the marathon window's column heading leaves no heat selected. The viewer
+// then goes on showing fields in marathon mode, also after leaving and entering it again,
+// and leaves the set-time labels as they were; "Set time" and the older writers say that
+// no heat is selected and write nothing, until a heat is clicked again.
+TEST_F(Settime_Test, WithNoHeatSelectedFieldsAreShownAndTimesAreNotSet) {
+    const std::string no_heat = "No heat selected! Click the heat's number in the marathon window.";
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    const auto labels = [&w] {
+        return std::vector<std::string>{text(w.Label_heattime->text()),
+                                        text(w.Label_starttime->text()),
+                                        text(w.Label_elapsed->text())};
+    };
+    const std::vector<std::string> shown = labels();
+    EXPECT_EQ(shown[1], "10:00:00");
+
+    QTest::mouseClick(marathon().Label_heats, Qt::LeftButton);
+    ASSERT_EQ(marathon().last_Selected_Heat, 0);
+    QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Right);
+    EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0004");
+    viewer().item_Marathon->trigger();
+    EXPECT_FALSE(w.isVisible());
+    viewer().item_Marathon->trigger();
+    EXPECT_TRUE(w.isVisible());
+    QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Left);
+    EXPECT_EQ(text(viewer().Lbl_frameno->text()), "0003");
+    EXPECT_EQ(labels(), shown);
+    EXPECT_TRUE(reports.empty());
+
+    prompts->answer_message(Answer::OK);
+    w.Text_kanoe_num->setText("12");
+    QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+    EXPECT_EQ(prompts->messages_shown().back(), no_heat);
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "0");
+    EXPECT_EQ(text(w.Label_num_competitors->text()), "0 entries");
+    prompts->answer_message(Answer::OK);
+    w.Add_Marathon_CSV_Entry();
+    EXPECT_EQ(prompts->messages_shown().back(), no_heat);
+    EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.csv"));
+    prompts->answer_message(Answer::OK);
+    w.Add_Marathon_Result();
+    EXPECT_EQ(prompts->messages_shown().back(), no_heat);
+    EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.xml"));
+
+    // Heat 7 clicked again: the time is set for the field on show.
+    click_heat(6);
+    w.Text_kanoe_num->setText("13");
+    QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "1");
+    EXPECT_EQ(entry("13", "video_frame"), "0003");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
 TEST_F(Settime_Test, OlderWritersAddTheSelectedRowsEntryToTheirFiles) {
     prompts->answer_message(Answer::OK);
     Frm_Kestrova_Marathon_settime& w = marathon_mode();

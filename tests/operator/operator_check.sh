@@ -399,6 +399,7 @@ attach_box() {
 # The viewer's File menu and the result window's Form menu.
 viewer_file_menu_x=20
 viewer_item_marathon=7
+viewer_settings_menu_x=60
 results_form_menu_x=20
 results_item_print_results=1
 
@@ -753,6 +754,90 @@ case_live_setup_save_question_keeps_the_change() {
   grep -q '^Goalline=.' "$(settings_file)" || fail "Return on the save question stored nothing"
 }
 
+# view_recording <recording>: the program ended and started again on the recording by
+# View recordings + Go in the start-up window; the viewer's id in viewer.
+view_recording() {
+  stop_pid "$program_pid"
+  start_program "$1"
+  local startup
+  startup=$(wait_window "Kestrova Startup") || exit 1
+  click_control "$startup" $((2520 + 360)) $((1560 + 360 + 480)) 1200 495 # "View recordings"
+  click_control "$startup" 3720 3840 2655 735                              # "Go"
+  viewer=$(wait_window "$viewer_title") || exit 1
+}
+
+# expect_no_error_report: no error report came up, none went into the error log, and the
+# program runs on.
+expect_no_error_report() {
+  sleep 1 # a report would be up by now
+  local log="$HOME/.local/share/Kestrova/errlog.txt"
+  has_no_window ".* error" || fail "an error report came up"
+  [ ! -s "$log" ] || fail "the error log holds: $(tr -d '\r' <"$log")"
+  program_ended && fail "the program ended"
+  return 0
+}
+
+# Marathon in viewing mode with no heat selected: a click on the marathon window's column
+# heading clears the selection; the viewer steps fields, leaves marathon mode and enters
+# it again without an error report, and "Set time" says that no heat is selected and
+# writes nothing.
+case_marathon_without_selected_heat() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  view_recording "$(recording_of 1)"
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "$message_title" Return # the data folder was made
+  answer_box "$message_title" Return # no marathon file yet
+  answer_box "$message_title" Return # a new marathon result file was made
+  local marathon settime
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  settime=$(wait_window "Kestrova Marathon set time") || exit 1
+  # The column heading "Heat  name  started  elapsed" in the Classes frame, at its words
+  # "started  elapsed" (the set-time window, which stays on top, may cover its left part).
+  click_control "$marathon" 4200 1560 1800 375
+  press_in "$viewer" Right Right
+  expect_no_error_report
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  wait_no_window "Kestrova Marathon set time"
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  settime=$(wait_window "Kestrova Marathon set time") || exit 1
+  press_in "$viewer" Left
+  expect_no_error_report
+  # A competitor's number and "Set time" (places in twips in the window's content).
+  click_in "$settime" $(px $((3360 + 120 + 500))) $(px $((2160 + 360 + 200)))
+  xdotool type 12
+  click_in "$settime" $(px $((3600 + 600))) $(px $((840 + 250)))
+  answer_box "$message_title" Return # no heat selected
+  expect_no_error_report
+  local results="$HOME/Kestrova_Data/KestrovaMarathon_Temp.xml"
+  [ -f "$results" ] || fail "no marathon result file"
+  ! grep -q '<competitor' "$results" || fail "a time was set with no heat selected"
+}
+
+# The capture window's event-name box shows the name the viewer's Settings > Give event
+# name gave: a name typed on from there is the name the next heat's recording takes.
+case_event_name_box_follows_the_viewer() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  press_in "$capture_window" ctrl+l
+  local viewer
+  viewer=$(wait_window "$viewer_title") || exit 1
+  menu_item "$viewer" "$viewer_settings_menu_x" 1 # Give event name
+  answer_box "Kestrova event name" ctrl+a F i n a l Return
+  press_in "$viewer" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  # The event-name box: the timekeeper types on at the end of the name it shows.
+  click_control "$capture_window" 240 1080 5415 420
+  xdotool key End type " Day"
+  heat_id_box 1
+  xdotool key ctrl+a type 2
+  new_file_button 1
+  wait_for 10 "New file made no recording of heat 2" recording_of 2
+  local name
+  name=$(basename "$(recording_of 2)")
+  [[ "$name" == "Final DayHeat2 "* ]] || fail "the next heat's recording is $name"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -770,6 +855,8 @@ all_cases=(
   start_contact_line
   windows_on_screen
   live_setup_save_question_keeps_the_change
+  marathon_without_selected_heat
+  event_name_box_follows_the_viewer
 )
 
 start_display() {
