@@ -99,10 +99,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     int16_t Num_Video_streams() const { return st_.rec.m_Num_Streams; }
     int32_t DV_frames_appended() const { return st_.rec.DV_frames_appended; }
     bool File_Initiated() const { return st_.rec.ve2.m_File_Initiated; }
-    // Own container: frames the header counts that the file does not hold whole, and
-    // whole frames the file holds beyond the header's count (offered all the same; the
-    // count goes into the header with its next rewrite). 0 for other kinds.
-    int32_t Frames_missing() const { return st_.rec.ve2.m_Frames_Missing; }
+    // Frames the recording counts that the file does not hold whole: those the header of
+    // an own container counts, or the index of an AVI file names, beyond the end of the
+    // file. 0 for other kinds.
+    int32_t Frames_missing() const { return st_.rec.m_Frames_Missing; }
+    // Own container: whole frames the file holds beyond the header's count (offered all
+    // the same; the count goes into the header with its next rewrite). 0 for other kinds.
     int32_t Frames_recovered() const { return st_.rec.ve2.m_Frames_Recovered; }
     // True for an own container; for an AVI recording when it has a "VEXM" chunk. Takes
     // the suffix from the path again first.
@@ -786,15 +788,28 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // AVI, raw DV and old single-file steps that raise their failures to the caller.
     void Read_AVI_Chunk_Text();
     int64_t Read_Index_Position();
-    // The frames the OpenDML indexes list (the video stream's super index "indx" and the
-    // standard indexes it names), as chunk positions; empty when the file has none. The
-    // frame count of the whole file ("dmlh") goes to `total_frames`, 0 when absent.
-    std::vector<OpenDML_Entry> Read_OpenDML_Indexes(int64_t& total_frames);
-    // Takes the OpenDML index when it reaches more frames than idx1, bounds the frame
-    // count by what the index reaches and says when that is less than the file's count.
-    void Settle_AVI_Frames(std::vector<OpenDML_Entry> opendml, int64_t declared_total);
+    // What the OpenDML indexes (the video stream's super index "indx" and the standard
+    // indexes it names) say of the frames.
+    struct OpenDML_Frames {
+        std::vector<OpenDML_Entry> frames;  // the chunks the file holds whole, in order
+        int32_t beyond_file = 0;            // frames they name beyond the end of the file
+        int64_t total_frames = 0;           // "dmlh": frames of the whole file; 0 when absent
+        bool found() const { return !frames.empty() || beyond_file > 0; }
+    };
+    OpenDML_Frames Read_OpenDML_Indexes();
+    // Takes the index that reaches more frames (of two that reach as many, the one that
+    // names more), bounds the frame count by what it reaches, keeps the count of the
+    // frames it names beyond the end of the file, and says when it names fewer frames
+    // than the file counts.
+    void Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared_total);
+    // Settles the offset base of idx1 by its first video entry that can lie in the file.
     void Settle_Index_Base();
+    // Drops the video entries of idx1 whose chunk lies beyond the end of the file (and
+    // the text entries beside them), counting them.
+    void Drop_Entries_Beyond_File();
     bool Holds_Frame_Id(int64_t position_from_0);
+    // The chunk of the entry, its header at the position (from 0), lies whole in the file.
+    bool Chunk_In_File(int64_t position_from_0, const cls_IDX& entry) const;
     int64_t VOA3_Name_Position(int16_t channel);
     void Read_AVI_Frame(int32_t frame);
     void Read_Raw_DV_Frame(int32_t frame);

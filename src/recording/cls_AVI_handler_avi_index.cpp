@@ -113,6 +113,13 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, offset base not settled");
     }
+    try {
+        Drop_Entries_Beyond_File();
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, entries not checked against the file");
+    }
+    avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
+    avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
     return true;
 }
 
@@ -125,11 +132,28 @@ bool cls_AVI_handler::Holds_Frame_Id(int64_t position_from_0) {
            std::string_view::npos;
 }
 
+bool cls_AVI_handler::Chunk_In_File(int64_t position_from_0, const cls_IDX& entry) const {
+    return position_from_0 >= 0 &&
+           position_from_0 + Chunk_Header_Size + int64_t{entry.dwChunkLength} <=
+               st_.rec.file.length();
+}
+
 void cls_AVI_handler::Settle_Index_Base() {
     Avi_Container_State& avi = st_.rec.avi;
-    const int64_t o = avi.m_Index_Video.front().dwChunkOffset;
+    // The base is settled by the first video entry whose chunk can lie in the file. Of
+    // the candidates below the offset alone is the smallest: an entry whose chunk lies
+    // beyond the end even there (its frame lost from a file cut short, its offset written
+    // wrong) settles nothing.
+    const auto first = std::find_if(
+        avi.m_Index_Video.begin(), avi.m_Index_Video.end(),
+        [&](const cls_IDX& entry) { return Chunk_In_File(entry.dwChunkOffset, entry); });
+    if (first == avi.m_Index_Video.end()) {
+        mTrace::Trace("*Get_AVI_indexes, no entry within the file");
+        return;
+    }
+    const int64_t o = first->dwChunkOffset;
     const int64_t movi = avi.m_Movie_Offset;
-    avi.m_First_Chunk_Offset = avi.m_Index_Video.front().dwChunkOffset;
+    avi.m_First_Chunk_Offset = first->dwChunkOffset;
     if (avi.m_iavs) {
         avi.m_Chunk_Pos = movi + o + 4;
         if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
@@ -150,6 +174,42 @@ void cls_AVI_handler::Settle_Index_Base() {
         return;
     }
     mTrace::Trace("*Get_AVI_indexes, end");
+}
+
+void cls_AVI_handler::Drop_Entries_Beyond_File() {
+    Avi_Container_State& avi = st_.rec.avi;
+    std::vector<cls_IDX>& video = avi.m_Index_Video;
+    std::vector<cls_IDX>& text = avi.m_Index_Stream2;
+    const bool settled = avi.m_Index_Found || avi.m_Index_Movi4;
+    const auto beyond = [&](const cls_IDX& entry) {
+        return !Chunk_In_File(settled ? Index_Chunk_Position(entry) : entry.dwChunkOffset, entry);
+    };
+    // Without a base only an index that lies beyond the end whatever the base is known
+    // to name lost frames: all of them. Any other index that settles no base matches
+    // nothing in the file and is left as it is.
+    if (!settled && !std::all_of(video.begin(), video.end(), beyond)) return;
+
+    // The text entry of a frame stands at the frame's place in its own index: it goes
+    // with its frame, so that every frame kept keeps its text.
+    std::vector<cls_IDX> kept_video;
+    std::vector<cls_IDX> kept_text;
+    kept_video.reserve(video.size());
+    kept_text.reserve(text.size());
+    for (std::size_t i = 0; i < video.size(); ++i) {
+        const bool keep = !beyond(video[i]);
+        if (keep) kept_video.push_back(video[i]);
+        if (keep && i < text.size()) kept_text.push_back(text[i]);
+    }
+    if (text.size() > video.size())
+        kept_text.insert(kept_text.end(), text.begin() + static_cast<std::ptrdiff_t>(video.size()),
+                         text.end());
+    const auto dropped = static_cast<int64_t>(video.size() - kept_video.size());
+    avi.m_Index_Beyond_File = static_cast<int32_t>(dropped);
+    if (dropped > 0) {
+        mTrace::Trace("*Get_AVI_indexes, entries beyond the end of the file", dropped);
+    }
+    video = std::move(kept_video);
+    text = std::move(kept_text);
 }
 
 void cls_AVI_handler::Read_Headers() {

@@ -41,25 +41,31 @@ std::string Normalised_Codec(const std::string& codec) {
 
 }  // namespace
 
-void cls_AVI_handler::Settle_AVI_Frames(std::vector<OpenDML_Entry> opendml,
-                                        int64_t declared_total) {
+void cls_AVI_handler::Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared_total) {
     Open_Recording& rec = st_.rec;
     Avi_Container_State& avi = rec.avi;
-    if (static_cast<int64_t>(opendml.size()) > avi.m_Index_Count) {
-        mTrace::Trace("*OF10 frames from the OpenDML index", static_cast<int64_t>(opendml.size()),
-                      avi.m_Index_Count);
-        avi.m_OpenDML_Index = std::move(opendml);
+    const auto odml_reached = static_cast<int64_t>(opendml.frames.size());
+    const int64_t idx1_reached = avi.m_Index_Count;
+    int64_t beyond_file = avi.m_Index_Beyond_File;
+    if (odml_reached > idx1_reached ||
+        (odml_reached == idx1_reached && opendml.beyond_file > beyond_file)) {
+        mTrace::Trace("*OF10 frames from the OpenDML index", odml_reached, avi.m_Index_Count);
+        avi.m_OpenDML_Index = std::move(opendml.frames);
         avi.m_OpenDML_Base = 0;
         // The frame reader takes the OpenDML index when idx1 is not settled.
         avi.m_Index_Found = false;
         avi.m_Index_Movi4 = false;
         avi.m_Index_Relative = false;
-        avi.m_Index_Count = vb::To_Int32(static_cast<int64_t>(avi.m_OpenDML_Index.size()));
+        avi.m_Index_Count = vb::To_Int32(odml_reached);
         rec.num_frames = avi.m_Index_Count;
+        beyond_file = opendml.beyond_file;
     }
+    // The frames the index names beyond the end of the file are missing: the opening
+    // tells them as a file cut short.
+    rec.m_Frames_Missing = vb::To_Int32(beyond_file);
     const int32_t reachable = avi.m_Index_Count;
-    if (declared_total > reachable) {
-        rec.num_frames = reachable;
+    if (declared_total > reachable) rec.num_frames = reachable;
+    if (declared_total > reachable + beyond_file) {
         platform::prompts::message_box(
             "The index of this AVI file reaches " + std::to_string(reachable) + " of its " +
             std::to_string(declared_total) + " frames; only those can be shown.");
@@ -139,14 +145,15 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
 
     // The OpenDML indexes reach every frame of a file past 1 GB; idx1 only those of its
     // first RIFF list. An OpenDML file without idx1 opens by its own indexes.
-    int64_t declared_total = 0;
-    std::vector<OpenDML_Entry> opendml = Read_OpenDML_Indexes(declared_total);
+    OpenDML_Frames opendml = Read_OpenDML_Indexes();
+    const int64_t declared_total =
+        opendml.total_frames > 0 ? opendml.total_frames : int64_t{info.NumFrames()};
     const bool has_idx1 = rec.avi.m_idx1_Pos != 0 || info.IndexOffset() != 0;
-    if ((opendml.empty() || has_idx1) && !Get_AVI_indexes(path) && opendml.empty()) {
+    if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path) && !opendml.found()) {
         mTrace::Trace("*OF5");
         return false;
     }
-    Settle_AVI_Frames(std::move(opendml), declared_total > 0 ? declared_total : info.NumFrames());
+    Settle_AVI_Frames(std::move(opendml), declared_total);
     Read_Headers();
     if (!rec.m_Not_DV_Codec) rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});
     // An AVI frame counts as one field for the gross count.

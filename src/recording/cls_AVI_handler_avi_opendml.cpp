@@ -4,6 +4,10 @@
 // the idx1 index of the first RIFF does not reach.
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mTrace.h"
@@ -88,79 +92,161 @@ Odml_Header_Facts Odml_Read_Header_List(Binary_File& file, Chunk_Walk_Reader& re
     return facts;
 }
 
-// Adds the frames of the standard index whose chunk header stands at `position` (from
-// 0); false when it is no standard index or names a frame the file does not hold (the
-// frames before it are kept).
-bool Odml_Read_Standard_Index(Binary_File& file, Chunk_Walk_Reader& reader, uint64_t position,
-                              std::vector<OpenDML_Entry>& frames) {
+// What a standard index says: the frames whose chunks the file holds whole, and how many
+// it names beyond the end of the file.
+struct Standard_Index_Frames {
+    bool whole = false;  // a standard index stands there and the file holds all its entries
+    std::vector<OpenDML_Entry> frames;
+    int64_t beyond_file = 0;
+};
+
+// Reads the standard index whose chunk header stands at `position` (from 0).
+Standard_Index_Frames Odml_Read_Standard_Index(Binary_File& file, Chunk_Walk_Reader& reader,
+                                               uint64_t position) {
+    Standard_Index_Frames found;
     const int64_t length = reader.length();
     if (position > static_cast<uint64_t>(length) ||
         static_cast<int64_t>(position) + Chunk_Header_Size + Index_Head_Size > length) {
-        return false;
+        return found;
     }
     const auto at = static_cast<int64_t>(position) + 1;
     const Chunk_Header header = reader.header_at(at);
-    if (!header.id.starts_with("ix") || header.size < Index_Head_Size) return false;
+    if (!header.id.starts_with("ix") || header.size < Index_Head_Size) return found;
     std::array<uint8_t, Index_Head_Size> head{};
     file.read_at(at + Chunk_Header_Size, head);
-    if (head[0] != 2 || head[3] != Index_Of_Chunks) return false;
+    if (head[0] != 2 || head[3] != Index_Of_Chunks) return found;
     const int64_t in_use = le32_at(head, 4);
     const uint64_t base = Odml_le64(head, 12);
     const int64_t data_start = at + Chunk_Header_Size + Index_Head_Size;
+    // The entries the chunk and the file hold, whatever the count says.
     const int64_t count =
         std::min({in_use, (int64_t{header.size} - Index_Head_Size) / Standard_Entry_Size,
                   (length - data_start + 1) / Standard_Entry_Size});
     std::vector<uint8_t> entries(static_cast<std::size_t>(std::max<int64_t>(0, count)) *
                                  Standard_Entry_Size);
     file.read_at(data_start, entries);
+    found.frames.reserve(entries.size() / Standard_Entry_Size);
     for (std::size_t i = 0; i < entries.size(); i += Standard_Entry_Size) {
         const uint64_t data = base + le32_at(entries, i);
         const uint32_t size = le32_at(entries, i + 4) & 0x7FFF'FFFFu;  // the top bit: no key frame
         if (data < static_cast<uint64_t>(Chunk_Header_Size) ||
             data > static_cast<uint64_t>(length) || size > static_cast<uint64_t>(length) - data) {
-            return false;
+            ++found.beyond_file;
+            continue;
         }
-        frames.push_back({static_cast<int64_t>(data) - Chunk_Header_Size, size});
+        found.frames.push_back({static_cast<int64_t>(data) - Chunk_Header_Size, size});
     }
-    return count == in_use;
+    found.whole = count == in_use;
+    return found;
+}
+
+// The chunks of a stream's frames that the movi list of a RIFF list holds whole, in the
+// order they stand, found by walking the list (its "rec " lists entered). Frame chunks are
+// large: each header is read on its own.
+std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, const avi_chunks::Riff_List& riff,
+                                          const std::string& chunk_id) {
+    std::vector<OpenDML_Entry> frames;
+    const int64_t length = file.length();
+    // Positions from 0 here; the file counts from 1.
+    const auto header_at = [&](int64_t p) {
+        std::array<uint8_t, Chunk_Header_Size + 4> bytes{};  // with a list's type
+        file.read_at(p + 1, std::span(bytes).first(static_cast<std::size_t>(
+                                std::min<int64_t>(bytes.size(), length - p))));
+        return std::pair{Chunk_Header{std::string(reinterpret_cast<const char*>(bytes.data()), 4),
+                                      le32_at(bytes, 4)},
+                         std::string(reinterpret_cast<const char*>(bytes.data()) + 8, 4)};
+    };
+    int64_t movi = -1;
+    int64_t movi_end = 0;
+    for (int64_t p = riff.header_pos + 12;
+         p + Chunk_Header_Size + 4 <= std::min(riff.end, length);) {
+        const auto [h, type] = header_at(p);
+        if (h.id == "LIST" && h.size >= 4 && type == "movi") {
+            movi = p + 12;
+            movi_end = std::min(p + Chunk_Header_Size + int64_t{h.size}, length);
+            break;
+        }
+        p += Chunk_Header_Size + int64_t{h.size} + (h.size % 2);
+    }
+    if (movi < 0) return frames;
+    for (int64_t p = movi; p + Chunk_Header_Size <= movi_end;) {
+        const auto [h, type] = header_at(p);
+        if (h.id == "LIST" && h.size >= 4) {
+            p += 12;
+            continue;
+        }
+        const int64_t data_end = p + Chunk_Header_Size + int64_t{h.size};
+        // What follows a chunk the file does not hold whole is lost with it.
+        if (data_end > length) break;
+        if (h.id == chunk_id) frames.push_back({p, h.size});
+        p = data_end + (h.size % 2);
+    }
+    return frames;
 }
 
 }  // namespace
 
-std::vector<OpenDML_Entry> cls_AVI_handler::Read_OpenDML_Indexes(int64_t& total_frames) {
-    std::vector<OpenDML_Entry> frames;
-    total_frames = 0;
+cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
+    OpenDML_Frames result;
+    int64_t beyond_file = 0;
     try {
         Binary_File& file = st_.rec.file;
         Chunk_Walk_Reader reader(file);
         const Odml_Header_Facts facts = Odml_Read_Header_List(file, reader);
-        total_frames = facts.total_frames;
+        result.total_frames = facts.total_frames;
         const std::vector<uint8_t>& super = facts.super_index;
         if (super.size() < static_cast<std::size_t>(Index_Head_Size) || super[0] != 4 ||
             super[3] != Index_Of_Indexes) {
-            return frames;
+            return result;
         }
+        const std::string chunk_id(reinterpret_cast<const char*>(super.data()) + 8, 4);
         const int64_t in_use = le32_at(super, 4);
         const int64_t held =
             (static_cast<int64_t>(super.size()) - Index_Head_Size) / Super_Entry_Size;
+        const auto entry_at = [](int64_t i) {
+            return static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size);
+        };
         // Room for the frames the super index counts, as far as the file can hold their
         // entries: the list is made once, not grown entry by entry.
         int64_t counted = 0;
-        for (int64_t i = 0; i < std::min(in_use, held); ++i) {
-            counted += le32_at(
-                super, static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size + 12));
-        }
+        for (int64_t i = 0; i < std::min(in_use, held); ++i)
+            counted += le32_at(super, entry_at(i) + 12);
+        std::vector<OpenDML_Entry>& frames = result.frames;
         frames.reserve(static_cast<std::size_t>(
             std::clamp<int64_t>(counted, 0, file.length() / Standard_Entry_Size)));
+        std::vector<avi_chunks::Riff_List> riffs;
+        std::vector<int64_t> walked;  // the RIFF lists whose movi list was walked
         for (int64_t i = 0; i < std::min(in_use, held); ++i) {
-            const auto entry = static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size);
-            if (!Odml_Read_Standard_Index(file, reader, Odml_le64(super, entry), frames)) {
-                mTrace::Trace("*Read_OpenDML_Indexes, a standard index ends early", i);
-                break;
+            const uint64_t position = Odml_le64(super, entry_at(i));
+            const int64_t duration = le32_at(super, entry_at(i) + 12);
+            Standard_Index_Frames index = Odml_Read_Standard_Index(file, reader, position);
+            if (index.whole) {
+                frames.insert(frames.end(), index.frames.begin(), index.frames.end());
+                beyond_file += index.beyond_file;
+                continue;
             }
+            // A standard index the file does not hold (lost with the end of a file cut
+            // short, or cut by it): the frames of its movi list are found by walking the
+            // list; those it counts that the walk does not find lie beyond the end.
+            mTrace::Trace("*Read_OpenDML_Indexes, standard index not in the file", i);
+            if (riffs.empty()) riffs = avi_chunks::Riff_Lists(reader);
+            const auto riff = std::find_if(riffs.begin(), riffs.end(), [&](const auto& list) {
+                return static_cast<uint64_t>(list.header_pos) < position &&
+                       position < static_cast<uint64_t>(list.end);
+            });
+            if (riff == riffs.end()) {
+                if (position > static_cast<uint64_t>(reader.length())) beyond_file += duration;
+                continue;
+            }
+            if (std::find(walked.begin(), walked.end(), riff->header_pos) != walked.end()) continue;
+            walked.push_back(riff->header_pos);
+            const std::vector<OpenDML_Entry> found = Odml_Walk_Movi(file, *riff, chunk_id);
+            frames.insert(frames.end(), found.begin(), found.end());
+            beyond_file += std::max<int64_t>(0, duration - static_cast<int64_t>(found.size()));
         }
     } catch (...) {
         mTrace::Trace("*Read_OpenDML_Indexes, failed");
     }
-    return frames;
+    result.beyond_file = static_cast<int32_t>(std::min<int64_t>(beyond_file, INT32_MAX));
+    return result;
 }

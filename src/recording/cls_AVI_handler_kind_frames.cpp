@@ -112,7 +112,8 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     const int32_t length = rec.read.m_Chunk_Length = place.length;
     if (length == 0) return;
 
-    Require_In_File(rec.file, chunk_position + 1, Chunk_Header_Size + length);
+    // The index was checked against the file at opening; a file cut short since is said.
+    if (!Frame_Within_File(frame, chunk_position + 1, Chunk_Header_Size + length)) return;
     std::vector<uint8_t>& buffer = rec.read.m_Chunk_Buffer;
     buffer.resize(static_cast<std::size_t>(Chunk_Header_Size + length));
     rec.file.read_at(chunk_position + 1, buffer);
@@ -126,11 +127,13 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
 
     if (Has_Text_Stream() && frame <= avi.m_Index_Stream2_Count) {
         const cls_IDX& text = Text_Entry(frame);
-        rec.read.m_Text_Pos = Text_Data_Position(text);
+        // A text chunk the file does not hold leaves the frame read without a text.
+        const bool held = Chunk_In_File(Index_Chunk_Position(text), text);
+        rec.read.m_Text_Pos = held ? Text_Data_Position(text) : 0;
         rec.read.m_Text_Length =
-            static_cast<int32_t>(std::min<uint32_t>(text.dwChunkLength, INT32_MAX));
+            held ? static_cast<int32_t>(std::min<uint32_t>(text.dwChunkLength, INT32_MAX)) : 0;
         rec.read.m_Text_Buffer.resize(static_cast<std::size_t>(rec.read.m_Text_Length));
-        rec.file.read_at(rec.read.m_Text_Pos, rec.read.m_Text_Buffer);
+        if (held) rec.file.read_at(rec.read.m_Text_Pos, rec.read.m_Text_Buffer);
     }
 
     rec.read.m_Current_Frame = frame;

@@ -65,8 +65,10 @@ void cls_AVI_handler::Read_Frame_Of_Kind(int32_t frame, int16_t stream) {
 
 bool cls_AVI_handler::Frame_Within_File(int32_t frame, int64_t position, int64_t size) const {
     const Frame_Read_State& read = st_.rec.read;
-    const int64_t length =
-        read.m_In_Memory ? static_cast<int64_t>(read.m_File_Image.size()) : st_.rec.file.length();
+    // Only own-container frames are taken from the file's image in memory.
+    const int64_t length = read.m_In_Memory && st_.rec.m_Own_Container
+                               ? static_cast<int64_t>(read.m_File_Image.size())
+                               : st_.rec.file.length();
     if (position >= 1 && position - 1 + size <= length) return true;
     mTrace::Trace("*Read_Frame beyond the end of the file, frame ", frame, position);
     platform::prompts::message_box("Frame " + std::to_string(frame) +

@@ -54,9 +54,7 @@ struct Ve2_Container_State {
     bool m_Pos3_Active = false;
     bool m_Append_Reconciled = false;  // the first append has matched count and length
     int32_t m_Last_TC_Frame = 0;       // timecode frame number of the previous append
-    // What opening found against the header's frame count: frames it counts that the file
-    // does not hold whole, and whole frames beyond it (a capture stopped hard).
-    int32_t m_Frames_Missing = 0;
+    // Whole frames the file holds beyond the header's count (a capture stopped hard).
     int32_t m_Frames_Recovered = 0;
 };
 
@@ -87,6 +85,7 @@ struct Avi_Container_State {
     std::vector<cls_IDX> m_Index_Video;    // "00db", "00dc", "00__"
     std::vector<cls_IDX> m_Index_Stream2;  // "01db"
     int32_t m_Index_Count = 0;
+    int32_t m_Index_Beyond_File = 0;  // video entries of idx1 dropped: beyond the file's end
     int32_t m_Index_Stream2_Count = 0;
     bool m_Index_Found = false;
     bool m_Index_Movi4 = false;
@@ -192,6 +191,9 @@ struct Open_Recording {
     std::string video_codec = "0";
 
     int32_t num_frames = 0;
+    // Frames the recording counts that the file does not hold whole: an own container cut
+    // short, an AVI whose index names chunks beyond the end of the file.
+    int32_t m_Frames_Missing = 0;
     int32_t m_Num_Fields = 0;
     int32_t m_Num_Fields_Gross = 0;
     int32_t num_Calculated_frames = 0;

@@ -125,7 +125,7 @@ void cls_AVI_handler::Settle_Own_Frame_Count(int64_t frame_bytes, int32_t stream
     if (whole_frames < counted) {
         mTrace::Trace("*OF8 frame count of the header bounded by the file", counted,
                       rec.num_frames);
-        rec.ve2.m_Frames_Missing = static_cast<int32_t>(counted - whole_frames);
+        rec.m_Frames_Missing = static_cast<int32_t>(counted - whole_frames);
     } else if (whole_frames > counted) {
         mTrace::Trace("*OF9 frames recovered beyond the header's count", counted, rec.num_frames);
         rec.ve2.m_Frames_Recovered = static_cast<int32_t>(whole_frames - std::max(counted, 0));

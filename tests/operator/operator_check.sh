@@ -838,6 +838,56 @@ case_event_name_box_follows_the_viewer() {
   [[ "$name" == "Final DayHeat2 "* ]] || fail "the next heat's recording is $name"
 }
 
+# avi_with_frames_past_end <file> <first>: ffmpeg's DV AVI of ten frames whose idx1
+# entries from frame <first> on name chunks far beyond the end of the file.
+avi_with_frames_past_end() {
+  local file=$1 first=$2 idx1 at n=0
+  ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi \
+    -i sine=frequency=1000:sample_rate=48000 -frames:v 10 -shortest -target pal-dv \
+    -c:v dvvideo -c:a pcm_s16le -f avi "$file" || fail "ffmpeg made no AVI"
+  idx1=$(LC_ALL=C grep -obUa idx1 "$file" | tail -n 1 | cut -d: -f1)
+  # The video entries of the index: "00dc", the key-frame flag, offset, length.
+  for at in $(LC_ALL=C grep -obUaP '00dc\x10\x00\x00\x00' "$file" | cut -d: -f1); do
+    ((at > idx1)) || continue
+    n=$((n + 1))
+    ((n >= first)) || continue
+    printf '\xff\xff\xff\x7f' | dd of="$file" bs=1 seek=$((at + 8)) conv=notrunc status=none
+  done
+  ((n == 10)) || fail "the AVI's index has $n video entries, not 10"
+}
+
+# view_recordings_of <recording>: a start with the recording on the command line,
+# "View recordings" and Go in the start-up window.
+view_recordings_of() {
+  local startup
+  start_program "$1"
+  startup=$(wait_window "Kestrova Startup") || exit 1
+  click_control "$startup" $((2520 + 360)) $((1560 + 360 + 480)) 1200 495 # "View recordings"
+  click_control "$startup" 3720 3840 2655 735                              # "Go"
+}
+
+# An AVI whose index names frames beyond the end of the file: one box tells the frames
+# missing and the viewer shows the recording; one that holds none of its frames gets a
+# second box ("No video frames in this file!") and the viewer stays empty.
+case_avi_frames_past_end_are_told() {
+  local cut="$HOME/cut.avi" none="$HOME/none.avi"
+  avi_with_frames_past_end "$cut" 7
+  avi_with_frames_past_end "$none" 1
+  write_settings
+  view_recordings_of "$cut"
+  answer_box "$message_title" Return
+  wait_window "Kestrova.* file = $cut" >/dev/null || exit 1
+  sleep 1 # a second box would be up by now
+  has_no_window "$message_title" || fail "a second box for a recording cut short"
+  stop_pid "$program_pid"
+
+  view_recordings_of "$none"
+  answer_box "$message_title" Return
+  answer_box "$message_title" Return
+  wait_window "Kestrova, Full version" >/dev/null || exit 1
+  has_no_window "$viewer_title" || fail "the viewer shows a recording without frames"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -857,6 +907,7 @@ all_cases=(
   live_setup_save_question_keeps_the_change
   marathon_without_selected_heat
   event_name_box_follows_the_viewer
+  avi_frames_past_end_are_told
 )
 
 start_display() {

@@ -1,7 +1,7 @@
 // OpenDML AVI files (ffmpeg writes one past 1 GB): every frame is reached through the
 // super index and the standard indexes of every RIFF list, not only the frames of the
 // first RIFF that its idx1 index lists; an index that reaches fewer frames than the file
-// counts is said.
+// counts is said; frames the indexes name beyond the end of the file are missing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -72,23 +72,59 @@ TEST_F(OpenDML_Test, IndexThatReachesFewerFramesThanTheFileCountsIsSaid) {
     EXPECT_EQ(frame_read(rec, 5), shape.frames[4]);
 }
 
-// A standard index that names a frame beyond the end of the file ends the index there:
-// the frames before it open.
-TEST_F(OpenDML_Test, StandardIndexPointingPastTheFileEndsTheIndexThere) {
+// Frames the OpenDML indexes name beyond the end of the file are missing; every frame
+// the file holds stays readable, also behind a bad entry, and also the frames of a movi
+// list whose standard index was lost with the end of the file (found by walking the list).
+TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
     const OpenDML_Avi shape = five_frames();
-    std::string bytes = opendml_avi(shape);
-    // The last frame's entry of the second standard index: offset far beyond the file.
-    const std::size_t ix2 = bytes.rfind("ix00");
-    ASSERT_NE(ix2, std::string::npos);
-    const std::size_t last_entry = ix2 + 8 + 24 + 8;
-    bytes.replace(last_entry, 4, riff_builder::le32(0x7FFF0000));
-    write_file(path("bad.avi"), bytes);
-    prompts->answer_message(Answer::OK);
-    cls_AVI_handler rec;
-    ASSERT_TRUE(rec.Open_File(path("bad.avi")));
-    EXPECT_EQ(rec.num_frames(), 4);
-    EXPECT_EQ(frame_read(rec, 4), shape.frames[3]);
-    EXPECT_EQ(prompts->messages_shown().size(), 1u);
+    OpenDML_Avi without_idx1 = shape;
+    without_idx1.with_idx1 = false;
+    const std::string whole = opendml_avi(shape);
+    // Where a frame's chunk begins and ends, and an entry of a standard index moved
+    // beyond the end of the file.
+    const auto chunk_start = [&](int frame) {
+        return whole.find("frame " + std::to_string(frame)) - 8;
+    };
+    const auto chunk_end = [&](int frame) {
+        const std::size_t size = shape.frames[static_cast<std::size_t>(frame - 1)].size();
+        return chunk_start(frame) + 8 + size + size % 2;
+    };
+    const auto entry_moved = [](std::string bytes, bool second_index, int entry) {
+        const std::size_t index = second_index ? bytes.rfind("ix00") : bytes.find("ix00");
+        bytes.replace(index + 8 + 24 + 8 * static_cast<std::size_t>(entry - 1), 4,
+                      riff_builder::le32(0x7FFF0000));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<int> frames;  // the frames of the whole file that it still reaches
+    };
+    for (const Case& c : {
+             Case{"entry of frame 2 beyond the end",
+                  entry_moved(opendml_avi(without_idx1), false, 2),
+                  {1, 3, 4, 5}},
+             Case{"entry of the last frame beyond the end",
+                  entry_moved(opendml_avi(without_idx1), true, 2),
+                  {1, 2, 3, 4}},
+             Case{"cut short in the second RIFF", whole.substr(0, chunk_end(4)), {1, 2, 3, 4}},
+             Case{"cut short in the first RIFF", whole.substr(0, chunk_end(2)), {1, 2}},
+             Case{"cut before the first frame", whole.substr(0, chunk_start(1)), {}},
+         }) {
+        write_file(path("damaged.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("damaged.avi"))) << c.name;
+        const auto held = static_cast<int32_t>(c.frames.size());
+        EXPECT_EQ(rec.num_frames(), held) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 5 - held) << c.name;
+        for (int32_t frame = 1; frame <= held; ++frame) {
+            EXPECT_EQ(frame_read(rec, frame),
+                      shape.frames[static_cast<std::size_t>(c.frames[frame - 1] - 1)])
+                << c.name << " frame " << frame;
+        }
+    }
+    // The recording object says nothing itself: the opening tells the missing frames.
+    EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(reports.empty());
 }
 

@@ -116,13 +116,8 @@ std::string stored_header(const std::string& bytes) {
     return bytes.substr(20, static_cast<std::size_t>(le32(bytes, 12)));
 }
 
-namespace {
-
-// A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream).
-std::filesystem::path make_dv_avi(const std::filesystem::path& folder, const std::string& system,
-                                  int frames) {
+void write_dv_avi(const std::filesystem::path& file, const std::string& system, int frames) {
     const bool pal = system == "pal";
-    const std::filesystem::path file = folder / (system + "-" + std::to_string(frames) + ".avi");
     const auto made = test_support::run_tool(
         {"ffmpeg",
          "-nostdin",
@@ -150,8 +145,9 @@ std::filesystem::path make_dv_avi(const std::filesystem::path& folder, const std
          "avi",
          file.string()});
     if (!made.ok()) throw std::runtime_error("ffmpeg could not make " + file.string() + made.err);
-    return file;
 }
+
+namespace {
 
 // The DV AVIs of this test program, each made once, when first needed (every test runs
 // in a process of its own).
@@ -174,7 +170,10 @@ const std::filesystem::path& dv_avi(const std::string& system, int frames) {
     static const Fixture_Folder folder;
     static std::map<std::string, std::filesystem::path> made;
     const std::string key = system + std::to_string(frames);
-    if (!made.count(key)) made[key] = make_dv_avi(folder.path, system, frames);
+    if (!made.count(key)) {
+        made[key] = folder.path / (system + "-" + std::to_string(frames) + ".avi");
+        write_dv_avi(made[key], system, frames);
+    }
     return made[key];
 }
 

@@ -77,5 +77,7 @@ class File_Size_Limit {
 // A DV AVI as ffmpeg writes it ("type 2": a dvsd video stream and a PCM audio stream),
 // system "pal" or "ntsc", made once per process in a temporary folder.
 const std::filesystem::path& dv_avi(const std::string& system, int frames);
+// The same, made at `file` (for tests that move the temporary folder into their home).
+void write_dv_avi(const std::filesystem::path& file, const std::string& system, int frames);
 
 }  // namespace recording_test

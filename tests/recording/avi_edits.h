@@ -1,0 +1,75 @@
+#pragma once
+// Damage done to an AVI file as ffmpeg writes it (a header list, one movi list, an idx1
+// index behind it), for tests of files whose index names frames the file does not hold.
+// The file is read here by its own walk, not by the classes under test.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "recording/riff_builder.h"
+
+namespace recording_test {
+
+// Where the parts of the file stand (byte offsets from 0).
+struct Avi_Layout {
+    std::size_t movi_list = 0;               // the "LIST" header of the movi list
+    std::vector<std::size_t> video_chunks;   // the "00dc" chunk headers, in order
+    std::size_t idx1 = 0;                    // the idx1 chunk header
+    std::vector<std::size_t> video_entries;  // its "00dc" entries, in order
+};
+
+inline uint32_t avi_u32(const std::string& bytes, std::size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(bytes.at(at + i));
+    return value;
+}
+
+inline Avi_Layout avi_layout(const std::string& bytes) {
+    Avi_Layout layout;
+    const auto step = [&](std::size_t at) {
+        const uint32_t size = avi_u32(bytes, at + 4);
+        return at + 8 + size + (size % 2);
+    };
+    for (std::size_t at = 12; at + 8 <= bytes.size(); at = step(at)) {
+        if (bytes.compare(at, 4, "LIST") == 0 && bytes.compare(at + 8, 4, "movi") == 0) {
+            layout.movi_list = at;
+        } else if (bytes.compare(at, 4, "idx1") == 0) {
+            layout.idx1 = at;
+        }
+    }
+    if (layout.movi_list == 0 || layout.idx1 == 0)
+        throw std::runtime_error("not an AVI as ffmpeg writes it");
+    const std::size_t movi_end = layout.movi_list + 8 + avi_u32(bytes, layout.movi_list + 4);
+    for (std::size_t at = layout.movi_list + 12; at + 8 <= movi_end; at = step(at)) {
+        if (bytes.compare(at, 4, "00dc") == 0) layout.video_chunks.push_back(at);
+    }
+    const std::size_t idx1_end = layout.idx1 + 8 + avi_u32(bytes, layout.idx1 + 4);
+    for (std::size_t at = layout.idx1 + 8; at + 16 <= idx1_end; at += 16) {
+        if (bytes.compare(at, 4, "00dc") == 0) layout.video_entries.push_back(at);
+    }
+    return layout;
+}
+
+// The file as a copy that stopped after its first `kept` frames leaves it when its index
+// is then written behind what it holds: the movi list ends before the chunk of frame
+// `kept` + 1, the whole idx1 index follows, and the list and RIFF sizes say what the file
+// now holds. The index names every frame, the last ones beyond the end of the file.
+inline std::string avi_cut_short(const std::string& whole, std::size_t kept) {
+    const Avi_Layout layout = avi_layout(whole);
+    const std::size_t cut = layout.video_chunks.at(kept);
+    std::string bytes = whole.substr(0, cut) + whole.substr(layout.idx1);
+    bytes.replace(layout.movi_list + 4, 4,
+                  riff_builder::le32(static_cast<uint32_t>(cut - layout.movi_list - 8)));
+    bytes.replace(4, 4, riff_builder::le32(static_cast<uint32_t>(bytes.size() - 8)));
+    return bytes;
+}
+
+// The file with the idx1 entry of frame `frame` (from 1) giving `offset` for its chunk.
+inline std::string avi_entry_moved(std::string bytes, std::size_t frame, uint32_t offset) {
+    const Avi_Layout layout = avi_layout(bytes);
+    bytes.replace(layout.video_entries.at(frame - 1) + 8, 4, riff_builder::le32(offset));
+    return bytes;
+}
+
+}  // namespace recording_test

@@ -1,0 +1,88 @@
+// An AVI recording whose index names frames beyond the end of its file, opened in the
+// viewer as the program builds it: the viewer says how many frames are missing, as for
+// an own container cut short, and shows every frame the file holds with its own picture;
+// a file that holds none of its frames is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Module_vek_Globals.h"
+#include "recording/avi_edits.h"
+#include "recording/obj_AVI.h"
+#include "recording/recording_test_support.h"
+#include "viewer/Picture_Box.h"
+#include "viewer/Viewer_Field.h"
+#include "viewer/menu_test_support.h"
+#include "viewer/open_test_support.h"
+
+namespace {
+
+constexpr int Frames = 10;
+
+class Avi_Index_Test : public menu_test::Menu_Test {
+  protected:
+    // ffmpeg's DV AVI of ten frames, made in the home (the temporary folder goes with
+    // each test).
+    std::string made_by_ffmpeg() const {
+        const std::filesystem::path file = home() / "made.avi";
+        recording_test::write_dv_avi(file, "pal", Frames);
+        return read_file(file);
+    }
+};
+using open_test::text;
+using platform::prompts::Answer;
+using test_support::read_file;
+using test_support::write_file;
+
+TEST_F(Avi_Index_Test, RecordingCutShortIsSaidAndEveryFrameItHoldsIsShown) {
+    const std::string whole = made_by_ffmpeg();
+    const std::string original = (home() / "original.avi").string();
+    const std::string cut = (home() / "cut.avi").string();
+    write_file(original, whole);
+    write_file(cut, recording_test::avi_cut_short(whole, 6));
+
+    Frm_kanot_2& form = show();
+    prompts->answer_message(Answer::OK);
+    form.Handle_Open_File(cut);
+    EXPECT_EQ(
+        prompts->messages_shown(),
+        std::vector<std::string>{"The recording is cut short: 4 of its 10 frames are missing."});
+    ASSERT_TRUE(Module_recording::obj_AVI().File_open());
+    EXPECT_EQ(form.m_Viewer_File, cut);
+    EXPECT_EQ(form.Slider_PLAY->maximum(), 12);
+    // The last field, the first and one between show the pictures of the whole file.
+    for (const int field : {12, 1, 7}) {
+        form.Slider_PLAY->setValue(field);
+        Viewer_Field::Slider_play_Scroll(form);
+        EXPECT_EQ(text(form.Lbl_frameno->text()),
+                  (field < 10 ? "000" : "00") + std::to_string(field));
+        EXPECT_EQ(form.Picture_large->Image(), open_test::shown_field(original, field, false))
+            << field;
+    }
+    EXPECT_EQ(prompts->shown().size(), 1u);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Avi_Index_Test, FileThatHoldsNoneOfItsFramesIsRefused) {
+    const std::string whole = made_by_ffmpeg();
+    const std::string empty = (home() / "empty.avi").string();
+    write_file(empty, recording_test::avi_cut_short(whole, 0));
+
+    Frm_kanot_2& form = show();
+    prompts->answer_message(Answer::OK);
+    prompts->answer_message(Answer::OK);
+    form.Handle_Open_File(empty);
+    EXPECT_EQ(
+        prompts->messages_shown(),
+        (std::vector<std::string>{"The recording is cut short: 10 of its 10 frames are missing.",
+                                  "No video frames in this file!"}));
+    EXPECT_FALSE(Module_recording::obj_AVI().File_open());
+    EXPECT_EQ(form.m_Viewer_File, "");
+    EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
+    EXPECT_TRUE(form.Picture_large->Picture().isNull());
+    EXPECT_TRUE(reports.empty());
+}
+
+}  // namespace
