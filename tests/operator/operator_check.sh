@@ -535,6 +535,27 @@ case_viewing_result_window_comes_back() {
   done
 }
 
+# Every window of viewing mode (View recordings + Go) lies on the 1366 x 768 screen, frame
+# and title bar included: the empty viewer with its result window, both again with a
+# heat open, and the print preview.
+case_viewing_windows_on_screen() {
+  heats_to_view
+  start_program
+  start_viewing
+  local results
+  results=$(wait_window "Kestrova Results") || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer_window" "$results"
+  press_in "$viewer_window" ctrl+o
+  open_in_dialog "$(recording_of 1)"
+  wait_window "$viewer_title" >/dev/null || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer_window" "$results"
+  menu_item "$results" "$results_form_menu_x" "$results_item_print_results"
+  wait_window "Printer preview" >/dev/null || exit 1
+  expect_all_on_screen
+}
+
 # The set-time window's close from the window manager leaves marathon mode, as the
 # marathon window's does: both marathon windows go and the result window is back; File >
 # Marathon brings them again.
@@ -779,6 +800,7 @@ all_cases=(
   marathon_close_returns_course_mode
   result_window_comes_back
   viewing_result_window_comes_back
+  viewing_windows_on_screen
   settime_close_leaves_marathon_mode
   viewer_close_asks_to_exit
   read_only_heat_refuses_changes
