@@ -474,12 +474,13 @@ case_result_window_comes_back() {
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
 }
 
-# heats_to_view: two heats captured into $HOME/heats (heat 2 the newer), then the
-# program ended through its exit question; the next start finds them there.
+# heats_to_view <count>: heats 1 to <count> (at most 3) captured into $HOME/heats, each
+# newer than the one before, then the program ended through its exit question; the next
+# start finds them there.
 heats_to_view() {
+  local heat
   capture_in_heats_folder
-  capture_heat 0 1
-  capture_heat 1 2
+  for ((heat = 1; heat <= $1; heat++)); do capture_heat $((heat - 1)) "$heat"; done
   press_in "$capture_window" alt+F4
   answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
   wait_exit
@@ -505,7 +506,7 @@ viewer_item_open_newest=2
 # newer), Ctrl+O, Ctrl+L (the open dialog, as no heat was captured in this run) and File >
 # Open File, the two heats in turn.
 case_viewing_result_window_comes_back() {
-  heats_to_view
+  heats_to_view 2
   start_program
   start_viewing
   menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_open"
@@ -539,7 +540,7 @@ case_viewing_result_window_comes_back() {
 # and title bar included: the empty viewer with its result window, both again with a
 # heat open, and the print preview.
 case_viewing_windows_on_screen() {
-  heats_to_view
+  heats_to_view 1
   start_program
   start_viewing
   local results
