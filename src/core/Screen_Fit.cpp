@@ -174,7 +174,11 @@ class Frame_Keeper : public QObject {
 
     static void fit(QWidget& window) {
         window.setProperty(seen_frame, own_frame(window));
-        if (window.windowState() == Qt::WindowNoState) Resize_Within_Screen(window, window.size());
+        if (window.windowState() != Qt::WindowNoState) return;
+        // A window sized by the room left to it would keep a size worked out before its
+        // frame was known, which no resize below can change.
+        if (auto* sized = dynamic_cast<Room_Sized*>(&window)) sized->Fit_To_Room();
+        Resize_Within_Screen(window, window.size());
     }
 
     // A move or resize with the frame seen before is the operator's.

@@ -54,10 +54,25 @@ QPoint Corner_Inside(const QRect& free, QPoint corner, QSize outer);
 // as it fits (a window that cannot be made small enough keeps its title bar on the area).
 void Resize_Within_Screen(QWidget& window, QSize inner);
 
+// A window whose fixed size follows the room its screen leaves it, frame included (a
+// window taller than a short screen gives up a margin). Its frame is known only once the
+// window manager has framed it, a while after it was shown, when other windows may not be
+// framed yet either: the keeper below asks it to size itself again each time it fits it,
+// before it keeps it on the screen.
+class Room_Sized {
+  public:
+    // Sizes the window for the screen's free area less its frame (Frame_Size).
+    virtual void Fit_To_Room() = 0;
+
+  protected:
+    ~Room_Sized() = default;
+};
+
 // Keeps every window's frame, title bar included, on its screen's free area: when a window
 // is shown, and again once the window manager has put its frame round it (its size is
-// known only then), the window is fitted by Resize_Within_Screen. Where the operator moves
-// or sizes a window later is left alone. Installed once, by the program's installation.
+// known only then), the window is fitted by Resize_Within_Screen (a Room_Sized window
+// sizes itself first). Where the operator moves or sizes a window later is left alone.
+// Installed once, by the program's installation.
 void Keep_Windows_On_Screen();
 
 }  // namespace Screen_Fit

@@ -182,7 +182,7 @@ void Frm_results::Form_Load() {
         trap.line = 20;
         setWindowTitle("Kestrova Results");
         trap.line = 30;
-        Fit_Size();
+        Fit_To_Room();
         // Beside the viewer, when the viewer is there; it moves the window again whenever
         // it is shown. The place is the frame's corner (set after the size, so that the
         // title bar, not the window's inside, lies at the top of the screen).
@@ -296,7 +296,7 @@ void Frm_results::Form_QueryUnload() {
     trap.run([&] { Window_Position::Store(*this); });
 }
 
-void Frm_results::Fit_Size() {
+void Frm_results::Fit_To_Room() {
     // The design size below the menu bar: to the export frame's right and bottom edges
     // with a margin; the menu bar and the title bar come on top of it.
     const int client_width =
@@ -314,7 +314,7 @@ void Frm_results::Fit_Size() {
 
 void Frm_results::showEvent(QShowEvent* e) {
     // The frames of the windows shown by now tell the frame's size better than at the load.
-    Fit_Size();
+    Fit_To_Room();
     QMainWindow::showEvent(e);
 }
 

@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "core/Registered_Window.h"
+#include "core/Screen_Fit.h"
 
 class Picture_Box;
 class Preview_Page;
 
-class Frm_results : public Registered_Window<QMainWindow> {
+class Frm_results : public Registered_Window<QMainWindow>, public Screen_Fit::Room_Sized {
     Q_OBJECT
 
   public:
@@ -46,6 +47,10 @@ class Frm_results : public Registered_Window<QMainWindow> {
     void Form_QueryUnload();
     // The program's pointer returns to the default shape.
     void Form_MouseMove();
+    // The window's size: the design's, with less margin under the export frame where the
+    // screen is too short for the window's frame. Run at the load, at every showing and
+    // whenever the screen keeper fits the window (its frame known by then).
+    void Fit_To_Room() override;
 
     // ---- Operations other windows call ----
     // Shows the goal field of place Index + 1 (rows count from 0) in the viewer: its play
@@ -210,9 +215,6 @@ class Frm_results : public Registered_Window<QMainWindow> {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
-    // The window's size: the design's, with less margin under the export frame where the
-    // screen is too short for the window's frame.
-    void Fit_Size();
     // The location text of the window's failure reports.
     static std::string Location(std::string_view procedure) {
         return std::string(procedure) + " of Form Frm_results";

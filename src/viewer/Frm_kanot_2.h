@@ -57,9 +57,16 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     // Gives the field slider the focus; marks the window as activated.
     void Form_Activate();
     // Minimised: hides the result and marathon windows and gives the taskbar back.
-    // Normal: shows the result window glued to the viewer's right edge, or, in marathon
-    // mode, the two marathon windows instead.
+    // Normal: Show_Side_Windows, the result window glued to the viewer.
     void Form_Resize();
+    // Where Show_Side_Windows puts a result window that is shown already: against the
+    // viewer's right edge (a resize), or where it is (an opening).
+    enum class Side_Place { Glue, Keep_Shown };
+    // The side windows of the viewer's mode: the result window, a hidden one glued to the
+    // viewer's right edge, or, in marathon mode, the two marathon windows instead. Also run
+    // by every opening of a heat, so that a side window closed from its title bar comes
+    // back with the heat. Nothing while the viewer is hidden (capture mode) or minimised.
+    void Show_Side_Windows(Side_Place place);
     // Stops the captures, closes the recording and stores the window's place.
     void Form_QueryUnload();
     void Form_Click();

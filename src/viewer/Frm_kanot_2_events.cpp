@@ -51,17 +51,25 @@ void Frm_kanot_2::Form_Resize() {
             return;
         }
         if (isMaximized()) return;
-        if (item_Marathon->isChecked()) {
-            if (QWidget* settime = N::Load(N::Marathon_Settime)) settime->show();
-            if (QWidget* marathon = N::Load(N::Marathon)) marathon->show();
-            hide_if_shown(N::Find(N::Results));
-        } else if (QWidget* results = N::Load(N::Results)) {
-            results->show();
-            const QRect viewer = frameGeometry();
-            results->move(viewer.x() + viewer.width(), results->pos().y());
-        }
+        Show_Side_Windows(Side_Place::Glue);
         Check_Screen_Height();
     });
+}
+
+void Frm_kanot_2::Show_Side_Windows(Side_Place place) {
+    namespace N = Viewer_Neighbours;
+    if (!isVisible() || isMinimized()) return;
+    if (item_Marathon->isChecked()) {
+        if (QWidget* settime = N::Load(N::Marathon_Settime)) settime->show();
+        if (QWidget* marathon = N::Load(N::Marathon)) marathon->show();
+        hide_if_shown(N::Find(N::Results));
+    } else if (QWidget* results = N::Load(N::Results)) {
+        const bool was_shown = results->isVisible();
+        results->show();
+        if (was_shown && place == Side_Place::Keep_Shown) return;
+        const QRect viewer = frameGeometry();
+        results->move(viewer.x() + viewer.width(), results->pos().y());
+    }
 }
 
 void Frm_kanot_2::Form_QueryUnload() {

@@ -170,6 +170,12 @@ void Handle_Open_File(Frm_kanot_2& form, const std::string& path) {
         hooks::Call(hooks::Current().Frm_results_GoTo_Field, 0);
         trap.line = 250;
         Viewer_Field::Lbl_delta_time_Click(form);
+        // Every way of opening a heat comes here: a side window closed from its title bar
+        // (the result window has a close box under some window managers) comes back with
+        // the heat it now shows, whether the viewer's size changed or not. One that is
+        // shown stays where the operator put it.
+        trap.line = 260;
+        form.Show_Side_Windows(Frm_kanot_2::Side_Place::Keep_Shown);
     });
 }
 

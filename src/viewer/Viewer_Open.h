@@ -23,7 +23,9 @@ inline constexpr std::string_view Open_Filter = "Kestrova Files (*.ve2)";
 // Closes what is shown, then opens the recording at `path`, or the one chosen in the
 // open dialog when `path` is empty (starting in the settings' "last_dir"), and sets the
 // window up from its header: lanes, layout, display boxes, heat ID and start time,
-// results, the first field. Traps its failures ("item_open_Click of Form frm_kanot_2").
+// results, the first field; then the side windows of the viewer's mode are shown (the
+// result window again after its close box). Traps its failures ("item_open_Click of Form
+// frm_kanot_2").
 void Handle_Open_File(Frm_kanot_2& form, const std::string& path);
 
 // Opens the recording in obj_AVI and sets the goal line, the slider's range, the capture

@@ -1,6 +1,7 @@
 // Windows larger than the screen's free area: the window is bounded by the area and lies
 // inside it, its content scrolls so that its far corner can be shown, and a window that
-// fits keeps its size with no scroll bars. Keys on the content go on to the window.
+// fits keeps its size with no scroll bars. Keys on the content go on to the window. A
+// window whose size follows the room left to it sizes itself again when it is fitted.
 #include "core/Screen_Fit.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,31 @@ TEST(Screen_Fit, Arrow_keys_on_the_content_reach_the_window_and_leave_the_scroll
     QTest::keyClick(fitted.content, Qt::Key_PageDown);
     EXPECT_EQ(fitted.window->keys, 2);
     EXPECT_EQ(fitted.area->verticalScrollBar()->value(), 0);
+}
+
+// A window whose fixed height is the room it is told it has; a window manager that frames
+// a window late tells the room (the free area less the frame) only after the showing.
+class Room_Sized_Window : public QWidget, public Screen_Fit::Room_Sized {
+  public:
+    int room = 0;
+    void Fit_To_Room() override { setFixedSize(300, room); }
+};
+
+TEST(Screen_Fit, A_window_sized_by_its_room_sizes_itself_again_when_the_keeper_fits_it) {
+    Screen_Fit::Keep_Windows_On_Screen();
+    const QRect free = Screen_Fit::Free_Area(QWidget());
+    Room_Sized_Window window;
+    window.room = free.height() - 20;
+    window.Fit_To_Room();
+    window.move(free.left() + 10, free.top());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The room turns out smaller once the window is framed: the keeper's later looks at
+    // the window have it size itself again, at its place.
+    window.room = free.height() - 60;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.height() == free.height() - 60; }, 5000))
+        << window.height();
+    EXPECT_EQ(window.pos(), QPoint(free.left() + 10, free.top()));
 }
 
 }  // namespace

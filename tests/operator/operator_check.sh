@@ -236,8 +236,24 @@ start_capture() {
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
 }
 
-# The viewer's title: the program's name and the recording open in it.
+# start_viewing: the start-up window's "View recordings" and Go (after the settings
+# file's first message on a fresh home); leaves the empty viewer shown and its id in
+# viewer_window.
+start_viewing() {
+  local startup
+  if [ ! -f "$(settings_file)" ]; then
+    answer_box "Kestrova" Return
+  fi
+  startup=$(wait_window "Kestrova Startup") || exit 1
+  click_control "$startup" $((2520 + 360)) $((1560 + 360 + 480)) 1200 495 # "View recordings"
+  click_control "$startup" 3720 3840 2655 735                              # "Go"
+  viewer_window=$(wait_window "$viewer_any_title") || exit 1
+}
+
+# The viewer's title: the program's name and the recording open in it; the empty
+# viewer's is the name alone.
 viewer_title='Kestrova.* file = .*'
+viewer_any_title='Kestrova, Full version( file = .*)?'
 
 # The title of the program's message and input boxes.
 message_title=Kestrova
@@ -514,6 +530,89 @@ case_result_window_comes_back() {
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
 }
 
+# heats_to_view <count>: heats 1 to <count> (at most 3) captured into $HOME/heats, each
+# newer than the one before, then the program ended through its exit question; the next
+# start finds them there.
+heats_to_view() {
+  local heat
+  capture_in_heats_folder
+  for ((heat = 1; heat <= $1; heat++)); do capture_heat $((heat - 1)) "$heat"; done
+  press_in "$capture_window" alt+F4
+  answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
+  wait_exit
+}
+
+# open_in_dialog <path>: the open dialog ("Open") takes the path typed into its file name
+# box and Return, and goes.
+open_in_dialog() {
+  local dialog
+  dialog=$(wait_window "Open") || exit 1
+  press_in "$dialog" ctrl+a
+  xdotool type "$1"
+  xdotool key Return
+  wait_for 10 "the open dialog is still shown" not_shown "$dialog"
+}
+
+# The viewer's File menu: its items in the order shown.
+viewer_item_open=1
+viewer_item_open_newest=2
+
+# In viewing mode (View recordings + Go) the result window's close box hides it, and
+# every way of opening another heat brings it back: File > Open Newest File (heat 2, the
+# newer), Ctrl+O, Ctrl+L (the open dialog, as no heat was captured in this run) and File >
+# Open File, the two heats in turn.
+case_viewing_result_window_comes_back() {
+  heats_to_view 2
+  start_program
+  start_viewing
+  menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_open"
+  open_in_dialog "$(recording_of 1)"
+  local results step way heat
+  results=$(wait_window "Kestrova Results") || exit 1
+  for step in open_newest:2 ctrl+o:1 ctrl+l:2 open_file:1; do
+    way=${step%:*} heat=${step#*:}
+    press_in "$results" alt+F4
+    goes_within 5 "$results" || fail "the result window stayed after its close"
+    case $way in
+    open_newest)
+      menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_open_newest"
+      xdotool key Return # the submenu's first entry, the newest recording
+      ;;
+    open_file)
+      menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_open"
+      open_in_dialog "$(recording_of "$heat")"
+      ;;
+    *)
+      press_in "$viewer_window" "$way"
+      open_in_dialog "$(recording_of "$heat")"
+      ;;
+    esac
+    wait_window "$viewer_title""Heat$heat .*" 10 >/dev/null || exit 1
+    wait_for 10 "the result window is not back after $way" shown "$results"
+  done
+}
+
+# Every window of viewing mode (View recordings + Go) lies on the 1366 x 768 screen, frame
+# and title bar included: the empty viewer with its result window, both again with a
+# heat open, and the print preview.
+case_viewing_windows_on_screen() {
+  heats_to_view 1
+  start_program
+  start_viewing
+  local results
+  results=$(wait_window "Kestrova Results") || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer_window" "$results"
+  press_in "$viewer_window" ctrl+o
+  open_in_dialog "$(recording_of 1)"
+  wait_window "$viewer_title" >/dev/null || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer_window" "$results"
+  menu_item "$results" "$results_form_menu_x" "$results_item_print_results"
+  wait_window "Printer preview" >/dev/null || exit 1
+  expect_all_on_screen
+}
+
 # The set-time window's close from the window manager leaves marathon mode, as the
 # marathon window's does: both marathon windows go and the result window is back; File >
 # Marathon brings them again.
@@ -574,10 +673,7 @@ case_read_only_heat_refuses_changes() {
   chmod a-w "$file"
   before=$(md5sum <"$file")
   start_program "$file"
-  local startup
-  startup=$(wait_window "Kestrova Startup") || exit 1
-  click_control "$startup" $((2520 + 360)) $((1560 + 360 + 480)) 1200 495 # "View recordings"
-  click_control "$startup" 3720 3840 2655 735                              # "Go"
+  start_viewing
   viewer=$(wait_window "$viewer_title") || exit 1
   press_in "$viewer" 2
   answer_box "$message_title" Return
@@ -895,6 +991,8 @@ all_cases=(
   marathon_close_returns_course_mode
   marathon_open_leaves_the_file
   result_window_comes_back
+  viewing_result_window_comes_back
+  viewing_windows_on_screen
   settime_close_leaves_marathon_mode
   viewer_close_asks_to_exit
   read_only_heat_refuses_changes

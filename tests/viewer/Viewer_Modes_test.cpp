@@ -57,6 +57,21 @@ TEST_F(Modes_Test, MarathonModeSwapsTheResultWindowForTheMarathonWindows) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Modes_Test, AHeatOpenedInMarathonModeKeepsTheMarathonWindowsAndNotTheResultWindow) {
+    Frm_kanot_2& form = viewer();
+    form.Handle_Open_File(write_heat("heat.ve2"));
+    form.item_Marathon->trigger();
+    QWidget* marathon = Window_Registry::Find(marathon_name);
+    ASSERT_NE(marathon, nullptr);
+
+    form.Handle_Open_File(write_heat("next.ve2"));
+    EXPECT_TRUE(form.item_Marathon->isChecked());
+    EXPECT_TRUE(marathon->isVisible());
+    EXPECT_TRUE(Window_Registry::Find(settime_name)->isVisible());
+    EXPECT_FALSE(Window_Registry::Find(results_name)->isVisible());
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Modes_Test, VideoCaptureClosesTheRecordingAndHandsOverToTheCaptureWindow) {
     Frm_kanot_2& form = viewer();
     form.Handle_Open_File(write_heat("heat.ve2"));
