@@ -281,6 +281,8 @@ bool Frm_Kestrova_Marathon_settime::Override_Result() {
 
 void Frm_Kestrova_Marathon_settime::Handle_Duplicate_Entry() {
     frm_dualentry& dialog = Window_Registry::Form<frm_dualentry>();
+    // Above this window, which stays on top.
+    platform::prompts::keep_above_windows_on_top(dialog);
     dialog.exec();
 }
 

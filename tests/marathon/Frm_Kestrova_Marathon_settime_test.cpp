@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
@@ -175,6 +176,9 @@ TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
     // The same competitor again, now at field 2 of the other recording.
     show_field("heatB.ve2", 2);
     on_dialog([&](frm_dualentry& d) {
+        // Above the set-time window, which stays on top.
+        EXPECT_EQ(d.windowHandle()->transientParent(), w.windowHandle());
+        EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(test_support::read_file(result_path()), file_after_first);
         EXPECT_TRUE(d.Command_show_old->isEnabled());
         EXPECT_FALSE(d.Command_show_current->isEnabled());
