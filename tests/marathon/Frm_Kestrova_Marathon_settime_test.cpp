@@ -11,6 +11,7 @@
 
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
+#include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/frm_dualentry.h"
@@ -264,6 +265,31 @@ TEST_F(Settime_Test, ACloseFromTheWindowManagerLeavesMarathonMode) {
     // Marathon mode again brings the window back.
     viewer().item_Marathon->trigger();
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(reports.empty());
+}
+
+// The window stays on top: stored where the marathon window's clock and Start button now
+// stand, it opens where it covers none of the marathon window's controls, nor the viewer's
+// where the screen has room.
+TEST_F(Settime_Test, ItOpensClearOfTheMarathonWindowsControls) {
+    Form_Kestrova_marathon& list = marathon();
+    list.show();
+    viewer().show();
+    const QPoint clock = list.Label_PC_time->mapToGlobal(QPoint(0, 0));
+    Non_dependant::Write_Ini_Value(
+        "windowpos", "Frm_Kestrova_Marathon_settime",
+        std::to_string(clock.x() * 15) + "," + std::to_string(clock.y() * 15) + ",0,0",
+        Module_vek_Globals::g_Ini_Path);
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    ASSERT_TRUE(w.isVisible());
+    for (const QWidget* other : std::initializer_list<const QWidget*>{&list, &viewer()}) {
+        for (const QRect& control : Window_Position::Controls_Of(*other)) {
+            EXPECT_FALSE(control.intersects(w.frameGeometry()))
+                << other->objectName().toStdString() << " control at " << control.x() << ","
+                << control.y();
+        }
+    }
     EXPECT_TRUE(reports.empty());
 }
 
