@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGroupBox>
+#include <QScrollArea>
+#include <QStackedWidget>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/Module_dependant_form_pos.h"
@@ -27,15 +31,17 @@ int64_t covered(const QRect& place, const std::vector<QRect>& taken) {
     return area;
 }
 
+// The program's windows, dialogs and boxes: not its menus, tool tips or splash pictures.
+bool is_window(const QWidget& widget) {
+    const Qt::WindowType type = widget.windowType();
+    return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
+}
+
 // The frames of the program's other shown windows, dialogs and boxes.
 std::vector<QRect> shown_frames(const QWidget& window) {
     std::vector<QRect> frames;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = other->windowType();
-        if (other == &window || !other->isVisible() ||
-            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)) {
-            continue;
-        }
+        if (other == &window || !other->isVisible() || !is_window(*other)) continue;
         frames.push_back(other->frameGeometry());
     }
     return frames;
@@ -43,11 +49,15 @@ std::vector<QRect> shown_frames(const QWidget& window) {
 
 // Set on a window while a First_Show_Placer waits for its showing.
 constexpr const char* placing = "kestrova_placing";
+constexpr const char* first_show_placer = "kestrova_first_show_placer";
+// Set on a window that a Controls_Keeper places at every showing.
+constexpr const char* keeping_controls_free = "kestrova_keeping_controls_free";
 
 // Puts the window in a free place when it is first shown, then goes.
 class First_Show_Placer : public QObject {
   public:
     explicit First_Show_Placer(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(first_show_placer);
         window.installEventFilter(this);
     }
 
@@ -64,6 +74,57 @@ class First_Show_Placer : public QObject {
 
   private:
     QWidget& window_;
+};
+
+// A widget that only holds others: a frame round controls, a scroll area and the view in
+// it, a window's plain content widget. What it holds counts, not the holder.
+bool holds_controls(const QWidget& widget) {
+    return qobject_cast<const QGroupBox*>(&widget) || qobject_cast<const QScrollArea*>(&widget) ||
+           qobject_cast<const QStackedWidget*>(&widget) ||
+           widget.metaObject() == &QWidget::staticMetaObject;
+}
+
+// Places the window at Clear_Place each time the program shows it.
+class Controls_Keeper : public QObject {
+  public:
+    Controls_Keeper(QWidget& window, std::vector<std::string> first)
+        : QObject(&window), window_(window), first_(std::move(first)) {
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A window the window manager gives back (after minimising) keeps its place.
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous() &&
+            window_.windowState() == Qt::WindowNoState) {
+            const QSize outer = window_.size() + Screen_Fit::Frame_Size(window_);
+            window_.move(
+                Clear_Place(Screen_Fit::Free_Area(window_), outer, window_.pos(), kept_places()));
+        }
+        return false;
+    }
+
+  private:
+    // The controls of the windows named first, then those of the program's other shown
+    // windows.
+    Kept_Places kept_places() const {
+        Kept_Places places(first_.empty() ? 1 : 2);
+        for (const QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == &window_ || !other->isVisible() || !is_window(*other) ||
+                other->isMinimized()) {
+                continue;
+            }
+            const bool named = std::find(first_.begin(), first_.end(),
+                                         other->objectName().toStdString()) != first_.end();
+            std::vector<QRect>& list = places[named ? 0 : places.size() - 1];
+            const std::vector<QRect> controls = Controls_Of(*other);
+            list.insert(list.end(), controls.begin(), controls.end());
+        }
+        return places;
+    }
+
+    QWidget& window_;
+    std::vector<std::string> first_;
 };
 
 // A missing or empty value reads as "N/A".
@@ -85,7 +146,8 @@ void Restore(QWidget& window) {
     int32_t left = 0, top = 0, width = 0, height = 0;
     Module_dependant::Get_Form_Pos(window.objectName().toStdString(), left, top, width, height);
     window.move(left / Non_dependant::Twips_Per_Pixel, top / Non_dependant::Twips_Per_Pixel);
-    if (!place_stored(window) && !window.property(placing).isValid()) {
+    if (!place_stored(window) && !window.property(placing).isValid() &&
+        !window.property(keeping_controls_free).isValid()) {
         window.setProperty(placing, true);
         new First_Show_Placer(window);
     }
@@ -113,6 +175,101 @@ QPoint Free_Place(const QRect& free, QSize outer, const std::vector<QRect>& take
         }
     }
     return best;
+}
+
+QPoint Clear_Place(const QRect& free, QSize outer, QPoint wanted, const Kept_Places& keep_free) {
+    // The covered area changes its pace only where an edge of the frame meets an edge of a
+    // kept place, so the best places lie at such meetings, at the free area's edges or
+    // where the window is wanted.
+    std::vector<std::pair<int, int>> across, down;
+    for (const std::vector<QRect>& places : keep_free) {
+        for (const QRect& kept : places) {
+            across.emplace_back(kept.left(), kept.right());
+            down.emplace_back(kept.top(), kept.bottom());
+        }
+    }
+    auto lines = [](int wanted_at, int first, int last, int size,
+                    const std::vector<std::pair<int, int>>& edges) {
+        std::vector<int> at{wanted_at, first, last + 1 - size};
+        for (const auto& [low, high] : edges) {
+            at.insert(at.end(), {low - size, low, high + 1 - size, high + 1});
+        }
+        for (int& a : at) a = std::max(first, std::min(a, last + 1 - size));
+        std::sort(at.begin(), at.end());
+        at.erase(std::unique(at.begin(), at.end()), at.end());
+        return at;
+    };
+    const QPoint start = Screen_Fit::Corner_Inside(free, wanted, outer);
+    const std::vector<int> xs = lines(start.x(), free.left(), free.right(), outer.width(), across);
+    const std::vector<int> ys = lines(start.y(), free.top(), free.bottom(), outer.height(), down);
+
+    // The area covered of each list, then the distance from where the window is wanted;
+    // compared in that order.
+    const std::size_t lists = keep_free.size();
+    std::vector<int64_t> least(lists + 1, std::numeric_limits<int64_t>::max());
+    std::vector<int64_t> cost(lists + 1);
+    QPoint best = start;
+    for (const int x : xs) {
+        for (const int y : ys) {
+            const QRect place(QPoint(x, y), outer);
+            auto covered_of = [&](std::size_t list) {
+                int64_t area = 0;
+                for (const QRect& kept : keep_free[list]) {
+                    const QRect both = place.intersected(kept);
+                    if (!both.isEmpty()) area += int64_t{both.width()} * both.height();
+                }
+                return area;
+            };
+            // A later list counts only where the earlier ones tie with the best so far.
+            std::size_t list = 0;
+            for (; list < lists; ++list) {
+                cost[list] = covered_of(list);
+                if (cost[list] != least[list]) break;
+            }
+            if (list < lists && cost[list] > least[list]) continue;
+            for (std::size_t later = list + 1; later < lists; ++later) {
+                cost[later] = covered_of(later);
+            }
+            const int64_t dx = x - start.x(), dy = y - start.y();
+            cost[lists] = dx * dx + dy * dy;
+            if (cost < least) {
+                least = cost;
+                best = {x, y};
+            }
+        }
+    }
+    return best;
+}
+
+std::vector<QRect> Controls_Of(const QWidget& window) {
+    std::vector<QRect> places;
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    if (inner.top() > frame.top()) {
+        places.emplace_back(frame.left(), frame.top(), frame.width(), inner.top() - frame.top());
+    }
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->isWindow() || !control->isVisible() || !control->isEnabled() ||
+            holds_controls(*control)) {
+            continue;
+        }
+        // The part in view: not scrolled away, not outside what holds it.
+        const QRect seen = control->visibleRegion().boundingRect();
+        if (seen.isEmpty()) continue;
+        const QRect place =
+            QRect(control->mapToGlobal(seen.topLeft()), seen.size()).intersected(inner);
+        if (!place.isEmpty()) places.push_back(place);
+    }
+    return places;
+}
+
+void Keep_Controls_Free(QWidget& window, std::vector<std::string> first) {
+    if (window.property(keeping_controls_free).isValid()) return;
+    window.setProperty(keeping_controls_free, true);
+    // The keeper places the window at its first showing too.
+    delete window.findChild<QObject*>(first_show_placer, Qt::FindDirectChildrenOnly);
+    window.setProperty(placing, QVariant());
+    new Controls_Keeper(window, std::move(first));
 }
 
 }  // namespace Window_Position

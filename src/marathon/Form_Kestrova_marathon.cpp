@@ -80,6 +80,8 @@ Form_Kestrova_marathon::Form_Kestrova_marathon() : client_(new QWidget(this)), f
     const QSize design(Twips_To_Pixels(6645), Twips_To_Pixels(1320 + 11775));
     client_->setMinimumSize(design);
     Screen_Fit::Resize_Within_Screen(*this, design + QSize(0, menuBar()->sizeHint().height()));
+    // Shown beside the capture window or the viewer, it leaves their controls free.
+    Window_Position::Keep_Controls_Free(*this);
 }
 
 Form_Kestrova_marathon::~Form_Kestrova_marathon() = default;

@@ -105,6 +105,10 @@ Frm_Kestrova_Marathon_settime::Frm_Kestrova_Marathon_settime() {
     setFont(sans_serif(9.75, true));
     make_controls();
     setFixedSize(Twips_To_Pixels(5865), Twips_To_Pixels(3390));
+    // It stays on top of the windows it works with: it opens where it hides none of the
+    // marathon window's controls where the screen has room, and as little as it can of the
+    // viewer's.
+    Window_Position::Keep_Controls_Free(*this, {std::string(Form_Kestrova_marathon::Form_Name)});
 }
 
 Frm_Kestrova_Marathon_settime::~Frm_Kestrova_Marathon_settime() = default;
@@ -296,6 +300,8 @@ bool Frm_Kestrova_Marathon_settime::Override_Result() {
 
 void Frm_Kestrova_Marathon_settime::Handle_Duplicate_Entry() {
     frm_dualentry& dialog = Window_Registry::Form<frm_dualentry>();
+    // Above this window, which stays on top.
+    platform::prompts::keep_above_windows_on_top(dialog);
     dialog.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QWindow>
 #include <utility>
 
 #include "platform/paths.h"
@@ -82,6 +83,7 @@ class Qt_Backend final : public Backend {
         }
         box.setStandardButtons(buttons);
         if (m.default_answer) box.setDefaultButton(standard_button(*m.default_answer));
+        keep_above_windows_on_top(box);
         switch (box.exec()) {
             case B::Ok:
                 return Answer::OK;
@@ -102,25 +104,31 @@ class Qt_Backend final : public Backend {
 
     std::optional<std::string> input_box(const std::string& prompt, const std::string& title,
                                          const std::string& default_text) override {
-        bool ok = false;
-        const QString text =
-            QInputDialog::getText(nullptr, q(title.empty() ? application_title() : title),
-                                  q(prompt), QLineEdit::Normal, q(default_text), &ok);
-        if (!ok) return std::nullopt;
-        return text.toStdString();
+        QInputDialog dialog;
+        dialog.setWindowTitle(q(title.empty() ? application_title() : title));
+        dialog.setLabelText(q(prompt));
+        dialog.setTextEchoMode(QLineEdit::Normal);
+        dialog.setTextValue(q(default_text));
+        keep_above_windows_on_top(dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue().toStdString();
     }
 
     std::optional<std::string> open_file(const File_Request& r) override {
-        const QString name =
-            QFileDialog::getOpenFileName(nullptr, q(r.title), start_folder(r), q(r.filter));
-        return chosen(name);
+        QFileDialog dialog(r.owner, q(r.title), start_folder(r), q(r.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        return chosen(dialog);
     }
 
     std::optional<std::string> save_file(const File_Request& r) override {
         QString start = start_folder(r);
+        // The proposed name is selected in the folder.
         if (!r.default_name.empty()) start += "/" + q(r.default_name);
-        const QString name = QFileDialog::getSaveFileName(nullptr, q(r.title), start, q(r.filter));
-        return chosen(name);
+        QFileDialog dialog(r.owner, q(r.title), start, q(r.filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        return chosen(dialog);
     }
 
     std::optional<std::string> choose_folder(const File_Request& r) override {
@@ -129,8 +137,10 @@ class Qt_Backend final : public Backend {
         if (r.folder_options.folders_only) options |= QFileDialog::ShowDirsOnly;
         if (!r.folder_options.resolve_links) options |= QFileDialog::DontResolveSymlinks;
         if (r.folder_options.own_dialog) options |= QFileDialog::DontUseNativeDialog;
-        return chosen(
-            QFileDialog::getExistingDirectory(r.owner, q(r.title), start_folder(r), options));
+        QFileDialog dialog(r.owner, q(r.title), start_folder(r));
+        dialog.setFileMode(QFileDialog::Directory);
+        dialog.setOptions(options);
+        return chosen(dialog);
     }
 
   private:
@@ -142,7 +152,11 @@ class Qt_Backend final : public Backend {
             return {};
         }
     }
-    static std::optional<std::string> chosen(const QString& name) {
+    // Shows the file dialog; the file or folder chosen, or nothing when cancelled.
+    static std::optional<std::string> chosen(QFileDialog& dialog) {
+        keep_above_windows_on_top(dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        const QString name = dialog.selectedFiles().value(0);
         if (name.isEmpty()) return std::nullopt;
         return name.toStdString();
     }
@@ -166,6 +180,31 @@ std::string& title_text() {
 }
 
 }  // namespace
+
+void keep_above_windows_on_top(QWidget& dialog) {
+    QWidget* on_top = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if (window == &dialog || !window->isVisible() ||
+            !window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool)) {
+            continue;
+        }
+        if (!on_top || window == QApplication::activeWindow()) on_top = window;
+    }
+    // A changed flag makes the dialog's native window anew: the transient comes after it.
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint, on_top != nullptr);
+    dialog.winId();
+    QWindow* handle = dialog.windowHandle();
+    if (!handle) return;
+    if (on_top) {
+        handle->setTransientParent(on_top->windowHandle());
+    } else if (QWidget* owner = dialog.parentWidget()) {
+        handle->setTransientParent(owner->window()->windowHandle());
+    } else {
+        handle->setTransientParent(nullptr);
+    }
+}
 
 std::unique_ptr<Backend> set_backend(std::unique_ptr<Backend> backend) {
     if (!backend) backend = std::make_unique<Qt_Backend>();

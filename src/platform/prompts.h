@@ -96,6 +96,14 @@ class Thread_Backend_Scope {
     Backend* previous_;
 };
 
+// Readies a modal dialog of the program, before it is shown, so that no window of the
+// program that stays on top hides it: while such a window is shown, the dialog stays on top
+// too and becomes that window's transient, which the window manager keeps above it also
+// when the window is clicked (the active one of them, else the first). With no such window
+// the dialog is an ordinary one again. Every prompt's dialog goes through it; the
+// program's other modal dialogs call it before they are shown.
+void keep_above_windows_on_top(QWidget& dialog);
+
 // The title a message box shows when none is given.
 void set_application_title(const std::string& title);
 const std::string& application_title();

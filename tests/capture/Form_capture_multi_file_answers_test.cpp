@@ -16,6 +16,7 @@
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
 #include "core/Vek_error_form.h"
+#include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "platform/capture_device.h"
@@ -426,6 +427,45 @@ TEST_F(Answers_Test, InMarathonModeTheStartSignalStartsTheMarathonInsteadOfAHeat
     box_input(2, false);
     box_input(2, true);
     EXPECT_GT(window.Heat_Start_Tick[0], 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Where a window's frame covers a control of the capture window.
+bool covers_capture_controls(const QWidget& window, const Form_capture_multi_file& capture) {
+    const std::vector<QRect> controls = Window_Position::Controls_Of(capture);
+    return std::any_of(controls.begin(), controls.end(),
+                       [&](const QRect& c) { return c.intersects(window.frameGeometry()); });
+}
+
+// The marathon window beside the capture window leaves its buttons free: also when its place
+// was stored beside the viewer over the Capture button, and when it stood over the Finish
+// buttons before it was shown again.
+TEST_F(Answers_Test, TheMarathonWindowLeavesTheCaptureButtonsFree) {
+    Form_capture_multi_file& window = open_window();
+    const QPoint button = window.Command_Capture->mapToGlobal(QPoint(0, 0));
+    Non_dependant::Write_Ini_Value(
+        "windowpos", "Form_Kestrova_marathon",
+        std::to_string(button.x() * 15) + "," + std::to_string(button.y() * 15) + ",0,0",
+        Module_vek_Globals::g_Ini_Path);
+    // The marathon window's own load: a fresh data folder and no marathon file yet.
+    prompts->answer_message(Answer::OK);
+    prompts->answer_message(Answer::OK);
+    window.item_Marathon->trigger();
+    auto* marathon = Window_Registry::Find<Form_Kestrova_marathon>();
+    ASSERT_NE(marathon, nullptr);
+    ASSERT_TRUE(marathon->isVisible());
+    EXPECT_FALSE(covers_capture_controls(*marathon, window));
+
+    window.item_Marathon->trigger();
+    ASSERT_FALSE(marathon->isVisible());
+    marathon->move(window.Command_Finish[0]->mapToGlobal(QPoint(0, 0)));
+    window.item_Marathon->trigger();
+    ASSERT_TRUE(marathon->isVisible());
+    EXPECT_FALSE(covers_capture_controls(*marathon, window));
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

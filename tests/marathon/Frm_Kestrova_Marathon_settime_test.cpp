@@ -7,9 +7,11 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "core/Module_vek_Globals.h"
 #include "core/Non_dependant_ini.h"
+#include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/frm_dualentry.h"
@@ -175,6 +177,9 @@ TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
     // The same competitor again, now at field 2 of the other recording.
     show_field("heatB.ve2", 2);
     on_dialog([&](frm_dualentry& d) {
+        // Above the set-time window, which stays on top.
+        EXPECT_EQ(d.windowHandle()->transientParent(), w.windowHandle());
+        EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_EQ(test_support::read_file(result_path()), file_after_first);
         EXPECT_TRUE(d.Command_show_old->isEnabled());
         EXPECT_FALSE(d.Command_show_current->isEnabled());
@@ -260,6 +265,31 @@ TEST_F(Settime_Test, ACloseFromTheWindowManagerLeavesMarathonMode) {
     // Marathon mode again brings the window back.
     viewer().item_Marathon->trigger();
     EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(reports.empty());
+}
+
+// The window stays on top: stored where the marathon window's clock and Start button now
+// stand, it opens where it covers none of the marathon window's controls, nor the viewer's
+// where the screen has room.
+TEST_F(Settime_Test, ItOpensClearOfTheMarathonWindowsControls) {
+    Form_Kestrova_marathon& list = marathon();
+    list.show();
+    viewer().show();
+    const QPoint clock = list.Label_PC_time->mapToGlobal(QPoint(0, 0));
+    Non_dependant::Write_Ini_Value(
+        "windowpos", "Frm_Kestrova_Marathon_settime",
+        std::to_string(clock.x() * 15) + "," + std::to_string(clock.y() * 15) + ",0,0",
+        Module_vek_Globals::g_Ini_Path);
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    ASSERT_TRUE(w.isVisible());
+    for (const QWidget* other : std::initializer_list<const QWidget*>{&list, &viewer()}) {
+        for (const QRect& control : Window_Position::Controls_Of(*other)) {
+            EXPECT_FALSE(control.intersects(w.frameGeometry()))
+                << other->objectName().toStdString() << " control at " << control.x() << ","
+                << control.y();
+        }
+    }
     EXPECT_TRUE(reports.empty());
 }
 

@@ -183,6 +183,21 @@ click_control() {
   click_in "$1" "$(px $(($2 + $4 / 2)))" "$((menu_bar + $(px $(($3 + $5 / 2)))))"
 }
 
+# hand_on <id> <left> <top> <width> <height> [click | mousedown]: the pointer to the middle
+# of a control of the window (placed in twips in its content) where it lies on the screen,
+# and a click of the left button (or its press). The window is not made active first: the
+# click goes to whichever window shows there, as a hand's would.
+hand_on() {
+  local x y w h
+  read -r x y w h < <(control_on_screen "$1" "$2" "$3" "$4" "$5")
+  xdotool mousemove $((x + w / 2)) $((y + h / 2)) "${6:-click}" 1
+}
+
+# capture_row_hand <row> <left> <top> <width> <height>: hand_on a control of a capture row.
+capture_row_hand() {
+  hand_on "$capture_window" $((120 + $2)) $((${row_top[$1]} + $3)) "$4" "$5"
+}
+
 # menu_item <id> <menu x> <n>: opens the menu whose title lies at <menu x> pixels in the
 # window's menu bar and picks its <n>th shown item (counted from 1).
 menu_item() {
@@ -273,6 +288,31 @@ write_settings() {
   printf '%s\n' "[Canoe]" "capture_type=multiple" "$@" >"$(settings_file)"
 }
 
+# write_marathon_file: the marathon start list in the data folder, as a front office gives
+# it: 30 heats numbered 1 to 30, "K1 Men", none started. The marathon window then loads it
+# without a question.
+marathon_file() { echo "$HOME/Kestrova_Data/marathon.xml"; }
+write_marathon_file() {
+  local heat
+  mkdir -p "$(dirname "$(marathon_file)")"
+  {
+    printf '<?xml version="1.0" encoding="iso-8859-1"?>\r\n<Kestrova_marathon_file>\r\n'
+    printf '<event_name>Regatta</event_name>\r\n<event_date/>\r\n<event_day/>\r\n'
+    for heat in $(seq 30); do
+      printf '<heat id="%d"><heat_num>%d</heat_num>\r\n<heat_name>K1 Men</heat_name>\r\n' \
+        "$heat" "$heat"
+      printf '<heat_time/>\r\n<heat_running>t</heat_running>\r\n<heat_start/>\r\n</heat>'
+    done
+    printf '</Kestrova_marathon_file>\r\n'
+  } >"$(marathon_file)"
+}
+
+# marathon_heat_started <heat>: the marathon file holds a start time for the heat.
+marathon_heat_started() {
+  tr -d '\r\n' <"$(marathon_file)" | sed 's/<heat id=/\n&/g' | grep "^<heat id=\"$1\"" |
+    grep -q '<heat_start>[0-9]'
+}
+
 # settles <predicate...>: true when the predicate holds within two seconds. The
 # window manager frames and places a window in steps after it is shown, and the program
 # fits the window once that is over: a place is judged where the window comes to rest.
@@ -316,6 +356,31 @@ expect_apart() {
   read -r ax ay aw ah < <(frame_of "$1")
   read -r bx by bw bh < <(frame_of "$2")
   fail "$(title_of "$1") (${aw}x${ah}+${ax}+${ay}) covers $(title_of "$2") (${bw}x${bh}+${bx}+${by})"
+}
+
+# control_on_screen <id> <left> <top> <width> <height>: "x y width height" on the root
+# window of a control whose place in the window's content is given in twips.
+control_on_screen() {
+  local x y
+  read -r x y < <(xwininfo -id "$1" | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  echo "$((x + $(px "$2"))) $((y + menu_bar + $(px "$3"))) $(px "$4") $(px "$5")"
+}
+
+# expect_control_free <id> <other id> <control> <left> <top> <width> <height>: the window's
+# frame leaves free the control (named <control>, placed in twips) of the other window.
+control_free() {
+  local ax ay aw ah bx by bw bh
+  read -r ax ay aw ah < <(frame_of "$1")
+  read -r bx by bw bh < <(control_on_screen "$2" "$4" "$5" "$6" "$7")
+  ! ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
+}
+
+expect_control_free() {
+  settles control_free "$@" && return 0
+  local x y w h
+  read -r x y w h < <(frame_of "$1")
+  fail "$(title_of "$1") (${w}x${h}+${x}+${y}) covers the $3 of $(title_of "$2")"
 }
 
 # expect_centred <id>: a question box stands in the middle half of the screen, where the
@@ -378,6 +443,30 @@ recording_of() {
 grown() { [ "$(stat -c %s "$1")" -gt "$2" ]; }
 start_button() { row_control "$1" 3840 1320 975 375; }
 heat_id_label() { row_control "$1" 360 1080 975 255; } # a click makes the row active
+
+# capture_heat_by_hand <row> <heat>: the marathon heat chosen in the marathon window's table,
+# then the heat's row of the capture window: New file, Start (the marathon's start in
+# marathon mode), the Capture button held a second and Finish. Each is clicked where it
+# shows and does its work.
+capture_heat_by_hand() {
+  local row=$1 heat=$2 file size
+  hand_on "$marathon" 120 $((1320 + 720 + 360 * (heat - 1))) 615 360 # the heat's number
+  capture_row_hand "$row" 240 1320 2055 375                         # the heat ID box
+  xdotool key ctrl+a type "$heat"
+  capture_row_hand "$row" 2400 1320 1335 375 # New file
+  wait_for 10 "New file made no recording of heat $heat" recording_of "$heat"
+  file=$(recording_of "$heat")
+  capture_row_hand "$row" 3840 1320 975 375 # Start
+  wait_for 10 "Start did not start marathon heat $heat" marathon_heat_started "$heat"
+  size=$(stat -c %s "$file")
+  hand_on "$capture_window" "${capture_button[@]}" mousedown
+  sleep 1
+  xdotool mouseup 1
+  wait_for 10 "the held Capture stored no frame in $file" grown "$file" "$size"
+  capture_row_hand "$row" 10920 1440 1215 375 # Finish
+  wait_for 10 "Finish did not end heat $heat" grep -qxF "last_captured_file=$file" \
+    "$(settings_file)"
+}
 
 # capture_in_heats_folder: a first start with the capture folder ($HOME/heats) and the
 # event name set, the capture window shown.
@@ -453,9 +542,9 @@ case_marathon_close_returns_course_mode() {
   wait_window "Kestrova marathon" 5 >/dev/null || exit 1
 }
 
-# write_marathon_file <file> <race name>: a start list of 30 heats, each numbered, named
+# write_started_marathon_file <file> <race name>: a start list of 30 heats, each numbered, named
 # and started, as the marathon window writes it (ISO-8859-1, CR LF).
-write_marathon_file() {
+write_started_marathon_file() {
   local heat
   {
     printf '<?xml version="1.0" encoding="iso-8859-1"?>\r\n<Kestrova_marathon_file>'
@@ -479,7 +568,7 @@ case_marathon_open_leaves_the_file() {
   local file="$HOME/Kestrova_Data/marathon.xml" before
   mkdir -p "$HOME/Kestrova_Data" "$HOME/front office"
   write_settings "fo_data_folder=$HOME/front office/"
-  write_marathon_file "$file" "Vltava 42"
+  write_started_marathon_file "$file" "Vltava 42"
   touch -d '2024-05-01 08:00:00' "$file"
   cp -p "$file" "$work/marathon.before"
   before=$(stat -c '%i %y' "$file")
@@ -491,7 +580,7 @@ case_marathon_open_leaves_the_file() {
   [ "$(stat -c '%i %y' "$file")" = "$before" ] || fail "opening the window wrote the file"
   cmp -s "$file" "$work/marathon.before" || fail "opening the window changed the file"
 
-  write_marathon_file "$HOME/front office/marathon.xml" "$(head -c 40000 /dev/zero | tr '\0' n)"
+  write_started_marathon_file "$HOME/front office/marathon.xml" "$(head -c 40000 /dev/zero | tr '\0' n)"
   click_control "$marathon" $((120 + 840)) $((600 + 240)) 3375 300 # the folder's status
   menu_item "$marathon" 20 2 # Form > "Copy recent xml file from front office"
   answer_box "$message_title" Return # Yes: replace the start list of this PC
@@ -984,6 +1073,76 @@ case_avi_frames_past_end_are_told() {
   has_no_window "$viewer_title" || fail "the viewer shows a recording without frames"
 }
 
+# The front-office folder chosen in marathon mode, the program started with View recordings
+# and the marathon window's place stored beside the viewer as a former run left it: the
+# set-time window, which stays on top, opens where it leaves the marathon window's clock and
+# Start button free. Moved by the operator over where the folder dialog's buttons come, it
+# does not hide the dialog: its Choose button takes a mouse click, and the folder is taken.
+case_folder_dialog_over_settime() {
+  mkdir -p "$HOME/frontoffice"
+  # A stored folder that is gone: the dialog starts in the front-office folder above it.
+  write_settings "fo_data_folder=$HOME/frontoffice/gone/" "[windowpos]" \
+    "Form_Kestrova_marathon=10830,0,0,0"
+  write_marathon_file
+  start_program
+  local startup viewer marathon settime dialog sw sh x y w h
+  startup=$(wait_window "Kestrova Startup") || exit 1
+  click_control "$startup" $((2520 + 360)) $((1560 + 360 + 480)) 1200 495 # "View recordings"
+  click_control "$startup" 3720 3840 2655 735                              # "Go"
+  viewer=$(wait_window "Kestrova, Full version") || exit 1
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "$message_title" Return # a new marathon result file was made
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  settime=$(wait_window "Kestrova Marathon set time") || exit 1
+  expect_all_on_screen
+  expect_control_free "$settime" "$marathon" clock 4080 120 1335 495
+  expect_control_free "$settime" "$marathon" "Start button" 5520 120 800 375
+
+  read -r sw sh < <(screen_size)
+  read -r x y w h < <(frame_of "$settime")
+  xdotool windowmove --sync "$settime" $((sw - w)) 400
+  click_control "$marathon" 240 840 615 300 # the folder label
+  dialog=$(wait_window "Select folder") || exit 1
+  expect_on_screen "$dialog"
+  # Choose, at the dialog's bottom right above Cancel.
+  read -r w h < <(xwininfo -id "$dialog" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
+  xdotool mousemove --window "$dialog" $((w - 52)) $((h - 58)) click 1
+  wait_for 10 "the click on Choose did not reach the folder dialog" not_shown "$dialog"
+  grep -qxF "fo_data_folder=$HOME/frontoffice/" "$(settings_file)" ||
+    fail "the folder chosen was not taken: $(grep fo_data_folder "$(settings_file)")"
+}
+
+# The marathon window opened beside the capture window, its place stored beside the viewer
+# as a former run left it (over the capture window's Start, Capture and Finish column): both
+# fit side by side and are worked by hand in turn, each control clicked where it shows: a
+# heat chosen in the marathon window's table, the capture window's Start starting it, a held
+# Capture storing frames, Finish ending the heat. Moved back over the column (as a hand drags
+# it) and shown again, the marathon window is beside the capture window again.
+case_marathon_beside_capture() {
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta" "[windowpos]" \
+    "Form_Kestrova_marathon=10830,0,0,0"
+  write_marathon_file
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  local marathon
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_all_on_screen
+  expect_apart "$capture_window" "$marathon"
+  capture_heat_by_hand 0 1
+  capture_heat_by_hand 1 2
+
+  xdotool windowmove --sync "$marathon" 722 0
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  wait_no_window "Kestrova marathon"
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_apart "$capture_window" "$marathon"
+  capture_heat_by_hand 2 3
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -1006,6 +1165,8 @@ all_cases=(
   marathon_without_selected_heat
   event_name_box_follows_the_viewer
   avi_frames_past_end_are_told
+  folder_dialog_over_settime
+  marathon_beside_capture
 )
 
 start_display() {
