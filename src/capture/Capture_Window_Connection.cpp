@@ -16,6 +16,9 @@ void Connect() {
     });
     Viewer_Open_Hooks::Hooks hooks = Viewer_Open_Hooks::Current();
     hooks.Start_Cam = [] { Window_Registry::Form<Form_capture_multi_file>().Start_Cam(); };
+    hooks.Show_Capture_Marathon = [] {
+        Window_Registry::Form<Form_capture_multi_file>().Show_Marathon_If_Checked();
+    };
     Viewer_Open_Hooks::Install(std::move(hooks));
     // The marathon window unchecks the Marathon item when it unloads.
     Marathon_Window_Hooks::Hooks marathon = Marathon_Window_Hooks::Current();

@@ -519,6 +519,11 @@ void Form_capture_multi_file::Marathon_Unloaded() {
     item_Marathon->setChecked(false);
 }
 
+void Form_capture_multi_file::Show_Marathon_If_Checked() {
+    if (!item_Marathon->isChecked()) return;
+    if (QWidget* marathon = Viewer_Neighbours::Load(Viewer_Neighbours::Marathon)) marathon->show();
+}
+
 void Form_capture_multi_file::item_view_last_Click() {
     Error_Trap(Location("item_view_last_Click")).run_always([&] {
         mTrace::Trace_String("item_view_last_Click");

@@ -154,6 +154,9 @@ class Form_capture_multi_file : public Registered_Window<QMainWindow> {
     void Item_playpop_Click();
     // The marathon window unloads: the Marathon item is unchecked.
     void Marathon_Unloaded();
+    // Shows the marathon window again when the Marathon item is checked (the capture
+    // window handed back from the viewer, which hid it).
+    void Show_Marathon_If_Checked();
 
     // ---- Window state ----
     std::unique_ptr<cls_AVI_handler> obj_Heat_AVI;

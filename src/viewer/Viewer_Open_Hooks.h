@@ -42,6 +42,8 @@ struct Hooks {
     // ---- The capture window "Form_capture_multi_file" ----
     // Starts the camera capture when a video device was found.
     std::function<void()> Start_Cam;
+    // Shows the marathon window when the capture window's own Marathon item is checked.
+    std::function<void()> Show_Capture_Marathon;
 };
 
 // Replaces the hooks; returns the ones installed before.

@@ -163,6 +163,27 @@ TEST_F(Day_Test, A_marathon_heat_is_started_by_the_contact_and_two_times_are_set
         EXPECT_EQ(xpath(results, "string(//heat[@id='17']/@name)"), "K1 Men");
         EXPECT_EQ(xpath(start_list, "string(//heat[@id='1']/heat_start)"), start);
     }
+    {
+        SCOPED_TRACE("Video Capture in marathon mode, and back");
+        // The set-time window, which stays on top, goes with the viewer; the marathon
+        // window stays for the capture window's own Marathon item.
+        viewer->item_video_capture->trigger();
+        EXPECT_TRUE(capture->isVisible());
+        EXPECT_FALSE(viewer->isVisible());
+        EXPECT_FALSE(settime->isVisible());
+        EXPECT_TRUE(marathon->isVisible());
+        // With that item unchecked, neither stays behind the hidden viewer.
+        capture->item_Marathon->trigger();
+        EXPECT_FALSE(marathon->isVisible());
+        capture->item_view_last->trigger();
+        EXPECT_TRUE(viewer->item_Marathon->isChecked());
+        EXPECT_TRUE(settime->isVisible());
+        EXPECT_TRUE(marathon->isVisible());
+        viewer->item_video_capture->trigger();
+        EXPECT_TRUE(capture->isVisible());
+        EXPECT_FALSE(settime->isVisible());
+        EXPECT_FALSE(marathon->isVisible());
+    }
     EXPECT_TRUE(prompts->all_answers_used());
 }
 

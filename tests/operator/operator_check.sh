@@ -619,6 +619,34 @@ case_result_window_comes_back() {
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
 }
 
+# Video Capture (Ctrl+K) while the viewer is in marathon mode: the set-time window, which
+# stays on top, goes with the viewer instead of covering the capture window's buttons,
+# and so does the marathon window, the capture window's own Marathon item being off. Back
+# in the viewer (Ctrl+L), marathon mode brings both again.
+case_video_capture_in_marathon_mode() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  press_in "$capture_window" ctrl+l
+  local viewer
+  viewer=$(wait_window "$viewer_title") || exit 1
+  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "$message_title" Return # the data folder was made
+  answer_box "$message_title" Return # no marathon file yet
+  answer_box "$message_title" Return # a new marathon result file was made
+  wait_window "Kestrova Marathon set time" >/dev/null || exit 1
+  wait_window "Kestrova marathon" >/dev/null || exit 1
+  press_in "$viewer" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  wait_no_window "Kestrova Marathon set time"
+  wait_no_window "Kestrova marathon"
+  # The capture window's buttons take their clicks: the next heat is captured.
+  capture_heat 1 2
+  press_in "$capture_window" ctrl+l
+  wait_window "Kestrova Marathon set time" 10 >/dev/null || exit 1
+  wait_window "Kestrova marathon" >/dev/null || exit 1
+  expect_no_error_report
+}
+
 # heats_to_view <count>: heats 1 to <count> (at most 3) captured into $HOME/heats, each
 # newer than the one before, then the program ended through its exit question; the next
 # start finds them there.
@@ -1165,6 +1193,7 @@ all_cases=(
   marathon_without_selected_heat
   event_name_box_follows_the_viewer
   avi_frames_past_end_are_told
+  video_capture_in_marathon_mode
   folder_dialog_over_settime
   marathon_beside_capture
 )

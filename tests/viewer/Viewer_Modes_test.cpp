@@ -85,9 +85,9 @@ TEST_F(Modes_Test, VideoCaptureClosesTheRecordingAndHandsOverToTheCaptureWindow)
     QWidget* capture = Window_Registry::Find(capture_name);
     ASSERT_NE(capture, nullptr);
     EXPECT_TRUE(capture->isVisible());
-    EXPECT_EQ(calls, (std::vector<std::string>{"Clear_All_Results", "Set_Captions",
-                                               "Frm_results_Clear_Results",
-                                               "Frm_results_Clear_Heat_Data", "Start_Cam"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "Clear_All_Results", "Set_Captions", "Frm_results_Clear_Results",
+                         "Frm_results_Clear_Heat_Data", "Show_Capture_Marathon", "Start_Cam"}));
     EXPECT_TRUE(reports.empty());
 }
 

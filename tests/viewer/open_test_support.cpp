@@ -40,6 +40,7 @@ void Open_Test::SetUp() {
         .Check_Marathon_Folder = record("Check_Marathon_Folder"),
         .Stop_Marathon_Timer = record("Stop_Marathon_Timer"),
         .Start_Cam = record("Start_Cam"),
+        .Show_Capture_Marathon = record("Show_Capture_Marathon"),
     });
 }
 
