@@ -531,8 +531,11 @@ void Form_capture_multi_file::item_view_last_Click() {
         Non_dependant::Flush_DV_events();
         Wait_For_Heat_Files();
         Frm_kanot_2& viewer = Window_Registry::Show<Frm_kanot_2>();
-        if (QWidget* results = Viewer_Neighbours::Load(Viewer_Neighbours::Results)) results->show();
         hide();
+        // The side windows of the viewer's mode come with it, placed once this window is
+        // gone: the result window, or the marathon windows when the viewer is in marathon
+        // mode, also when the opening below is cancelled.
+        viewer.Show_Side_Windows(Frm_kanot_2::Side_Place::Keep_Shown);
         viewer.Open_last_File();
     });
 }

@@ -60,9 +60,11 @@ void Frm_kanot_2::Show_Side_Windows(Side_Place place) {
     namespace N = Viewer_Neighbours;
     if (!isVisible() || isMinimized()) return;
     if (item_Marathon->isChecked()) {
-        if (QWidget* settime = N::Load(N::Marathon_Settime)) settime->show();
-        if (QWidget* marathon = N::Load(N::Marathon)) marathon->show();
+        // The marathon window first, so that the set-time window opens clear of its
+        // controls.
         hide_if_shown(N::Find(N::Results));
+        if (QWidget* marathon = N::Load(N::Marathon)) marathon->show();
+        if (QWidget* settime = N::Load(N::Marathon_Settime)) settime->show();
     } else if (QWidget* results = N::Load(N::Results)) {
         const bool was_shown = results->isVisible();
         results->show();

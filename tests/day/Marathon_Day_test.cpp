@@ -9,6 +9,7 @@
 #include <QTest>
 #include <cstdio>
 
+#include "core/Module_canoe_globals.h"
 #include "core/Window_Registry.h"
 #include "day/day_test_support.h"
 #include "marathon/Form_Kestrova_marathon.h"
@@ -16,6 +17,7 @@
 #include "platform/clock.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/obj_AVI.h"
+#include "results/Frm_results.h"
 #include "support/xmllint.h"
 #include "viewer/Frm_kanot_2.h"
 
@@ -183,6 +185,15 @@ TEST_F(Day_Test, A_marathon_heat_is_started_by_the_contact_and_two_times_are_set
         EXPECT_TRUE(capture->isVisible());
         EXPECT_FALSE(settime->isVisible());
         EXPECT_FALSE(marathon->isVisible());
+        // Back through an open dialog that is cancelled: the viewer comes with the windows
+        // of its marathon mode, not the result window.
+        Module_canoe::g_Last_Captured_File.clear();
+        prompts->answer_file(std::nullopt);
+        capture->item_view_last->trigger();
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_TRUE(settime->isVisible());
+        EXPECT_TRUE(marathon->isVisible());
+        EXPECT_FALSE(Window_Registry::Form<Frm_results>().isVisible());
     }
     EXPECT_TRUE(prompts->all_answers_used());
 }
