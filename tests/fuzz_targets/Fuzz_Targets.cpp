@@ -6,9 +6,9 @@
 
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
+#include "fuzz_targets/Quiet_Marathon_Table.h"
 #include "header/Cls_XML_header.h"
 #include "marathon/Marathon_File.h"
-#include "marathon/Marathon_Table.h"
 #include "platform/ini_file.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -219,15 +219,7 @@ void Settings_File(std::span<const uint8_t> bytes) {
 }
 
 void Marathon_File_Loader(std::span<const uint8_t> bytes) {
-    struct Quiet_Table : Marathon_Table {
-        std::string name;
-        std::string race_name() const override { return name; }
-        void set_race_name(const std::string& text) override { name = text; }
-        void set_heat_number(int16_t, const std::string&) override {}
-        void set_heat_name(int16_t, const std::string&) override {}
-        void set_start(int16_t, const std::string&) override {}
-        void set_start_italic(int16_t, bool) override {}
-    } table;
+    Quiet_Marathon_Table table;
     Module_canoe::g_Marathon_File = Write_Input("fuzz-marathon.xml", bytes);
     Marathon_File file(table);
     if (!Program_Accepts([&] { file.Load_Marathon_file(); })) return;
