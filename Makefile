@@ -4,8 +4,10 @@
 #   make bench  build and run the benchmarks
 #   make soak   kill the heat-file writer hundreds of times and check every file it left
 #   make test-asan  the recording, header and platform tests under ASan and UBSan
-#   make fuzz   build the libFuzzer programs with clang 16 and run each for FUZZ_SECONDS;
-#               each program's runs are listed at the end (build-fuzz/fuzz-runs.txt)
+#   make fuzz   build the libFuzzer programs with clang 16 and run each for FUZZ_SECONDS,
+#               starting from the seed corpus the build makes (build-fuzz/fuzz/seeds/<target>)
+#               and what earlier runs kept (build-fuzz/corpus/<target>); each program's
+#               runs and the coverage it reached are listed at the end (build-fuzz/fuzz-runs.txt)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
@@ -69,9 +71,11 @@ fuzz:
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
 	  echo "fuzz_$$t: $(FUZZ_SECONDS) s"; \
 	  { ASAN_OPTIONS=detect_leaks=0 ./$(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) \
-	    -max_len=400000 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t 2>&1; \
+	    -max_len=400000 -artifact_prefix=$(FUZZ_BUILD)/ $(FUZZ_BUILD)/corpus/$$t \
+	    $(FUZZ_BUILD)/fuzz/seeds/$$t 2>&1; \
 	    echo $$? > $(FUZZ_BUILD)/fuzz.status; } | tee $(FUZZ_BUILD)/fuzz_$$t.log; \
-	  echo "fuzz_$$t: $$(grep '^Done' $(FUZZ_BUILD)/fuzz_$$t.log || echo stopped)" \
+	  echo "fuzz_$$t: $$(grep '^Done' $(FUZZ_BUILD)/fuzz_$$t.log || echo stopped);" \
+	    "$$(grep -E '^#[0-9]+' $(FUZZ_BUILD)/fuzz_$$t.log | tail -1 | grep -o 'cov:.*')" \
 	    >> $(FUZZ_BUILD)/fuzz-runs.txt; \
 	  [ "$$(cat $(FUZZ_BUILD)/fuzz.status)" = 0 ] || { cat $(FUZZ_BUILD)/fuzz-runs.txt; exit 1; }; \
 	done; cat $(FUZZ_BUILD)/fuzz-runs.txt

@@ -1,10 +1,10 @@
 // The fuzz targets' entry functions over a small corpus made at test time: well-formed
 // files of each kind, and the inputs that once lost, damaged or refused a file (headers
 // with characters beyond Latin-1 in names, a comment with an apostrophe in the document
-// type, elements whose text is only a control character, AVI files whose RIFF size is 0,
-// beyond the file or followed by an OpenDML continuation, AVI files whose last chunk runs
-// past the end of its list, recordings cut short or with frames beyond their count, a
-// camera's NTSC frame without packs, settings files with lone CRs, result files without a
+// type, elements of headers and marathon files whose text is only a control character, AVI files
+// whose RIFF size is 0, beyond the file or followed by an OpenDML continuation, AVI files whose
+// last chunk runs past the end of its list, recordings cut short or with frames beyond their count,
+// a camera's NTSC frame without packs, settings files with lone CRs, result files without a
 // declared encoding, with the declaration behind a comment or with an attribute whose name
 // begins with "encoding"). Each input must pass its target's save-and-reload check.
 #include <gtest/gtest.h>
@@ -176,7 +176,9 @@ TEST_F(Fuzz_Corpus_Test, MarathonFile) {
     replay(fuzz_targets::Marathon_File_Loader,
            {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n" + heats,
             "<!DOCTYPE marathon [<!-- the operator's -->]>" + heats, "<mar\x80thon/>",
-            "<?xml version=\"1.0\"?><marathon><!-- \x80 --></marathon>", "not xml", ""});
+            "<?xml version=\"1.0\"?><marathon><!-- \x80 --></marathon>", "<h>\x02</h>",
+            "<marathon><heat_name>K1\x01</heat_name><heat_num>\x1F</heat_num></marathon>",
+            "not xml", ""});
 }
 
 TEST_F(Fuzz_Corpus_Test, ResultXML) {

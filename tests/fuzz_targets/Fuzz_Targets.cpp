@@ -6,9 +6,9 @@
 
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
+#include "fuzz_targets/Quiet_Marathon_Table.h"
 #include "header/Cls_XML_header.h"
 #include "marathon/Marathon_File.h"
-#include "marathon/Marathon_Table.h"
 #include "platform/ini_file.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -70,14 +70,20 @@ std::string Saved_Again(const std::string& text) {
     return header.XML_string();
 }
 
-// A header saved, loaded and saved again is the same; or, where an element's text held
+// A document saved, loaded and saved again is the same; or, where an element's text held
 // only control characters (which are not written, so the element is saved empty and
 // then, after a reload, in its short form), it changes this once and then is a fixed
-// point of save and reload.
-void Require_Settled(const std::string& saved, const std::string& again, const std::string& what) {
+// point of save and reload (`saved_again` gives a text's form after a load and a save).
+template <class Saved_Again_Text>
+void Require_Settled(const std::string& saved, const std::string& again, const std::string& what,
+                     Saved_Again_Text saved_again) {
     if (again == saved) return;
     Require(again == Empty_Elements_Shortened(saved), what);
-    Require(Saved_Again(again) == again, what + " (more than once)");
+    Require(saved_again(again) == again, what + " (more than once)");
+}
+
+void Require_Settled(const std::string& saved, const std::string& again, const std::string& what) {
+    Require_Settled(saved, again, what, Saved_Again);
 }
 
 // The header text without its creation stamp: the default header a recording without one
@@ -219,16 +225,7 @@ void Settings_File(std::span<const uint8_t> bytes) {
 }
 
 void Marathon_File_Loader(std::span<const uint8_t> bytes) {
-    struct Quiet_Table : Marathon_Table {
-        std::string name;
-        std::size_t box_capacity() const override { return 32767; }
-        std::string race_name() const override { return name; }
-        void set_race_name(const std::string& text) override { name = text; }
-        void set_heat_number(int16_t, const std::string&) override {}
-        void set_heat_name(int16_t, const std::string&) override {}
-        void set_start(int16_t, const std::string&) override {}
-        void set_start_italic(int16_t, bool) override {}
-    } table;
+    Quiet_Marathon_Table table;
     Module_canoe::g_Marathon_File = Write_Input("fuzz-marathon.xml", bytes);
     Marathon_File file(table);
     if (!Program_Accepts([&] { file.Load_Marathon_file(); })) return;
@@ -239,7 +236,18 @@ void Marathon_File_Loader(std::span<const uint8_t> bytes) {
     if (!Program_Accepts([&] { file.Save_Marathon_File(); })) return;
     Marathon_File again(table);
     Require(Program_Accepts([&] { again.Load_Marathon_file(); }), "the saved file does not load");
-    Require(again.XML_text() == loaded, "the marathon file changed with a save and reload");
+    // The reloaded document saved once more, and its text after another load.
+    const auto saved_again = [&](const std::string&) {
+        again.m_Found_Marathon_file = true;
+        Require(Program_Accepts([&] { again.Save_Marathon_File(); }),
+                "a saved marathon file cannot be saved again");
+        Marathon_File third(table);
+        Require(Program_Accepts([&] { third.Load_Marathon_file(); }),
+                "the file saved again does not load");
+        return third.XML_text();
+    };
+    Require_Settled(loaded, again.XML_text(), "the marathon file changed with a save and reload",
+                    saved_again);
 }
 
 void Result_XML_Loader(std::span<const uint8_t> bytes) {
