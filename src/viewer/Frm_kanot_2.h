@@ -67,6 +67,9 @@ class Frm_kanot_2 : public Registered_Window<QMainWindow> {
     // by every opening of a heat, so that a side window closed from its title bar comes
     // back with the heat. Nothing while the viewer is hidden (capture mode) or minimised.
     void Show_Side_Windows(Side_Place place);
+    // Hides the result window and the two marathon windows with the viewer (minimised, or
+    // handed over to capture); the mode stays, so Show_Side_Windows brings them back.
+    void Hide_Side_Windows();
     // Stops the captures, closes the recording and stores the window's place.
     void Form_QueryUnload();
     void Form_Click();

@@ -44,9 +44,7 @@ void Frm_kanot_2::Form_Resize() {
     Frm_kanot_2_common::trapped("form_resize of Form Frm_kanot_2", [&] {
         namespace N = Viewer_Neighbours;
         if (isMinimized()) {
-            hide_if_shown(N::Find(N::Results));
-            if (QWidget* settime = N::Find(N::Marathon_Settime)) settime->hide();
-            hide_if_shown(N::Find(N::Marathon));
+            Hide_Side_Windows();
             if (Module_vek_Globals::b_Taskbar_Hidden) Non_dependant::Show_Taskbar(-1);
             return;
         }
@@ -72,6 +70,13 @@ void Frm_kanot_2::Show_Side_Windows(Side_Place place) {
         const QRect viewer = frameGeometry();
         results->move(viewer.x() + viewer.width(), results->pos().y());
     }
+}
+
+void Frm_kanot_2::Hide_Side_Windows() {
+    namespace N = Viewer_Neighbours;
+    hide_if_shown(N::Find(N::Results));
+    hide_if_shown(N::Find(N::Marathon_Settime));
+    hide_if_shown(N::Find(N::Marathon));
 }
 
 void Frm_kanot_2::Form_QueryUnload() {

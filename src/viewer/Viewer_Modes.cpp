@@ -72,13 +72,10 @@ void item_video_capture_Click(Frm_kanot_2& form) {
     mTrace::Trace_String("item_video_capture_Click");
     Viewer_Open::item_close_Click(form);
     form.hide();
-    set_visible(N::Find(N::Results), false);
-    // The viewer's marathon windows go with the viewer, as when it is minimised: the
-    // set-time window reads the viewer's fields and would stay on top of the capture
-    // window's buttons. Marathon mode stays checked, so they come back with the viewer.
+    // The side windows go with the viewer, as when it is minimised: the set-time window
+    // reads the viewer's fields and would stay on top of the capture window's buttons.
     // The marathon window stays only where the capture window's own Marathon item wants it.
-    set_visible(N::Find(N::Marathon_Settime), false);
-    set_visible(N::Find(N::Marathon), false);
+    form.Hide_Side_Windows();
     set_visible(N::Load(N::Capture), true);
     hooks::Call(hooks::Current().Show_Capture_Marathon);
     hooks::Call(hooks::Current().Start_Cam);
