@@ -1,12 +1,14 @@
 // The fuzz targets' entry functions over a small corpus made at test time: well-formed
 // files of each kind, and the inputs that once lost, damaged or refused a file (headers
 // with characters beyond Latin-1 in names, a comment with an apostrophe in the document
-// type, elements of headers and marathon files whose text is only a control character, AVI files
-// whose RIFF size is 0, beyond the file or followed by an OpenDML continuation, AVI files whose
-// last chunk runs past the end of its list, recordings cut short or with frames beyond their count,
-// a camera's NTSC frame without packs, settings files with lone CRs, result files without a
-// declared encoding, with the declaration behind a comment or with an attribute whose name
-// begins with "encoding"). Each input must pass its target's save-and-reload check.
+// type, elements of headers and marathon files whose text is only a control character, also
+// beside comments, processing instructions, CDATA sections and a document type that hold
+// element-like text such as "</heat><//heat>", AVI files whose RIFF size is 0, beyond the file
+// or followed by an OpenDML continuation, AVI files whose last chunk runs past the end of its
+// list, recordings cut short or with frames beyond their count, a camera's NTSC frame without
+// packs, settings files with lone CRs, result files without a declared encoding, with the
+// declaration behind a comment or with an attribute whose name begins with "encoding"). Each
+// input must pass its target's save-and-reload check.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -65,11 +67,25 @@ std::string control_character_header() {
     return text;
 }
 
+// Documents whose element <h> holds only a control character (so that a save and reload
+// shorten it once) beside markup that holds element-like text a save keeps as it stands: a
+// processing instruction, a comment, a CDATA section and a document type.
+std::vector<std::string> markup_beside_shortened(const std::string& root) {
+    const std::string open = "<" + root + "><h>\x02</h>", close = "</" + root + ">";
+    return {
+        open + "<?heats </heat><//heat>?>" + close,
+        open + "<!-- </heat><//heat> <a></a> -->" + close,
+        open + "<![CDATA[<a></a></heat><//heat>]]>" + close,
+        "<!DOCTYPE " + root + " [<!ENTITY e \"<a></a>\"><!-- <b></b> -->]>" + open + close,
+        "<?xml version=\"1.0\"?><?heats <a></a>?>" + open + "<b></b>" + close,
+    };
+}
+
 std::vector<std::string> header_corpus() {
     const std::string good = header_text();
     std::string name_beyond = good;
     name_beyond.insert(name_beyond.find("<num_frames>"), "<caf\x80>x</caf\x80>");
-    return {
+    std::vector<std::string> corpus = {
         control_character_header(),
         "<kestrova><a>\x01</a><b><c>\x02</c></b></kestrova>",
         good,
@@ -81,6 +97,8 @@ std::vector<std::string> header_corpus() {
         good.substr(0, good.size() / 2),
         "",
     };
+    for (const std::string& input : markup_beside_shortened("kestrova")) corpus.push_back(input);
+    return corpus;
 }
 
 std::vector<std::string> ve2_corpus() {
@@ -173,12 +191,17 @@ TEST_F(Fuzz_Corpus_Test, MarathonFile) {
         "<marathon><race_name>Vintercup \xE9</race_name><heat_record "
         "id=\"1\"><heat_num>1</heat_num>"
         "<heat_name>K1 \x80</heat_name><heat_start>10:00:00</heat_start></heat_record></marathon>";
-    replay(fuzz_targets::Marathon_File_Loader,
-           {"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n" + heats,
-            "<!DOCTYPE marathon [<!-- the operator's -->]>" + heats, "<mar\x80thon/>",
-            "<?xml version=\"1.0\"?><marathon><!-- \x80 --></marathon>", "<h>\x02</h>",
-            "<marathon><heat_name>K1\x01</heat_name><heat_num>\x1F</heat_num></marathon>",
-            "not xml", ""});
+    std::vector<std::string> corpus = {
+        "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n" + heats,
+        "<!DOCTYPE marathon [<!-- the operator's -->]>" + heats,
+        "<mar\x80thon/>",
+        "<?xml version=\"1.0\"?><marathon><!-- \x80 --></marathon>",
+        "<h>\x02</h>",
+        "<marathon><heat_name>K1\x01</heat_name><heat_num>\x1F</heat_num></marathon>",
+        "not xml",
+        ""};
+    for (const std::string& input : markup_beside_shortened("marathon")) corpus.push_back(input);
+    replay(fuzz_targets::Marathon_File_Loader, corpus);
 }
 
 TEST_F(Fuzz_Corpus_Test, ResultXML) {

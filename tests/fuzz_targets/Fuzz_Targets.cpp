@@ -41,24 +41,91 @@ std::string Read_Whole(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The saved header text with every element that holds nothing in its short form: the
-// form a save gives it after a reload (<a></a> becomes <a/>).
+constexpr std::size_t npos = std::string_view::npos;
+
+// Where the text from `from` on first holds `close`, counted past it; npos when it does not.
+std::size_t Past(std::string_view xml, std::size_t from, std::string_view close) {
+    const std::size_t at = xml.find(close, from);
+    return at == npos ? npos : at + close.size();
+}
+
+// Where the markup that begins with "<!" at `at` ends: a comment, a CDATA section (or,
+// in a document type, a conditional section, which may hold more of its kind), or a
+// declaration such as the document type, which may hold quoted texts, comments,
+// processing instructions and declarations of its own. npos when it runs to the end.
+std::size_t Declaration_End(std::string_view xml, std::size_t at) {
+    if (xml.substr(at, 4) == "<!--") return Past(xml, at + 4, "-->");
+    if (xml.substr(at, 3) == "<![") {
+        int depth = 1;
+        for (std::size_t pos = at + 3; pos < xml.size(); ++pos) {
+            if (xml.substr(pos, 3) == "<![") ++depth;
+            if (xml.substr(pos, 3) == "]]>" && --depth == 0) return pos + 3;
+        }
+        return npos;
+    }
+    for (std::size_t pos = at + 2; pos < xml.size();) {
+        const char c = xml[pos];
+        if (c == '>') return pos + 1;
+        if (c == '"' || c == '\'') {
+            pos = Past(xml, pos + 1, std::string_view(&c, 1));
+        } else if (xml.substr(pos, 2) == "<?") {
+            pos = Past(xml, pos + 2, "?>");
+        } else if (xml.substr(pos, 2) == "<!") {
+            pos = Declaration_End(xml, pos);
+        } else {
+            ++pos;
+        }
+        if (pos == npos) return npos;
+    }
+    return npos;
+}
+
+// Where the start tag at `at` ends, past its '>'; npos when it runs to the end. An
+// attribute's value may hold a '>'.
+std::size_t Start_Tag_End(std::string_view xml, std::size_t at) {
+    for (std::size_t pos = at + 1; pos < xml.size();) {
+        const char c = xml[pos];
+        if (c == '>') return pos + 1;
+        if (c == '"' || c == '\'') {
+            pos = Past(xml, pos + 1, std::string_view(&c, 1));
+            if (pos == npos) return npos;
+        } else {
+            ++pos;
+        }
+    }
+    return npos;
+}
+
+// The saved text with every element that holds nothing in its short form: the form a save
+// gives it after a reload (<a></a> becomes <a/>). Only elements are rewritten: comments,
+// processing instructions, the XML declaration, CDATA sections and the document type keep
+// their text as it stands, as a save keeps it.
 std::string Empty_Elements_Shortened(std::string_view xml) {
     std::string out;
     std::size_t done = 0;
-    for (std::size_t at = xml.find("></"); at != std::string_view::npos;
-         at = xml.find("></", at + 1)) {
-        const std::size_t close_end = xml.find('>', at + 3);
-        const std::size_t open = xml.rfind('<', at);
-        if (close_end == std::string_view::npos || open == std::string_view::npos) break;
-        const std::string_view name = xml.substr(at + 3, close_end - at - 3);
-        const std::size_t after_name = open + 1 + name.size();
-        if (name.empty() || after_name > at || xml.substr(open + 1, name.size()) != name ||
-            std::string_view(" \t\r\n>").find(xml[after_name]) == std::string_view::npos) {
-            continue;
+    for (std::size_t at = xml.find('<'); at != npos; at = xml.find('<', at)) {
+        std::size_t end = npos;
+        if (xml.substr(at, 2) == "<?") {
+            end = Past(xml, at + 2, "?>");
+        } else if (xml.substr(at, 2) == "<!") {
+            end = Declaration_End(xml, at);
+        } else if (xml.substr(at, 2) == "</") {
+            end = Past(xml, at + 2, ">");
+        } else {
+            end = Start_Tag_End(xml, at);
+            if (end == npos) break;
+            const std::size_t name_end = xml.find_first_of(" \t\r\n/>", at + 1);
+            const std::string_view name = xml.substr(at + 1, name_end - at - 1);
+            const std::string end_tag = "</" + std::string(name) + ">";
+            if (!name.empty() && xml[end - 2] != '/' &&
+                xml.substr(end, end_tag.size()) == end_tag) {
+                out.append(xml.substr(done, end - 1 - done)).append("/>");
+                end += end_tag.size();
+                done = end;
+            }
         }
-        out.append(xml.substr(done, at - done)).append("/>");
-        done = close_end + 1;
+        if (end == npos) break;
+        at = end;
     }
     return out.append(xml.substr(done));
 }
