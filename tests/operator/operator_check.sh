@@ -1105,8 +1105,17 @@ case_event_name_box_follows_the_viewer() {
   answer_box "Kestrova event name" ctrl+a F i n a l Return
   press_in "$viewer" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
-  # The event-name box: the timekeeper types on at the end of the name it shows.
-  click_control "$capture_window" 240 1080 5415 420
+  expect_next_heat_named "Final Day"
+}
+
+# The capture window's event-name box: its place in the window (twips).
+event_name_box=(240 1080 5415 420)
+
+# expect_next_heat_named <name>: the timekeeper types " Day" on at the end of the name the
+# capture window's event-name box shows, and New file for heat 2 in row 1: the recording
+# is named after <name> (the name shown and " Day").
+expect_next_heat_named() {
+  click_control "$capture_window" "${event_name_box[@]}"
   xdotool key End type " Day"
   heat_id_box 1
   xdotool key ctrl+a type 2
@@ -1114,7 +1123,32 @@ case_event_name_box_follows_the_viewer() {
   wait_for 10 "New file made no recording of heat 2" recording_of 2
   local name
   name=$(basename "$(recording_of 2)")
-  [[ "$name" == "Final DayHeat2 "* ]] || fail "the next heat's recording is $name"
+  [[ "$name" == "$1Heat2 "* ]] || fail "the next heat's recording is $name, not named after $1"
+}
+
+# An export in the result window takes the exported heat's own event name as the name in
+# use: the capture window's event-name box, where the timekeeper has typed the next
+# event's name meanwhile, shows the heat's name when the capture window is back (Ctrl+K),
+# and a name typed on from there is the name the next heat's recording takes.
+case_event_name_box_after_an_export() {
+  capture_in_heats_folder # the event "Regatta"
+  capture_heat 0 1
+  click_control "$capture_window" "${event_name_box[@]}"
+  xdotool key ctrl+a type "Final"
+  xdotool key Return
+  wait_for 10 "the typed event name was not stored" grep -qxF "event_name=Final" "$(settings_file)"
+  press_in "$capture_window" ctrl+l
+  local viewer results export="$HOME/QJ_Result_Heat1.csv"
+  viewer=$(wait_window "$viewer_title") || exit 1
+  results=$(wait_window "Kestrova Results") || exit 1
+  press_in "$viewer" 1 # lane 1's time at the field on show
+  wait_still "$results"
+  click_control "$results" 2520 10320 1455 375 # Export, to the home folder as CSV
+  wait_for 10 "Export wrote no file" test -s "$export"
+  grep -q '^Regatta[,;]' "$export" || fail "the export does not name the event Regatta: $(head -n 1 "$export")"
+  press_in "$viewer" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  expect_next_heat_named "Regatta Day"
 }
 
 # avi_with_frames_past_end <file> <first>: ffmpeg's DV AVI of ten frames whose idx1
@@ -1258,6 +1292,7 @@ all_cases=(
   live_setup_save_question_keeps_the_change
   marathon_without_selected_heat
   event_name_box_follows_the_viewer
+  event_name_box_after_an_export
   avi_frames_past_end_are_told
   video_capture_in_marathon_mode
   leaving_marathon_in_capture_mode
