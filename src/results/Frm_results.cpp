@@ -321,9 +321,9 @@ void Frm_results::showEvent(QShowEvent* e) {
 void Frm_results::closeEvent(QCloseEvent* e) {
     // The window asks for no close box, but a window manager may show one all the same
     // (openbox does): that close box (or Alt+F4) hides the window with the heat it shows,
-    // and the viewer shows it again with the next heat or when marathon mode ends. It is
-    // not unloaded, so that it comes back with the open heat's start and correction
-    // rather than blank.
+    // and the viewer shows it again with the next heat or when marathon mode ends (left
+    // in capture mode, once the viewer is shown again). It is not unloaded, so that it
+    // comes back with the open heat's start and correction rather than blank.
     if (e->spontaneous() && !Module_vek_Globals::b_Exiting) {
         e->ignore();
         hide();

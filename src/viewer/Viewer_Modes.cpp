@@ -32,12 +32,11 @@ void item_Marathon_Click(Frm_kanot_2& form) {
     Frm_kanot_2_common::trapped("item_Marathon_Click of Form Frm_kanot_2", [&] {
         mTrace::Trace_String("item_Marathon_Click");
         QWidget* marathon = N::Load(N::Marathon);
-        set_visible(marathon, true);
         const bool on = form.item_Marathon->isChecked();
         if (on) {
+            set_visible(marathon, true);
             hooks::Call(hooks::Current().Check_Marathon_Folder);
             set_visible(N::Find(N::Results), false);
-            set_visible(marathon, true);
             hooks::Call(hooks::Current().Stop_Marathon_Timer);
             if (QWidget* settime = N::Load(N::Marathon_Settime)) {
                 // Times are set for the heat selected in the marathon window, also when
@@ -49,7 +48,11 @@ void item_Marathon_Click(Frm_kanot_2& form) {
         } else {
             set_visible(N::Find(N::Marathon_Settime), false);
             set_visible(marathon, false);
-            set_visible(N::Load(N::Results), true);
+            // The result window comes back beside the viewer only while the viewer is shown.
+            // Left in capture mode (the marathon window's close box beside the capture
+            // window), the viewer is hidden: the result window then comes with it when it is
+            // shown again, rather than over the capture window's buttons now.
+            form.Show_Side_Windows(Frm_kanot_2::Side_Place::Keep_Shown);
         }
         for (QWidget* label : {form.Lbl_elapsed_time, form.Lbl_delta_time, form.Label5, form.Label6,
                                form.lbl_starttime, form.Label_start_time}) {

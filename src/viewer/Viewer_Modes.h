@@ -9,14 +9,17 @@ namespace Viewer_Modes {
 // Follows the check mark of "Marathon", which choosing the item has just inverted. On:
 // the marathon folder checked, the result window hidden, the marathon window shown with
 // its elapsed-time display stopped, the set-time window shown above all windows, the
-// viewer's time labels disabled. Off: the two marathon windows hidden, the result
-// window shown, the labels enabled. Then the field is shown again and the slider takes
-// the focus. Trapped ("item_Marathon_Click of Form Frm_kanot_2").
+// viewer's time labels disabled. Off: the two marathon windows hidden, the labels
+// enabled, and the result window back beside the viewer, only while the viewer is shown
+// (hidden in capture mode, it brings the result window when it is shown again). Then the
+// field is shown again and the slider takes the focus. Trapped ("item_Marathon_Click of
+// Form Frm_kanot_2").
 void item_Marathon_Click(Frm_kanot_2& form);
 
 // A marathon window closed from its title bar: a loaded viewer in marathon mode leaves
 // it, as unchecking File > "Marathon" does, so that no start or time goes into a hidden
-// window. Nothing when no viewer is loaded or it is not in marathon mode.
+// window; a viewer hidden behind the capture window leaves it without showing the result
+// window there. Nothing when no viewer is loaded or it is not in marathon mode.
 void Leave_Marathon_Mode();
 
 // Closes the recording as "Close File" does, hides the viewer and the result window,

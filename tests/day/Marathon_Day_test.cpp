@@ -1,13 +1,15 @@
 // A marathon heat on a regatta day: the start list begun in the marathon window, a heat
 // selected and started by the start contact through the capture window, its finish
 // captured an hour later, and two competitors' times set from the viewer's fields; the
-// start list and the result file read back with xmllint.
+// start list and the result file read back with xmllint. Marathon mode left beside the
+// capture window while the viewer is hidden.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
 #include <cstdio>
+#include <functional>
 
 #include "core/Module_canoe_globals.h"
 #include "core/Window_Registry.h"
@@ -18,6 +20,7 @@
 #include "recording/cls_AVI_handler.h"
 #include "recording/obj_AVI.h"
 #include "results/Frm_results.h"
+#include "support/window_manager_close.h"
 #include "support/xmllint.h"
 #include "viewer/Frm_kanot_2.h"
 
@@ -194,6 +197,93 @@ TEST_F(Day_Test, A_marathon_heat_is_started_by_the_contact_and_two_times_are_set
         EXPECT_TRUE(settime->isVisible());
         EXPECT_TRUE(marathon->isVisible());
         EXPECT_FALSE(Window_Registry::Form<Frm_results>().isVisible());
+    }
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+// The viewer in marathon mode handed over to the capture window (Video Capture), and the
+// capture window's own Form > Marathon: however marathon mode is then left there, no result
+// window comes up over the capture window's buttons while the viewer is hidden. View last
+// recording brings the side windows of the viewer's mode: the result window against its
+// right edge once the marathon window's close box ended marathon mode, the two marathon
+// windows while the viewer is still in it.
+TEST_F(Day_Test, Marathon_mode_left_beside_the_capture_window_shows_no_result_window_there) {
+    Form_capture_multi_file* capture = open_capture_window();
+    ASSERT_NE(capture, nullptr);
+    plug_in_box();
+    const Heat heat = record_heat(*capture, 0, "A1");
+
+    struct Way {
+        const char* name;
+        std::function<void(Form_capture_multi_file&, Form_Kestrova_marathon&)> leave;
+        bool viewer_in_marathon_mode;  // after it
+    };
+    const Way ways[] = {
+        {"the marathon window's close box",
+         [](Form_capture_multi_file&, Form_Kestrova_marathon& marathon) {
+             test_support::Close_From_Window_Manager(marathon);
+         },
+         false},
+        {"the capture window's Form > Marathon unchecked",
+         [](Form_capture_multi_file& window, Form_Kestrova_marathon&) {
+             window.item_Marathon->trigger();
+         },
+         true},
+    };
+    bool first = true;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        capture->item_view_last->trigger();
+        Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+        ASSERT_NE(viewer, nullptr);
+        ASSERT_TRUE(viewer->isVisible());
+        if (first) {
+            // The marathon window's load (a fresh data folder, no start list) and the
+            // set-time window's (a new result file).
+            for (int box = 0; box < 3; ++box) prompts->answer_message(Answer::OK);
+            first = false;
+        }
+        viewer->item_Marathon->trigger();
+        ASSERT_TRUE(viewer->item_Marathon->isChecked());
+        viewer->item_video_capture->trigger();
+        ASSERT_TRUE(capture->isVisible());
+        capture->item_Marathon->trigger();
+        ASSERT_TRUE(capture->item_Marathon->isChecked());
+        auto* marathon = Window_Registry::Find<Form_Kestrova_marathon>();
+        auto* settime = Window_Registry::Find<Frm_Kestrova_Marathon_settime>();
+        auto* results = Window_Registry::Find<Frm_results>();
+        ASSERT_NE(marathon, nullptr);
+        ASSERT_NE(settime, nullptr);
+        ASSERT_NE(results, nullptr);
+        ASSERT_TRUE(marathon->isVisible());
+        ASSERT_FALSE(settime->isVisible());
+
+        way.leave(*capture, *marathon);
+        EXPECT_FALSE(capture->item_Marathon->isChecked());
+        EXPECT_EQ(viewer->item_Marathon->isChecked(), way.viewer_in_marathon_mode);
+        EXPECT_TRUE(capture->isVisible());
+        EXPECT_FALSE(viewer->isVisible());
+        EXPECT_FALSE(marathon->isVisible());
+        EXPECT_FALSE(settime->isVisible());
+        EXPECT_FALSE(results->isVisible());
+
+        // Back in the viewer with the heat.
+        capture->item_view_last->trigger();
+        EXPECT_TRUE(viewer->isVisible());
+        EXPECT_FALSE(capture->isVisible());
+        EXPECT_EQ(Module_recording::obj_AVI().File_name(), heat.path);
+        EXPECT_EQ(results->isVisible(), !way.viewer_in_marathon_mode);
+        EXPECT_EQ(marathon->isVisible(), way.viewer_in_marathon_mode);
+        EXPECT_EQ(settime->isVisible(), way.viewer_in_marathon_mode);
+        if (!way.viewer_in_marathon_mode) {
+            EXPECT_EQ(results->frameGeometry().left(), viewer->frameGeometry().right() + 1);
+            EXPECT_EQ(text(results->Lbl_heat), heat.id);
+            EXPECT_TRUE(viewer->Lbl_elapsed_time->isEnabled());
+        } else {
+            // Left in the viewer on show, marathon mode gives the result window back at once.
+            viewer->item_Marathon->trigger();
+            EXPECT_TRUE(results->isVisible());
+        }
     }
     EXPECT_TRUE(prompts->all_answers_used());
 }

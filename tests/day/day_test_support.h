@@ -75,6 +75,8 @@ class Day_Test : public test_support::Temp_Home_Test {
     // the Capture button for three) and presses Finish; the kept frames' ticks go into
     // `heat`.
     void capture_and_finish(Form_capture_multi_file& window, int16_t row, Heat& heat);
+    // A whole heat in the row: New file, the start contact, capture_and_finish.
+    Heat record_heat(Form_capture_multi_file& window, int16_t row, const std::string& id);
 
     // The capture half of the day: "Capture files" + Go, heats A1 and A2 in rows A and
     // B, each made by New file, started by the start contact, captured twice (the box's
@@ -88,7 +90,6 @@ class Day_Test : public test_support::Temp_Home_Test {
     test_support::Scoped_Locale locale{test_support::Scoped_Locale::comma()};
 
   private:
-    Heat record_heat(Form_capture_multi_file& window, int16_t row, const std::string& id);
     std::optional<test_support::Control_Box_Client> box_;
 };
 

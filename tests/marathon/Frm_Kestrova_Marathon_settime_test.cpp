@@ -243,6 +243,8 @@ TEST_F(Settime_Test, DuplicateOpensTheDialogWhoseChoicesDoWhatTheySay) {
 }
 
 TEST_F(Settime_Test, ACloseFromTheWindowManagerLeavesMarathonMode) {
+    // Viewing mode: the viewer on show, which the result window comes back beside.
+    viewer().show();
     prompts->answer_message(Answer::OK);
     Frm_Kestrova_Marathon_settime& w = marathon_mode();
     w.move(150, 90);

@@ -144,9 +144,29 @@ frame_of() {
   read -r x y w h < <(xwininfo -id "$id" | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
     /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
-  extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+  extents=$(frame_extents "$id")
   read -r l r t b <<<"${extents:-0 0 0 0}"
   echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# frame_extents <id>: "left right top bottom" of the frame the window manager put around
+# the window; nothing before it has framed the window.
+frame_extents() {
+  xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','
+}
+
+# wait_still <id>: waits until the window manager has framed the window and the window
+# has come to rest (the program may still move a window it has just shown into place):
+# its frame stands where it stood at the look before.
+framed_still() {
+  local before
+  [ -n "$(frame_extents "$1")" ] || return 1
+  before=$(frame_of "$1")
+  sleep 0.2
+  [ "$(frame_of "$1")" = "$before" ]
+}
+wait_still() {
+  wait_for 10 "the window $(title_of "$1") does not come to rest" framed_still "$1"
 }
 
 # The screen's size, "width height".
@@ -181,6 +201,17 @@ menu_bar=20
 # place in the window's content is given in twips.
 click_control() {
   click_in "$1" "$(px $(($2 + $4 / 2)))" "$((menu_bar + $(px $(($3 + $5 / 2)))))"
+}
+
+# click_close_box <id>: a click on the close box of the window's title bar, the last of the
+# buttons that openbox draws at the bar's right end.
+click_close_box() {
+  local x y w h l r t b
+  wait_still "$1"
+  read -r x y w h < <(frame_of "$1")
+  read -r l r t b < <(frame_extents "$1")
+  ((t > 0)) || fail "$(title_of "$1") has no title bar"
+  xdotool mousemove $((x + w - r - t / 2)) $((y + t / 2)) click 1
 }
 
 # hand_on <id> <left> <top> <width> <height> [click | mousedown]: the pointer to the middle
@@ -619,22 +650,31 @@ case_result_window_comes_back() {
   wait_window "Kestrova Results" 10 >/dev/null || exit 1
 }
 
-# Video Capture (Ctrl+K) while the viewer is in marathon mode: the set-time window, which
-# stays on top, goes with the viewer instead of covering the capture window's buttons,
-# and so does the marathon window, the capture window's own Marathon item being off. Back
-# in the viewer (Ctrl+L), marathon mode brings both again.
-case_video_capture_in_marathon_mode() {
+# heat_in_marathon_mode: a first start with heat 1 captured into $HOME/heats and shown in
+# the viewer (Ctrl+L) beside its result window; the viewer's File > Marathon (its first
+# time: the data folder made, no marathon file yet, a new marathon result file) brings the
+# marathon and set-time windows. The viewer's id in viewer.
+heat_in_marathon_mode() {
   capture_in_heats_folder
   capture_heat 0 1
   press_in "$capture_window" ctrl+l
-  local viewer
   viewer=$(wait_window "$viewer_title") || exit 1
+  wait_window "Kestrova Results" >/dev/null || exit 1
   menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
   answer_box "$message_title" Return # the data folder was made
   answer_box "$message_title" Return # no marathon file yet
   answer_box "$message_title" Return # a new marathon result file was made
   wait_window "Kestrova Marathon set time" >/dev/null || exit 1
   wait_window "Kestrova marathon" >/dev/null || exit 1
+}
+
+# Video Capture (Ctrl+K) while the viewer is in marathon mode: the set-time window, which
+# stays on top, goes with the viewer instead of covering the capture window's buttons,
+# and so does the marathon window, the capture window's own Marathon item being off. Back
+# in the viewer (Ctrl+L), marathon mode brings both again.
+case_video_capture_in_marathon_mode() {
+  local viewer
+  heat_in_marathon_mode
   press_in "$viewer" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
   wait_no_window "Kestrova Marathon set time"
@@ -644,6 +684,41 @@ case_video_capture_in_marathon_mode() {
   press_in "$capture_window" ctrl+l
   wait_window "Kestrova Marathon set time" 10 >/dev/null || exit 1
   wait_window "Kestrova marathon" >/dev/null || exit 1
+  expect_no_error_report
+}
+
+# The viewer in marathon mode handed over to the capture window (Ctrl+K), the capture
+# window's own Form > Marathon, then the marathon window's close box: marathon mode ends
+# with no result window left over the capture window. Its Capture button and the Start,
+# Capture and Finish column of every row stay free and take their clicks: the next heat is
+# captured. Back in the viewer (Ctrl+L), the result window is beside it again, and neither
+# marathon window comes.
+case_leaving_marathon_in_capture_mode() {
+  local viewer marathon results id row
+  heat_in_marathon_mode
+  press_in "$viewer" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  wait_no_window "Kestrova marathon"
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  click_close_box "$marathon"
+  wait_no_window "Kestrova marathon"
+  capture_heat 1 2
+  has_no_window "Kestrova Results" || fail "a result window came up over the capture window"
+  for id in $(program_windows); do
+    [ "$id" = "$capture_window" ] && continue
+    expect_control_free "$id" "$capture_window" "Capture button" "${capture_button[@]}"
+    for row in 0 1 2; do
+      expect_control_free "$id" "$capture_window" "row $row's Start, Capture and Finish column" \
+        $((120 + 10800)) $((row_top[row] + 240)) 1575 1575
+    done
+  done
+  press_in "$capture_window" ctrl+l
+  viewer=$(wait_window "$viewer_title""Heat2 .*") || exit 1
+  results=$(wait_window "Kestrova Results" 10) || exit 1
+  expect_apart "$viewer" "$results"
+  has_no_window "Kestrova marathon" || fail "the marathon window came with the viewer"
+  has_no_window "Kestrova Marathon set time" || fail "the set-time window came with the viewer"
   expect_no_error_report
 }
 
@@ -734,17 +809,8 @@ case_viewing_windows_on_screen() {
 # marathon window's does: both marathon windows go and the result window is back; File >
 # Marathon brings them again.
 case_settime_close_leaves_marathon_mode() {
-  capture_in_heats_folder
-  capture_heat 0 1
-  press_in "$capture_window" ctrl+l
   local viewer settime
-  viewer=$(wait_window "$viewer_title") || exit 1
-  wait_window "Kestrova Results" >/dev/null || exit 1
-  menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
-  answer_box "Kestrova" Return # the data folder was made
-  answer_box "Kestrova" Return # no marathon file yet
-  answer_box "Kestrova" Return # a new marathon result file was made
-  wait_window "Kestrova marathon" >/dev/null || exit 1
+  heat_in_marathon_mode
   settime=$(wait_window "Kestrova Marathon set time") || exit 1
   press_in "$settime" alt+F4
   wait_no_window "Kestrova Marathon set time"
@@ -1039,8 +1105,17 @@ case_event_name_box_follows_the_viewer() {
   answer_box "Kestrova event name" ctrl+a F i n a l Return
   press_in "$viewer" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
-  # The event-name box: the timekeeper types on at the end of the name it shows.
-  click_control "$capture_window" 240 1080 5415 420
+  expect_next_heat_named "Final Day"
+}
+
+# The capture window's event-name box: its place in the window (twips).
+event_name_box=(240 1080 5415 420)
+
+# expect_next_heat_named <name>: the timekeeper types " Day" on at the end of the name the
+# capture window's event-name box shows, and New file for heat 2 in row 1: the recording
+# is named after <name> (the name shown and " Day").
+expect_next_heat_named() {
+  click_control "$capture_window" "${event_name_box[@]}"
   xdotool key End type " Day"
   heat_id_box 1
   xdotool key ctrl+a type 2
@@ -1048,7 +1123,32 @@ case_event_name_box_follows_the_viewer() {
   wait_for 10 "New file made no recording of heat 2" recording_of 2
   local name
   name=$(basename "$(recording_of 2)")
-  [[ "$name" == "Final DayHeat2 "* ]] || fail "the next heat's recording is $name"
+  [[ "$name" == "$1Heat2 "* ]] || fail "the next heat's recording is $name, not named after $1"
+}
+
+# An export in the result window takes the exported heat's own event name as the name in
+# use: the capture window's event-name box, where the timekeeper has typed the next
+# event's name meanwhile, shows the heat's name when the capture window is back (Ctrl+K),
+# and a name typed on from there is the name the next heat's recording takes.
+case_event_name_box_after_an_export() {
+  capture_in_heats_folder # the event "Regatta"
+  capture_heat 0 1
+  click_control "$capture_window" "${event_name_box[@]}"
+  xdotool key ctrl+a type "Final"
+  xdotool key Return
+  wait_for 10 "the typed event name was not stored" grep -qxF "event_name=Final" "$(settings_file)"
+  press_in "$capture_window" ctrl+l
+  local viewer results export="$HOME/QJ_Result_Heat1.csv"
+  viewer=$(wait_window "$viewer_title") || exit 1
+  results=$(wait_window "Kestrova Results") || exit 1
+  press_in "$viewer" 1 # lane 1's time at the field on show
+  wait_still "$results"
+  click_control "$results" 2520 10320 1455 375 # Export, to the home folder as CSV
+  wait_for 10 "Export wrote no file" test -s "$export"
+  grep -q '^Regatta[,;]' "$export" || fail "the export does not name the event Regatta: $(head -n 1 "$export")"
+  press_in "$viewer" ctrl+k
+  capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
+  expect_next_heat_named "Regatta Day"
 }
 
 # avi_with_frames_past_end <file> <first>: ffmpeg's DV AVI of ten frames whose idx1
@@ -1192,8 +1292,10 @@ all_cases=(
   live_setup_save_question_keeps_the_change
   marathon_without_selected_heat
   event_name_box_follows_the_viewer
+  event_name_box_after_an_export
   avi_frames_past_end_are_told
   video_capture_in_marathon_mode
+  leaving_marathon_in_capture_mode
   folder_dialog_over_settime
   marathon_beside_capture
 )
