@@ -143,18 +143,22 @@ std::string Display_Mill_Time(int32_t milliseconds, int16_t strip) {
     return result;
 }
 
-int32_t Time_to_Seconds(std::string_view text) {
+std::optional<int32_t> Time_Of_Day_Seconds(std::string_view text) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
     Reader r(text);
     if (read_date(r)) {
-        if (r.at_end()) return 0;
-        if (!r.take('T') && !r.take_blanks()) return 0;
+        if (!r.take('T') && !r.take_blanks()) return std::nullopt;
     } else {
         r.reset(0);
     }
     const auto seconds = read_time(r);
-    return seconds && r.at_end() ? *seconds : 0;
+    return seconds && r.at_end() ? seconds : std::nullopt;
+}
+
+int32_t Time_to_Seconds(std::string_view text) {
+    // A date alone is midnight, as is any text that holds no time of day.
+    return Time_Of_Day_Seconds(text).value_or(0);
 }
 
 std::string Date_Stamp() {

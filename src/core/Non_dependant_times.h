@@ -2,6 +2,7 @@
 // Clocks and time texts of the helper module Non_dependant. The texts have fixed formats,
 // independent of the user's locale.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ std::string Display_Mill_Time(int32_t milliseconds, int16_t strip);
 // are "h:mm", "h:mm:ss" (24-hour, or 12-hour with " AM"/" PM"), a date "yyyy-mm-dd" (or
 // with "/"), and a date followed by a blank or "T" and a time. Any other text gives 0.
 int32_t Time_to_Seconds(std::string_view text);
+
+// Seconds of the day of a text that holds a time of day, read as Time_to_Seconds reads it
+// (with or without a date in front); empty for any other text, a date alone included.
+std::optional<int32_t> Time_Of_Day_Seconds(std::string_view text);
 
 // Today's date, "YYYY-MM-DD".
 std::string Date_Stamp();

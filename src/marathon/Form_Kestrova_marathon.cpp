@@ -487,12 +487,35 @@ void Form_Kestrova_marathon::Text_heat_Click(int16_t Index) {
     });
 }
 
+Marathon_Selected_Heat::Heat Form_Kestrova_marathon::Selected_Heat() const {
+    Marathon_Selected_Heat::Heat heat;
+    if (last_Selected_Heat < 1 || last_Selected_Heat > Row_Count) return heat;
+    const auto row = static_cast<std::size_t>(last_Selected_Heat - 1);
+    heat.heat = last_Selected_Heat;
+    heat.listed = file_.m_Found_Marathon_file;
+    heat.number = Text_heat[row]->text().toStdString();
+    heat.name = Text_heat_name[row]->text().toStdString();
+    // A start box the file gives no start keeps what it showed before (its design text, or
+    // a start of the list shown before a copy): no start of this heat.
+    if (file_.heat_field(last_Selected_Heat, Marathon_File::Heat_Field::heat_start)) {
+        heat.start = Text_start[row]->text().toStdString();
+    }
+    return heat;
+}
+
 void Form_Kestrova_marathon::Show_Selected_Heat_In_Settime() {
     if (last_Selected_Heat < 1 || last_Selected_Heat > Row_Count) return;
-    const auto row = static_cast<std::size_t>(last_Selected_Heat - 1);
-    auto& settime = Window_Registry::Form<Frm_Kestrova_Marathon_settime>();
-    settime.Lbl_heatID->setText(Text_heat[row]->text());
-    settime.Lbl_heatname->setText(Text_heat_name[row]->text());
+    Window_Registry::Form<Frm_Kestrova_Marathon_settime>().Show_Heat(Selected_Heat());
+}
+
+void Form_Kestrova_marathon::Settime_Follows_Table() {
+    if (auto* settime = Window_Registry::Find<Frm_Kestrova_Marathon_settime>()) {
+        settime->Show_Heat(Selected_Heat());
+    }
+}
+
+void Form_Kestrova_marathon::table_filled() {
+    Settime_Follows_Table();
 }
 
 void Form_Kestrova_marathon::Form_Click() {
@@ -518,6 +541,7 @@ void Form_Kestrova_marathon::Text_heat_Change(int16_t Index) {
         }
         file_.set_heat_field(static_cast<int16_t>(Index + 1), Marathon_File::Heat_Field::heat_num,
                              Text_heat[Index]->text().toStdString());
+        if (Index + 1 == last_Selected_Heat) Settime_Follows_Table();
     });
 }
 
@@ -534,6 +558,7 @@ void Form_Kestrova_marathon::Text_heat_name_Change(int16_t Index) {
         if (!file_.m_Found_Marathon_file) return;
         file_.set_heat_field(static_cast<int16_t>(Index + 1), Marathon_File::Heat_Field::heat_name,
                              Text_heat_name[Index]->text().toStdString());
+        if (Index + 1 == last_Selected_Heat) Settime_Follows_Table();
     });
 }
 
@@ -566,5 +591,7 @@ void Form_Kestrova_marathon::Text_start_Change(int16_t Index) {
         Save_Marathon_File();
         trap.line = 30;
         Load_Marathon_file();
+        trap.line = 40;
+        if (Index + 1 == last_Selected_Heat) Settime_Follows_Table();
     });
 }

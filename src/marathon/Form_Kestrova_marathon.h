@@ -28,6 +28,7 @@
 
 #include "core/Registered_Window.h"
 #include "marathon/Marathon_File.h"
+#include "marathon/Marathon_Selected_Heat.h"
 #include "marathon/Marathon_Table.h"
 
 class Circle_Shape;
@@ -81,8 +82,10 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
     // selection.
     int16_t last_Selected_Heat = 0;
 
-    // The set-time window's heat number and name from the heat selected last; nothing when
-    // no heat is selected.
+    // The heat selected last, as the set-time window and the viewer's readout take it.
+    Marathon_Selected_Heat::Heat Selected_Heat() const;
+    // The set-time window follows the heat selected last (its number, name and start, and
+    // the times of the field on show); nothing changes while no heat is selected.
     void Show_Selected_Heat_In_Settime();
 
     // ---- Handlers ----
@@ -123,6 +126,7 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
     void set_heat_name(int16_t row, const std::string& text) override;
     void set_start(int16_t row, const std::string& text) override;
     void set_start_italic(int16_t row, bool italic) override;
+    void table_filled() override;
 
     // ---- Controls ----
     QLineEdit* Text_racename;
@@ -164,6 +168,10 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
     int16_t row_of(const std::array<QLineEdit*, Row_Count>& column, const QObject* box) const;
     void set_box(QLineEdit& box, const std::string& text);
     void Check_Marathon();
+    // After a fill of the table or an edit of the selected row: the set-time window, when
+    // loaded, follows the selected heat, or shows none while no heat is selected, so that
+    // it never shows one heat while "Set time" stores another.
+    void Settime_Follows_Table();
 
     QWidget* client_;
     Marathon_File file_;

@@ -75,18 +75,20 @@ std::string Field_Label_Text() {
     return viewer ? viewer->Lbl_frameno->text().toStdString() : std::string();
 }
 
-// Said when a time is to be set while no heat is selected in the marathon window.
-constexpr const char* No_Heat_Selected =
-    "No heat selected! Click the heat's number in the marathon window.";
-
-// False, after saying so, while a click on the marathon window's background, its Classes
-// frame or its column heading has left no heat selected: the heat labels then name a heat
-// no longer selected, and the time labels no longer follow the field on show.
-bool Heat_Selected() {
+// The heat selected in the marathon window; none while that window is not loaded.
+Marathon_Selected_Heat::Heat Selected_Heat() {
     const auto* marathon = Window_Registry::Find<Form_Kestrova_marathon>();
-    if (!marathon || marathon->last_Selected_Heat != 0) return true;
-    platform::prompts::message_box(No_Heat_Selected);
-    return false;
+    return marathon ? marathon->Selected_Heat() : Marathon_Selected_Heat::Heat{};
+}
+
+// False, after saying why, while no time can be set for the heat selected in the marathon
+// window: none is selected (a click on the window's background, its Classes frame or its
+// column heading cleared the selection), or the heat has no start time of day. The elapsed
+// time on show is then not the heat's, and the labels may name another heat.
+bool Time_Can_Be_Set(const Marathon_Selected_Heat::Heat& heat) {
+    const auto refusal = Marathon_Selected_Heat::Refusal(heat);
+    if (refusal) platform::prompts::message_box(*refusal);
+    return !refusal;
 }
 
 int32_t Whole_Number(const std::string& text) {
@@ -254,7 +256,7 @@ void Frm_Kestrova_Marathon_settime::Command_XML_Click() {
             platform::prompts::message_box("No competitor entered!");
             return;
         }
-        if (!Heat_Selected()) return;
+        if (!Time_Can_Be_Set(Selected_Heat())) return;
         trap.line = 20;
         if (Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
             viewer && viewer->isVisible()) {
@@ -289,6 +291,23 @@ void Frm_Kestrova_Marathon_settime::Add_Marathon_XML() {
     obj_Marathon_Result.Create_Competitor_Node(
         heat, Text_kanoe_num->text().toStdString(), Without_Leading_Blanks(Label_elapsed->text()),
         "", "", Module_recording::obj_AVI().File_name(), Field_Label_Text());
+}
+
+void Frm_Kestrova_Marathon_settime::Show_Heat(const Marathon_Selected_Heat::Heat& heat) {
+    Lbl_heatID->setText(QString::fromStdString(heat.heat ? heat.number : std::string()));
+    Lbl_heatname->setText(QString::fromStdString(heat.heat ? heat.name : std::string()));
+    Label_heattime->clear();
+    Label_elapsed->clear();
+    if (!Marathon_Selected_Heat::Start_Seconds(heat)) {
+        Label_starttime->clear();
+        return;
+    }
+    Label_starttime->setText(QString::fromStdString(heat.start));
+    Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
+    const cls_AVI_handler* recording = Module_recording::obj_AVI_if_made();
+    if (viewer && viewer->item_Marathon->isChecked() && recording && recording->File_open()) {
+        Viewer_Field::Update_Marathon_Time(*viewer);
+    }
 }
 
 bool Frm_Kestrova_Marathon_settime::Override_Result() {
@@ -359,18 +378,16 @@ void Frm_Kestrova_Marathon_settime::Command_close_Click() {
 // ---- The older writers ----
 
 std::optional<Marathon_Older_Writers::Entry> Frm_Kestrova_Marathon_settime::Older_Entry() const {
-    const auto& marathon = Window_Registry::Form<Form_Kestrova_marathon>();
-    const int16_t heat = marathon.last_Selected_Heat;
-    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) return std::nullopt;
+    const Marathon_Selected_Heat::Heat heat = Selected_Heat();
+    if (!Time_Can_Be_Set(heat)) return std::nullopt;
     const Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
-    return Marathon_Older_Writers::Entry{
-        .heat_ID = marathon.Text_heat[heat - 1]->text().toStdString(),
-        .heat_name = marathon.Text_heat_name[heat - 1]->text().toStdString(),
-        .competitor = Text_kanoe_num->text().toStdString(),
-        .elapsed_time = Label_elapsed->text().toStdString(),
-        .video_file = Module_recording::obj_AVI().File_name(),
-        .video_frame = viewer ? viewer->Slider_PLAY->value() : 0,
-        .set_time = Marathon_Clock::Time_Of_Day_Text()};
+    return Marathon_Older_Writers::Entry{.heat_ID = heat.number,
+                                         .heat_name = heat.name,
+                                         .competitor = Text_kanoe_num->text().toStdString(),
+                                         .elapsed_time = Label_elapsed->text().toStdString(),
+                                         .video_file = Module_recording::obj_AVI().File_name(),
+                                         .video_frame = viewer ? viewer->Slider_PLAY->value() : 0,
+                                         .set_time = Marathon_Clock::Time_Of_Day_Text()};
 }
 
 void Frm_Kestrova_Marathon_settime::Add_Marathon_CSV_Entry() {
@@ -385,10 +402,7 @@ void Frm_Kestrova_Marathon_settime::Add_Marathon_CSV_Entry() {
             return;
         }
         const auto entry = Older_Entry();
-        if (!entry) {
-            platform::prompts::message_box(No_Heat_Selected);
-            return;
-        }
+        if (!entry) return;
         Marathon_Older_Writers::Append_Marathon_CSV_Line(
             Marathon_Older_Writers::Marathon_CSV_Line(*entry));
         if (Frm_kanot_2* viewer = Window_Registry::Find<Frm_kanot_2>();
@@ -402,10 +416,7 @@ void Frm_Kestrova_Marathon_settime::Add_Marathon_Result() {
     Error_Trap trap(Settime_Location("Add_Marathon_Result"));
     trap.run_always([&] {
         const auto entry = Older_Entry();
-        if (!entry) {
-            platform::prompts::message_box(No_Heat_Selected);
-            return;
-        }
+        if (!entry) return;
         older_xml_.Add_Marathon_Result(*entry);
     });
 }

@@ -7,8 +7,10 @@
 // "Close result file" marks the file final, moves it to a name with the date and time and
 // begins a new one.
 //
-// The heat labels are filled by the marathon window's heat click, the three time labels
-// by the viewer each time it shows a field in marathon mode.
+// The labels follow the heat selected in the marathon window: its heat ID, name and start
+// time at each heat click, fill of the marathon table and edit of the heat's row, the heat
+// time and elapsed time by the viewer each time it shows a field in marathon mode. A time
+// is set only for a heat that has a start time of day (Marathon_Selected_Heat).
 //
 // The result file lies in the data folder as "KestrovaMarathon_Temp.xml" while the race
 // runs; the window continues it at its next load, so a race survives a restart.
@@ -24,6 +26,7 @@
 
 #include "core/Registered_Window.h"
 #include "marathon/Marathon_Older_Writers.h"
+#include "marathon/Marathon_Selected_Heat.h"
 #include "results/Class_Kestrova_result_XML.h"
 
 class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
@@ -60,8 +63,13 @@ class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
     bool Override_Result();
     void Command_close_Click();
     // "Set time": the entry of the field on show for the competitor typed, unless no
-    // competitor is typed or no heat is selected in the marathon window (each says so).
+    // competitor is typed, no heat is selected in the marathon window or the selected heat
+    // has no start time of day (each says so).
     void Command_XML_Click();
+    // The heat labels show the heat, and the time labels its start and the viewer's times
+    // of the field on show (the viewer in marathon mode with a recording open), or no times
+    // while the heat has no start time of day. No heat selected: every label is emptied.
+    void Show_Heat(const Marathon_Selected_Heat::Heat& heat);
     void Form_Activate() {}
     // The older writers, which nothing calls: the entry of the marathon row selected last
     // as a line of the marathon CSV file, and as an element of the older XML result file.
@@ -100,7 +108,7 @@ class Frm_Kestrova_Marathon_settime : public Registered_Window<QWidget> {
   private:
     void make_controls();
     // The entry the older writers take: heat from the marathon row selected last, field
-    // from the play slider; none while no heat is selected.
+    // from the play slider; none, after saying why, while no time can be set for that heat.
     std::optional<Marathon_Older_Writers::Entry> Older_Entry() const;
     Marathon_Older_Writers::Marathon_Results_XML older_xml_;
     // Shows the field of that recording in the viewer, as the set-time window does: the

@@ -3,6 +3,7 @@
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/Frm_Kestrova_Marathon_settime.h"
+#include "marathon/Marathon_Selected_Heat.h"
 #include "viewer/Viewer_Marathon_Hooks.h"
 #include "viewer/Viewer_Neighbours.h"
 #include "viewer/Viewer_Open_Hooks.h"
@@ -19,13 +20,12 @@ Frm_Kestrova_Marathon_settime& settime_window() {
 }
 
 // With no heat selected (a click on the marathon window's background, its Classes frame
-// or its column heading cleared the selection) there is no start time: the readout then
-// leaves the set-time labels as they are, as for a heat not started yet.
+// or its column heading cleared the selection) there is no start time, nor for a heat not
+// started yet or one whose start box holds no time of day: the readout then leaves the
+// set-time labels as they are.
 std::string Selected_Start_Text() {
-    Form_Kestrova_marathon& marathon = marathon_window();
-    const int16_t heat = marathon.last_Selected_Heat;
-    if (heat < 1 || heat > Form_Kestrova_marathon::Row_Count) return {};
-    return marathon.Text_start[heat - 1]->text().toStdString();
+    const Marathon_Selected_Heat::Heat heat = marathon_window().Selected_Heat();
+    return Marathon_Selected_Heat::Start_Seconds(heat) ? heat.start : std::string();
 }
 
 void Show_Set_Time_Labels(const std::string& heat_time, const std::string& start_time,

@@ -163,6 +163,7 @@ void Marathon_File::Load_Form_Data() {
              [&](const std::string& text) { table_.set_race_name(text); });
     });
     told_too_long_ = std::move(too_long);
+    step([&] { table_.table_filled(); });
     if (untold.empty()) return;
     const std::string& path = Module_canoe::g_Marathon_File;
     mTrace::Trace_String("Load_Form_Data: texts too long for their boxes in " + path);

@@ -27,4 +27,8 @@ class Marathon_Table {
     virtual void set_start(int16_t row, const std::string& text) = 0;
     // The start box's style: italic while the heat does not count as running.
     virtual void set_start_italic(int16_t row, bool italic) = 0;
+
+    // Every box shows the file again (a fill is over); the window's neighbours that show a
+    // row of the table follow it.
+    virtual void table_filled() {}
 };

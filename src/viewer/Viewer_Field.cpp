@@ -139,13 +139,14 @@ void Update_Marathon_Time(Frm_kanot_2& /*form*/) {
     const Viewer_Marathon_Hooks::Hooks& marathon = Viewer_Marathon_Hooks::Current();
     if (!marathon.Selected_Start_Text) return;
     const std::string start = marathon.Selected_Start_Text();
-    // No heat selected in the marathon window, or a heat without a start time: the
+    // No heat selected in the marathon window, or a heat without a start time of day: the
     // set-time window's labels stay as they are.
-    if (start.empty()) return;
+    const std::optional<int32_t> start_seconds = Non_dependant::Time_Of_Day_Seconds(start);
+    if (!start_seconds) return;
     const cls_AVI_handler& recording = Module_recording::obj_AVI();
     int64_t heat_time = recording.Frame_time();
     if (recording.Field_To_Show() == 2) heat_time += 20;
-    const int64_t elapsed = heat_time - int64_t{Non_dependant::Time_to_Seconds(start)} * 1000;
+    const int64_t elapsed = heat_time - int64_t{*start_seconds} * 1000;
     if (marathon.Show_Set_Time_Labels) {
         marathon.Show_Set_Time_Labels(mill_time(static_cast<int32_t>(heat_time)), start,
                                       mill_time(static_cast<int32_t>(elapsed)));

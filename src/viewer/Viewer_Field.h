@@ -28,7 +28,7 @@ void Slider_PLAY_KeyDown(Frm_kanot_2& form, int16_t key_code);
 void Update_Frame_Time(Frm_kanot_2& form);
 // Marathon mode: the set-time window's heat time, start time and elapsed time of the
 // shown field from the start time of the heat selected last in the marathon window;
-// nothing while no heat is selected or that start time is empty.
+// nothing while no heat is selected or the heat has no start time of day.
 void Update_Marathon_Time(Frm_kanot_2& form);
 // Lbl_frameno := the slider's Value, at least four digits.
 void Update_frm_label(Frm_kanot_2& form);

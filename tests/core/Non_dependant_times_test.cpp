@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
 #include "platform/clock.h"
 #include "support/temp_home.h"
@@ -84,6 +85,30 @@ TEST(Time_to_Seconds, AnythingElseGivesZero) {
          {"", "abc", "8", "24:00:00", "12:60", "12:30:60", "-01:00", "08:15:00x", "13:00 PM",
           "2013-02-30 10:00", "2013-13-01", "12:30:15:10", "1.5", "09.06.2013x"}) {
         EXPECT_EQ(Time_to_Seconds(text), 0) << text;
+    }
+}
+
+// A start time the marathon readout takes an elapsed time from: a time of day in any form
+// Time_to_Seconds reads, and nothing for a date alone or any other text.
+TEST(Time_Of_Day_Seconds, ReadsATimeOfDayAndNothingElse) {
+    struct Case {
+        const char* text;
+        std::optional<int32_t> seconds;
+    };
+    for (const Case c : {
+             Case{"00:00:00", 0},
+             {"10:20:00", 37'200},
+             {"10:20 AM", 37'200},
+             {"2024-05-01 10:20:00", 37'200},
+             {"2024-05-01T10:20", 37'200},
+             {"2024-05-01", std::nullopt},
+             {"", std::nullopt},
+             {"   ", std::nullopt},
+             {"soon", std::nullopt},
+             {"25:00:00", std::nullopt},
+             {"10:20:00x", std::nullopt},
+         }) {
+        EXPECT_EQ(Time_Of_Day_Seconds(c.text), c.seconds) << c.text;
     }
 }
 

@@ -15,8 +15,10 @@
 #include "core/Window_Registry.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/frm_dualentry.h"
+#include "marathon_test_support.h"
 #include "marathon_window_test_support.h"
 #include "platform/clock.h"
+#include "platform/drive_type.h"
 #include "recording/obj_AVI.h"
 #include "results/Class_Kestrova_result_XML.h"
 #include "results/Frm_results.h"
@@ -120,7 +122,8 @@ TEST_F(Settime_Test, SetTimeWritesTheEntryAndAReloadFindsIt) {
     EXPECT_EQ(xpath(result_path(), "string(//heat[@id='17']/@name)"), "C2 Mixed");
     EXPECT_EQ(text(w.Label_num_competitors->text()), "1 entries");
 
-    // The same number in another heat is another entry.
+    // The same number in another heat is another entry (heat 9, started here).
+    marathon().Text_start[8]->setText("10:05:00");
     click_heat(8);
     set_time("12", " 1:06:00,00");
     EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "2");
@@ -392,6 +395,227 @@ TEST_F(Settime_Test, WithNoHeatSelectedFieldsAreShownAndTimesAreNotSet) {
     QTest::mouseClick(w.Command_XML, Qt::LeftButton);
     EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "1");
     EXPECT_EQ(entry("13", "video_frame"), "0003");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+// A label's text as "Set time" stores it, without its leading blanks.
+std::string stored_form(const std::string& label) {
+    return label.substr(std::min(label.find_first_not_of(' '), label.size()));
+}
+
+// What the labels of the set-time window show, heat ID to elapsed time.
+std::vector<std::string> labels_of(const Frm_Kestrova_Marathon_settime& w) {
+    return {text(w.Lbl_heatID->text()), text(w.Lbl_heatname->text()),
+            text(w.Label_starttime->text()), text(w.Label_heattime->text()),
+            text(w.Label_elapsed->text())};
+}
+
+// "Set time" and the older writers store a time only for a heat whose start box holds a
+// time of day, from which the viewer takes the elapsed time. For a heat without one they
+// say so and write nothing, and the set-time window shows the heat with no times, also
+// when the viewer shows another field; the heat selected before keeps its times to
+// itself. A start the viewer reads, in any of its forms, is stored with the elapsed time
+// on show.
+TEST_F(Settime_Test, ATimeIsSetOnlyForAHeatWithAStartTimeOfDay) {
+    const std::string no_start =
+        "Heat 18 has no start time! Start it in the marathon window first.";
+    const auto unreadable = [](const std::string& start) {
+        return "Heat 18 has no start time that can be read: \"" + start +
+               "\" is not a time of day! Correct it in the marathon window first.";
+    };
+    struct Case {
+        std::string start;    // typed into heat 8's start box
+        std::string refusal;  // empty: the time is stored
+    };
+    const std::vector<Case> cases = {
+        {"", no_start},
+        {"   ", no_start},
+        {"soon", unreadable("soon")},
+        {"25:00:00", unreadable("25:00:00")},
+        {"10:20:00x", unreadable("10:20:00x")},
+        {"2024-05-01", unreadable("2024-05-01")},
+        {"10:20:00", ""},
+        {"2024-05-01 10:20:00", ""},
+        {"10:20 AM", ""},
+    };
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    const std::string heat_7_elapsed = text(w.Label_elapsed->text());
+    marathon().Text_heat[7]->setText("18");
+    marathon().Text_heat_name[7]->setText("K1 Junior");
+
+    int stored = 0;
+    std::vector<std::string> elapsed_stored;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("start \"" + c.start + "\"");
+        const std::string competitor = std::to_string(201 + i);
+        // Heat 7, started, is on show before heat 8 is clicked.
+        click_heat(6);
+        EXPECT_EQ(text(w.Label_starttime->text()), "10:00:00");
+        marathon().Text_start[7]->setText(QString::fromStdString(c.start));
+        click_heat(7);
+        EXPECT_EQ(text(w.Lbl_heatID->text()), "18");
+        EXPECT_EQ(text(w.Lbl_heatname->text()), "K1 Junior");
+        w.Text_kanoe_num->setText(QString::fromStdString(competitor));
+        if (!c.refusal.empty()) {
+            QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Right);
+            QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Left);
+            EXPECT_EQ(labels_of(w), (std::vector<std::string>{"18", "K1 Junior", "", "", ""}));
+            for (int answer = 0; answer < 3; ++answer) prompts->answer_message(Answer::OK);
+            QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            w.Add_Marathon_CSV_Entry();
+            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            w.Add_Marathon_Result();
+            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            EXPECT_EQ(xpath(result_path(), "count(//competitor)"), std::to_string(stored));
+            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.csv"));
+            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.xml"));
+            continue;
+        }
+        EXPECT_EQ(text(w.Label_starttime->text()), c.start);
+        const std::string on_show = text(w.Label_elapsed->text());
+        EXPECT_NE(on_show, "");
+        EXPECT_NE(on_show, heat_7_elapsed);
+        QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+        EXPECT_EQ(xpath(result_path(), "count(//competitor)"), std::to_string(++stored));
+        const std::string elapsed =
+            xpath(result_path(),
+                  "string(//result[@id='18']/competitor[@nbr='" + competitor + "']/elapsed_time)");
+        EXPECT_EQ(elapsed, stored_form(on_show));
+        elapsed_stored.push_back(elapsed);
+    }
+    // The three forms of one start give one elapsed time.
+    ASSERT_EQ(elapsed_stored.size(), 3u);
+    EXPECT_EQ(elapsed_stored[1], elapsed_stored[0]);
+    EXPECT_EQ(elapsed_stored[2], elapsed_stored[0]);
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+// Whatever fills the marathon table again (a front-office copy, Create marathon file, a
+// start) leaves the set-time window showing the selected row: its heat ID, name and start,
+// and the times of the field on show once the heat has a start; no times before, and no
+// heat at all while none is selected. "Set time" stores what the window shows.
+TEST_F(Settime_Test, AfterTheTableIsFilledAgainTheWindowShowsTheSelectedRow) {
+    const auto fo_folder = home() / "front office";
+    std::filesystem::create_directories(fo_folder);
+    Non_dependant::Write_Ini_Value("Canoe", "fo_data_folder", fo_folder.string() + "/",
+                                   Module_vek_Globals::g_Ini_Path);
+    platform::drive_type::use_fake([](const std::string&) { return platform::drive_type::Fixed; });
+    // The front office's start list: heat 7 is heat 23 "Long race K3", started, or with no
+    // start element at all (its start box then keeps the start it showed).
+    const auto front_office_list = [&](const std::optional<std::string>& start) {
+        std::string bytes = marathon_test::new_file_bytes("Front 7");
+        bytes = marathon_test::with_field(bytes, 7, "heat_num", "23");
+        bytes = marathon_test::with_field(bytes, 7, "heat_name", "Long race K3");
+        if (start) {
+            bytes = marathon_test::with_field(bytes, 7, "heat_start", *start);
+        } else {
+            const std::size_t heat_7 = bytes.find("<heat id=\"7\">");
+            bytes.erase(bytes.find("<heat_start/>", heat_7), std::string("<heat_start/>").size());
+        }
+        test_support::write_file(fo_folder / "marathon.xml", bytes);
+    };
+    const auto set_time_for = [&](const std::string& competitor) {
+        settime().Text_kanoe_num->setText(QString::fromStdString(competitor));
+        QTest::mouseClick(settime().Command_XML, Qt::LeftButton);
+    };
+    const auto count = [&] { return xpath(result_path(), "count(//competitor)"); };
+
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    EXPECT_EQ(labels_of(w)[2], "10:00:00");
+    Form_Kestrova_marathon& list = marathon();
+    QTest::mouseClick(list.Label_fodf_status, Qt::LeftButton);
+
+    {
+        SCOPED_TRACE("a front-office copy brings heat 23, not started");
+        front_office_list(std::nullopt);
+        prompts->answer_message(Answer::Yes);  // replace the starts made here
+        prompts->answer_message(Answer::OK);   // copied
+        list.item_copy_xml->trigger();
+        EXPECT_EQ(text(list.Text_start[6]->text()), "10:00:00");
+        EXPECT_EQ(labels_of(w), (std::vector<std::string>{"23", "Long race K3", "", "", ""}));
+        QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Right);
+        EXPECT_EQ(labels_of(w)[4], "");
+        prompts->answer_message(Answer::OK);
+        set_time_for("203");
+        EXPECT_EQ(prompts->messages_shown().back(),
+                  "Heat 23 has no start time! Start it in the marathon window first.");
+        EXPECT_EQ(count(), "0");
+    }
+    {
+        SCOPED_TRACE("the next copy brings its start");
+        front_office_list("10:08:55");
+        prompts->answer_message(Answer::OK);  // copied
+        list.item_copy_xml->trigger();
+        const std::vector<std::string> shown = labels_of(w);
+        EXPECT_EQ(shown[0], "23");
+        EXPECT_EQ(shown[2], "10:08:55");
+        EXPECT_NE(shown[4], "");
+        set_time_for("206");
+        EXPECT_EQ(count(), "1");
+        EXPECT_EQ(xpath(result_path(), "string(//heat[@id='23']/@start_time)"), "10:08:55");
+        EXPECT_EQ(xpath(result_path(), "string(//result[@id='23']/competitor/elapsed_time)"),
+                  stored_form(shown[4]));
+    }
+    {
+        SCOPED_TRACE("Create marathon file: no heat numbered or started");
+        list.item_create_marathon_file->trigger();
+        EXPECT_EQ(labels_of(w), (std::vector<std::string>{"", "", "", "", ""}));
+        prompts->answer_message(Answer::OK);
+        set_time_for("204");
+        EXPECT_EQ(prompts->messages_shown().back(),
+                  "Heat 7 has no start time! Start it in the marathon window first.");
+        EXPECT_EQ(count(), "1");
+    }
+    {
+        SCOPED_TRACE("the selected heat numbered and started");
+        list.Text_heat[6]->setText("31");
+        EXPECT_EQ(labels_of(w)[0], "31");
+        list.Cmd_start->click();
+        const std::vector<std::string> shown = labels_of(w);
+        EXPECT_EQ(shown[2], "10:15:00");
+        EXPECT_NE(shown[4], "");
+        set_time_for("207");
+        EXPECT_EQ(count(), "2");
+        EXPECT_EQ(xpath(result_path(), "string(//heat[@id='31']/@start_time)"), "10:15:00");
+    }
+    {
+        SCOPED_TRACE("a start with no heat selected");
+        QTest::mouseClick(list.Label_heats, Qt::LeftButton);
+        list.Cmd_start->click();
+        EXPECT_EQ(labels_of(w), (std::vector<std::string>{"", "", "", "", ""}));
+        prompts->answer_message(Answer::OK);
+        set_time_for("205");
+        EXPECT_EQ(prompts->messages_shown().back(),
+                  "No heat selected! Click the heat's number in the marathon window.");
+        EXPECT_EQ(count(), "2");
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+// Without a marathon file the table shows its design texts, not heats: no time is set.
+TEST_F(Settime_Test, WithoutAMarathonFileNoTimeIsSet) {
+    std::filesystem::remove(marathon_path());
+    prompts->answer_message(Answer::OK);  // no marathon file
+    prompts->answer_message(Answer::OK);  // a new result file
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    EXPECT_EQ(labels_of(w), (std::vector<std::string>{"", "", "", "", ""}));
+    prompts->answer_message(Answer::OK);
+    w.Text_kanoe_num->setText("12");
+    QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+    EXPECT_EQ(prompts->messages_shown().back(),
+              "No marathon file! Create one or copy the front office's in the marathon window "
+              "first.");
+    EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "0");
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(prompts->all_answers_used());
 }

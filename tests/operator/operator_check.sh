@@ -1271,6 +1271,51 @@ case_marathon_beside_capture() {
   capture_heat_by_hand 2 3
 }
 
+# has_entry <competitor>: the marathon result file holds an entry for the competitor.
+marathon_results() { echo "$HOME/Kestrova_Data/KestrovaMarathon_Temp.xml"; }
+has_entry() { grep -Eq "<competitor nbr=[\"']$1[\"']" "$(marathon_results)"; }
+
+# settime_competitor <number>: the competitor's number typed into the set-time window's box
+# in place of the one there, and "Set time" pressed (places in twips in the window's content).
+settime_competitor() {
+  click_in "$settime" $(px $((3360 + 120 + 500))) $(px $((2160 + 360 + 200)))
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type "$1"
+  click_in "$settime" $(px $((3600 + 600))) $(px $((840 + 250)))
+}
+
+# Set time needs a started heat. Started with View recordings on a start list where heat 1
+# has started and heat 2 has not: a click on heat 2's number and "Set time" for competitor
+# 201 is answered with a message and the result file holds no entry for 201; heat 1, clicked
+# next, takes competitor 202.
+case_settime_needs_a_started_heat() {
+  write_marathon_file
+  # Heat 1 (the first heat of the file) started at 10:00:00.
+  sed -i '0,/<heat_start\/>/s//<heat_start>10:00:00<\/heat_start>/' "$(marathon_file)"
+  marathon_heat_started 1 || fail "heat 1 of the start list is not started"
+  marathon_heat_started 2 && fail "heat 2 of the start list is started"
+  start_program
+  start_viewing
+  menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "$message_title" Return # a new marathon result file was made
+  local marathon settime
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  settime=$(wait_window "Kestrova Marathon set time") || exit 1
+  [ -f "$(marathon_results)" ] || fail "no marathon result file"
+
+  click_control "$marathon" 120 $((1320 + 720 + 360)) 615 360 # heat 2's number
+  settime_competitor 201
+  answer_box "$message_title" Return # heat 2 has no start time
+  ! has_entry 201 || fail "Set time stored competitor 201 under heat 2, which has not started"
+
+  click_control "$marathon" 120 $((1320 + 720)) 615 360 # heat 1's number
+  settime_competitor 202
+  wait_for 10 "Set time stored no entry for competitor 202 of the started heat 1" has_entry 202
+  ! has_entry 201 || fail "competitor 201 was stored after all"
+  has_no_window "$message_title" || fail "Set time for the started heat showed a message"
+  [ ! -s "$HOME/.local/share/Kestrova/errlog.txt" ] || fail "the error log holds: $(tr -d '\r' <"$HOME/.local/share/Kestrova/errlog.txt")"
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -1298,6 +1343,7 @@ all_cases=(
   leaving_marathon_in_capture_mode
   folder_dialog_over_settime
   marathon_beside_capture
+  settime_needs_a_started_heat
 )
 
 start_display() {
