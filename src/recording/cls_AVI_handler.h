@@ -803,13 +803,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // than the file counts.
     void Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared_total);
     // Settles the offset base of idx1 by its first video entry that can lie in the file.
-    void Settle_Index_Base();
+    void Settle_Index_Base(int64_t file_length);
     // Drops the video entries of idx1 whose chunk lies beyond the end of the file (and
     // the text entries beside them), counting them.
-    void Drop_Entries_Beyond_File();
-    bool Holds_Frame_Id(int64_t position_from_0);
-    // The chunk of the entry, its header at the position (from 0), lies whole in the file.
-    bool Chunk_In_File(int64_t position_from_0, const cls_IDX& entry) const;
+    void Drop_Entries_Beyond_File(int64_t file_length);
+    bool Holds_Frame_Id(int64_t position_from_0, int64_t file_length);
+    // The chunk of the entry, its header at the position (from 0), lies whole in a file of
+    // that length.
+    static bool Chunk_In_File(int64_t position_from_0, const cls_IDX& entry, int64_t file_length);
     int64_t VOA3_Name_Position(int16_t channel);
     void Read_AVI_Frame(int32_t frame);
     void Read_Raw_DV_Frame(int32_t frame);

@@ -57,11 +57,13 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         return false;
     }
 
-    // The whole index is read in one pass; a failing step is skipped.
+    // The whole index is read in one pass; a failing step is skipped. The file's length is
+    // asked of the system once: every entry is checked against it.
     std::vector<uint8_t> entries;
+    int64_t length = 0;
     try {
         Binary_File& file = st_.rec.file;
-        const int64_t length = file.length();
+        length = file.length();
         int64_t position = avi.m_idx1_Pos;
         if (position == 0) position = (st_.m_AVI_Info ? st_.m_AVI_Info->IndexOffset() : 0) + 1;
         std::array<uint8_t, 8> header{};
@@ -109,12 +111,12 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         return false;
     }
     try {
-        Settle_Index_Base();
+        Settle_Index_Base(length);
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, offset base not settled");
     }
     try {
-        Drop_Entries_Beyond_File();
+        Drop_Entries_Beyond_File(length);
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, entries not checked against the file");
     }
@@ -123,30 +125,31 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     return true;
 }
 
-bool cls_AVI_handler::Holds_Frame_Id(int64_t position_from_0) {
+bool cls_AVI_handler::Holds_Frame_Id(int64_t position_from_0, int64_t file_length) {
     Binary_File& file = st_.rec.file;
-    if (position_from_0 < 0 || position_from_0 + 4 > file.length()) return false;
+    if (position_from_0 < 0 || position_from_0 + 4 > file_length) return false;
     std::array<char, 4> id{};
     file.read_at(position_from_0 + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
     return std::string_view("00db00dc01db00__").find(std::string_view(id.data(), id.size())) !=
            std::string_view::npos;
 }
 
-bool cls_AVI_handler::Chunk_In_File(int64_t position_from_0, const cls_IDX& entry) const {
+bool cls_AVI_handler::Chunk_In_File(int64_t position_from_0, const cls_IDX& entry,
+                                    int64_t file_length) {
     return position_from_0 >= 0 &&
-           position_from_0 + Chunk_Header_Size + int64_t{entry.dwChunkLength} <=
-               st_.rec.file.length();
+           position_from_0 + Chunk_Header_Size + int64_t{entry.dwChunkLength} <= file_length;
 }
 
-void cls_AVI_handler::Settle_Index_Base() {
+void cls_AVI_handler::Settle_Index_Base(int64_t file_length) {
     Avi_Container_State& avi = st_.rec.avi;
     // The base is settled by the first video entry whose chunk can lie in the file. Of
     // the candidates below the offset alone is the smallest: an entry whose chunk lies
     // beyond the end even there (its frame lost from a file cut short, its offset written
     // wrong) settles nothing.
-    const auto first = std::find_if(
-        avi.m_Index_Video.begin(), avi.m_Index_Video.end(),
-        [&](const cls_IDX& entry) { return Chunk_In_File(entry.dwChunkOffset, entry); });
+    const auto first =
+        std::find_if(avi.m_Index_Video.begin(), avi.m_Index_Video.end(), [&](const cls_IDX& entry) {
+            return Chunk_In_File(entry.dwChunkOffset, entry, file_length);
+        });
     if (first == avi.m_Index_Video.end()) {
         mTrace::Trace("*Get_AVI_indexes, no entry within the file");
         return;
@@ -156,19 +159,19 @@ void cls_AVI_handler::Settle_Index_Base() {
     avi.m_First_Chunk_Offset = first->dwChunkOffset;
     if (avi.m_iavs) {
         avi.m_Chunk_Pos = movi + o + 4;
-        if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
+        if (Holds_Frame_Id(avi.m_Chunk_Pos, file_length)) {
             avi.m_Index_Movi4 = true;
             return;
         }
     }
     avi.m_Chunk_Pos = movi + o;
-    if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
+    if (Holds_Frame_Id(avi.m_Chunk_Pos, file_length)) {
         avi.m_Index_Relative = true;
         avi.m_Index_Found = true;
         return;
     }
     avi.m_Chunk_Pos = o;
-    if (Holds_Frame_Id(avi.m_Chunk_Pos)) {
+    if (Holds_Frame_Id(avi.m_Chunk_Pos, file_length)) {
         avi.m_Index_Relative = false;
         avi.m_Index_Found = true;
         return;
@@ -176,13 +179,14 @@ void cls_AVI_handler::Settle_Index_Base() {
     mTrace::Trace("*Get_AVI_indexes, end");
 }
 
-void cls_AVI_handler::Drop_Entries_Beyond_File() {
+void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
     Avi_Container_State& avi = st_.rec.avi;
     std::vector<cls_IDX>& video = avi.m_Index_Video;
     std::vector<cls_IDX>& text = avi.m_Index_Stream2;
     const bool settled = avi.m_Index_Found || avi.m_Index_Movi4;
     const auto beyond = [&](const cls_IDX& entry) {
-        return !Chunk_In_File(settled ? Index_Chunk_Position(entry) : entry.dwChunkOffset, entry);
+        return !Chunk_In_File(settled ? Index_Chunk_Position(entry) : entry.dwChunkOffset, entry,
+                              file_length);
     };
     // Without a base only an index that lies beyond the end whatever the base is known
     // to name lost frames: all of them. Any other index that settles no base matches

@@ -128,7 +128,7 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     if (Has_Text_Stream() && frame <= avi.m_Index_Stream2_Count) {
         const cls_IDX& text = Text_Entry(frame);
         // A text chunk the file does not hold leaves the frame read without a text.
-        const bool held = Chunk_In_File(Index_Chunk_Position(text), text);
+        const bool held = Chunk_In_File(Index_Chunk_Position(text), text, rec.file.length());
         rec.read.m_Text_Pos = held ? Text_Data_Position(text) : 0;
         rec.read.m_Text_Length =
             held ? static_cast<int32_t>(std::min<uint32_t>(text.dwChunkLength, INT32_MAX)) : 0;
