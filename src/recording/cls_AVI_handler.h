@@ -344,8 +344,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Parse_Chunks();
     void read_AVI_XML_string();
     // Reads the idx1 index; False (and a message, unless the index is of no usable size)
-    // when it holds no video entry.
-    bool Get_AVI_indexes(const std::string& path);
+    // when it holds no video entry, or when the file holds no frame where it points (then
+    // without the message when another index of the file serves it).
+    bool Get_AVI_indexes(const std::string& path, bool other_index_serves = false);
     void Read_Headers();
     bool Read_OpenDML_Index();
     std::span<const uint8_t> get_AVI_strh() const { return st_.rec.avi.m_AVI_Headers.strh_data; }
@@ -761,12 +762,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Check_Appended_Frame(std::span<const uint8_t> frame);
 
     // Where an AVI frame's chunk lies: the frame (bounded by the idx1 count), its chunk
-    // header's position from 0 and its data length, by the idx1 index or else the OpenDML
-    // one; a frame without an entry fails.
+    // header's position from 0, its data length and the stream number its chunk id
+    // begins with, by the idx1 index or else the OpenDML one; a frame without an entry
+    // fails.
     struct AVI_Chunk_Place {
         int32_t frame = 0;
         int64_t position = 0;
         int32_t length = 0;
+        std::array<char, 2> stream{'0', '0'};
     };
     AVI_Chunk_Place AVI_Chunk_Of(int32_t frame) const;
     // The frame's codec data, read into `bytes` without touching the frame read last or
@@ -791,9 +794,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // What the OpenDML indexes (the video stream's super index "indx" and the standard
     // indexes it names) say of the frames.
     struct OpenDML_Frames {
-        std::vector<OpenDML_Entry> frames;  // the chunks the file holds whole, in order
-        int32_t beyond_file = 0;            // frames they name beyond the end of the file
-        int64_t total_frames = 0;           // "dmlh": frames of the whole file; 0 when absent
+        std::vector<OpenDML_Entry> frames;     // the chunks the file holds whole, in order
+        int32_t beyond_file = 0;               // frames they name beyond the end of the file
+        int64_t total_frames = 0;              // "dmlh": frames of the whole file; 0 when absent
+        std::array<char, 2> stream{'0', '0'};  // the stream number their chunk ids begin with
         bool found() const { return !frames.empty() || beyond_file > 0; }
     };
     OpenDML_Frames Read_OpenDML_Indexes();
@@ -802,8 +806,11 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // frames it names beyond the end of the file, and says when it names fewer frames
     // than the file counts.
     void Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared_total);
-    // Settles the offset base of idx1 by its first video entry that can lie in the file.
-    void Settle_Index_Base(int64_t file_length);
+    // Settles the offset base of idx1 by its first video entry that holds a frame id at
+    // one of its candidate places; False when none does.
+    bool Settle_Index_Base(int64_t file_length);
+    // Every video entry of idx1 lies beyond the end of the file, whatever the base is.
+    bool All_Entries_Beyond_File(int64_t file_length) const;
     // Drops the video entries of idx1 whose chunk lies beyond the end of the file (and
     // the text entries beside them), counting them.
     void Drop_Entries_Beyond_File(int64_t file_length);

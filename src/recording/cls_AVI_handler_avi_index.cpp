@@ -45,7 +45,7 @@ std::vector<uint8_t> Read_Chunk_Data(Binary_File& file, std::span<const uint8_t>
 
 }  // namespace
 
-bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
+bool cls_AVI_handler::Get_AVI_indexes(const std::string& path, bool other_index_serves) {
     mTrace::Trace("*Get_AVI_indexes");
     Avi_Container_State& avi = st_.rec.avi;
     avi.m_Index_Video.clear();
@@ -110,10 +110,26 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
                                        "  found no AVI index! ");
         return false;
     }
+    bool settled = false;
     try {
-        Settle_Index_Base(length);
+        settled = Settle_Index_Base(length);
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, offset base not settled");
+    }
+    // An index that settles no base names no frame of the file. Only one that lies beyond
+    // the end whatever the base is (a file that holds none of its frames) opens, with all
+    // of them missing; any other points where the file holds no frame and is refused.
+    if (!settled && !All_Entries_Beyond_File(length)) {
+        mTrace::Trace("*Get_AVI_indexes, no frame where the index points");
+        avi.m_Index_Video.clear();
+        avi.m_Index_Stream2.clear();
+        avi.m_Index_Count = 0;
+        avi.m_Index_Stream2_Count = 0;
+        if (!other_index_serves) {
+            platform::prompts::message_box("File: " + path + Module_vek_Globals::g_Program_Name +
+                                           "  found no frame where its AVI index points! ");
+        }
+        return false;
     }
     try {
         Drop_Entries_Beyond_File(length);
@@ -140,43 +156,40 @@ bool cls_AVI_handler::Chunk_In_File(int64_t position_from_0, const cls_IDX& entr
            position_from_0 + Chunk_Header_Size + int64_t{entry.dwChunkLength} <= file_length;
 }
 
-void cls_AVI_handler::Settle_Index_Base(int64_t file_length) {
+bool cls_AVI_handler::Settle_Index_Base(int64_t file_length) {
     Avi_Container_State& avi = st_.rec.avi;
-    // The base is settled by the first video entry whose chunk can lie in the file. Of
-    // the candidates below the offset alone is the smallest: an entry whose chunk lies
-    // beyond the end even there (its frame lost from a file cut short, its offset written
-    // wrong) settles nothing.
-    const auto first =
-        std::find_if(avi.m_Index_Video.begin(), avi.m_Index_Video.end(), [&](const cls_IDX& entry) {
-            return Chunk_In_File(entry.dwChunkOffset, entry, file_length);
-        });
-    if (first == avi.m_Index_Video.end()) {
-        mTrace::Trace("*Get_AVI_indexes, no entry within the file");
-        return;
-    }
-    const int64_t o = first->dwChunkOffset;
     const int64_t movi = avi.m_Movie_Offset;
-    avi.m_First_Chunk_Offset = first->dwChunkOffset;
-    if (avi.m_iavs) {
-        avi.m_Chunk_Pos = movi + o + 4;
-        if (Holds_Frame_Id(avi.m_Chunk_Pos, file_length)) {
+    // The base is settled by the first video entry whose chunk holds a frame id at one of
+    // its candidate places. An entry that settles nothing (its frame lost from a file cut
+    // short, its offset written wrong, pointing at another chunk) hands on to the next.
+    for (const cls_IDX& entry : avi.m_Index_Video) {
+        const int64_t o = entry.dwChunkOffset;
+        if (avi.m_iavs && Holds_Frame_Id(movi + o + 4, file_length)) {
+            avi.m_First_Chunk_Offset = entry.dwChunkOffset;
+            avi.m_Chunk_Pos = movi + o + 4;
             avi.m_Index_Movi4 = true;
-            return;
+            return true;
+        }
+        for (const bool relative : {true, false}) {
+            const int64_t candidate = relative ? movi + o : o;
+            if (!Holds_Frame_Id(candidate, file_length)) continue;
+            avi.m_First_Chunk_Offset = entry.dwChunkOffset;
+            avi.m_Chunk_Pos = candidate;
+            avi.m_Index_Relative = relative;
+            avi.m_Index_Found = true;
+            return true;
         }
     }
-    avi.m_Chunk_Pos = movi + o;
-    if (Holds_Frame_Id(avi.m_Chunk_Pos, file_length)) {
-        avi.m_Index_Relative = true;
-        avi.m_Index_Found = true;
-        return;
-    }
-    avi.m_Chunk_Pos = o;
-    if (Holds_Frame_Id(avi.m_Chunk_Pos, file_length)) {
-        avi.m_Index_Relative = false;
-        avi.m_Index_Found = true;
-        return;
-    }
     mTrace::Trace("*Get_AVI_indexes, end");
+    return false;
+}
+
+bool cls_AVI_handler::All_Entries_Beyond_File(int64_t file_length) const {
+    // Of the candidate places the offset alone is the smallest.
+    const std::vector<cls_IDX>& video = st_.rec.avi.m_Index_Video;
+    return std::none_of(video.begin(), video.end(), [&](const cls_IDX& entry) {
+        return Chunk_In_File(entry.dwChunkOffset, entry, file_length);
+    });
 }
 
 void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
@@ -184,14 +197,11 @@ void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
     std::vector<cls_IDX>& video = avi.m_Index_Video;
     std::vector<cls_IDX>& text = avi.m_Index_Stream2;
     const bool settled = avi.m_Index_Found || avi.m_Index_Movi4;
+    // Without a base the index lies beyond the end whatever the base is: all its frames.
     const auto beyond = [&](const cls_IDX& entry) {
         return !Chunk_In_File(settled ? Index_Chunk_Position(entry) : entry.dwChunkOffset, entry,
                               file_length);
     };
-    // Without a base only an index that lies beyond the end whatever the base is known
-    // to name lost frames: all of them. Any other index that settles no base matches
-    // nothing in the file and is left as it is.
-    if (!settled && !std::all_of(video.begin(), video.end(), beyond)) return;
 
     // The text entry of a frame stands at the frame's place in its own index: it goes
     // with its frame, so that every frame kept keeps its text.

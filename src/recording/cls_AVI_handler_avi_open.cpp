@@ -52,6 +52,7 @@ void cls_AVI_handler::Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared
         mTrace::Trace("*OF10 frames from the OpenDML index", odml_reached, avi.m_Index_Count);
         avi.m_OpenDML_Index = std::move(opendml.frames);
         avi.m_OpenDML_Base = 0;
+        avi.m_OpenDML_Stream = opendml.stream;
         // The frame reader takes the OpenDML index when idx1 is not settled.
         avi.m_Index_Found = false;
         avi.m_Index_Movi4 = false;
@@ -149,7 +150,8 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     const int64_t declared_total =
         opendml.total_frames > 0 ? opendml.total_frames : int64_t{info.NumFrames()};
     const bool has_idx1 = rec.avi.m_idx1_Pos != 0 || info.IndexOffset() != 0;
-    if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path) && !opendml.found()) {
+    if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path, opendml.found()) &&
+        !opendml.found()) {
         mTrace::Trace("*OF5");
         return false;
     }

@@ -200,6 +200,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             return result;
         }
         const std::string chunk_id(reinterpret_cast<const char*>(super.data()) + 8, 4);
+        result.stream = {chunk_id[0], chunk_id[1]};
         const int64_t in_use = le32_at(super, 4);
         const int64_t held =
             (static_cast<int64_t>(super.size()) - Index_Head_Size) / Super_Entry_Size;

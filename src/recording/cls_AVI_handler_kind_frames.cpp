@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "core/Module_vek_Globals.h"
+#include "core/mTrace.h"
 #include "core/vb_conversions.h"
+#include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/Module_dependant_frame_start.h"
 #include "recording/cls_AVI_handler.h"
@@ -27,6 +29,15 @@ void Require_In_File(const Binary_File& file, int64_t position, int64_t count) {
         platform::raise_error(err::Input_past_end_of_file,
                               "The frame lies outside the recording file");
     }
+}
+
+// The chunk header holds the id of a frame of the stream: its two digits, then "db",
+// "dc" or "__".
+bool Is_Frame_Chunk_Of(std::span<const uint8_t> header, std::array<char, 2> stream) {
+    const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
+    const std::string_view kind = id.substr(2);
+    return id[0] == stream[0] && id[1] == stream[1] &&
+           (kind == "db" || kind == "dc" || kind == "__");
 }
 
 void Check_Frame_Start(std::span<const uint8_t> frame) {
@@ -91,8 +102,10 @@ cls_AVI_handler::AVI_Chunk_Place cls_AVI_handler::AVI_Chunk_Of(int32_t frame) co
         frame = std::min(frame, avi.m_Index_Count);
         Require_Frame(frame);
         const cls_IDX& entry = avi.m_Index_Video[static_cast<std::size_t>(frame - 1)];
-        return {frame, Index_Chunk_Position(entry),
-                static_cast<int32_t>(std::min<uint32_t>(entry.dwChunkLength, INT32_MAX))};
+        return {frame,
+                Index_Chunk_Position(entry),
+                static_cast<int32_t>(std::min<uint32_t>(entry.dwChunkLength, INT32_MAX)),
+                {entry.ckid[0], entry.ckid[1]}};
     }
     Require_Frame(frame);
     if (static_cast<std::size_t>(frame) > avi.m_OpenDML_Index.size()) {
@@ -100,7 +113,7 @@ cls_AVI_handler::AVI_Chunk_Place cls_AVI_handler::AVI_Chunk_Of(int32_t frame) co
     }
     const OpenDML_Entry& entry = avi.m_OpenDML_Index[static_cast<std::size_t>(frame - 1)];
     return {frame, int64_t{entry.offset} + avi.m_OpenDML_Base,
-            static_cast<int32_t>(std::min<uint32_t>(entry.size, INT32_MAX))};
+            static_cast<int32_t>(std::min<uint32_t>(entry.size, INT32_MAX)), avi.m_OpenDML_Stream};
 }
 
 void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
@@ -117,6 +130,17 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     std::vector<uint8_t>& buffer = rec.read.m_Chunk_Buffer;
     buffer.resize(static_cast<std::size_t>(Chunk_Header_Size + length));
     rec.file.read_at(chunk_position + 1, buffer);
+    // An entry written wrong points at another chunk, or at no chunk at all: its frame is
+    // told as unreadable, and the frame read before stays.
+    if (!Is_Frame_Chunk_Of(buffer, place.stream)) {
+        mTrace::Trace("*Read_Frame no frame chunk where the index points, frame ", frame,
+                      chunk_position);
+        platform::prompts::message_box("Frame " + std::to_string(frame) +
+                                       " cannot be read: the file holds no frame where its "
+                                       "index points! " +
+                                       st_.File_name);
+        return;
+    }
     rec.read.m_Chunk_File_Pos = chunk_position + 1;  // where a rewrite puts the chunk back
     rec.m_Frame_Size = length;
     st_.m_bmi.biSizeImage = length;

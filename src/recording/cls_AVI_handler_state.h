@@ -96,6 +96,7 @@ struct Avi_Container_State {
     bool m_iavs = false;         // a type-1 DV file
     std::vector<OpenDML_Entry> m_OpenDML_Index;
     int32_t m_OpenDML_Base = 0;
+    std::array<char, 2> m_OpenDML_Stream{'0', '0'};  // stream number of the chunks it lists
 };
 
 // The old single-file recording's and the raw DV file's part of an open recording.

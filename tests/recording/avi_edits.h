@@ -17,6 +17,7 @@ struct Avi_Layout {
     std::vector<std::size_t> video_chunks;   // the "00dc" chunk headers, in order
     std::size_t idx1 = 0;                    // the idx1 chunk header
     std::vector<std::size_t> video_entries;  // its "00dc" entries, in order
+    std::vector<std::size_t> audio_entries;  // its "01wb" entries, in order
 };
 
 inline uint32_t avi_u32(const std::string& bytes, std::size_t at) {
@@ -47,6 +48,7 @@ inline Avi_Layout avi_layout(const std::string& bytes) {
     const std::size_t idx1_end = layout.idx1 + 8 + avi_u32(bytes, layout.idx1 + 4);
     for (std::size_t at = layout.idx1 + 8; at + 16 <= idx1_end; at += 16) {
         if (bytes.compare(at, 4, "00dc") == 0) layout.video_entries.push_back(at);
+        if (bytes.compare(at, 4, "01wb") == 0) layout.audio_entries.push_back(at);
     }
     return layout;
 }
@@ -63,6 +65,11 @@ inline std::string avi_cut_short(const std::string& whole, std::size_t kept) {
                   riff_builder::le32(static_cast<uint32_t>(cut - layout.movi_list - 8)));
     bytes.replace(4, 4, riff_builder::le32(static_cast<uint32_t>(bytes.size() - 8)));
     return bytes;
+}
+
+// The offset the idx1 entry of frame `frame` (from 1) gives for its chunk.
+inline uint32_t avi_entry_offset(const std::string& bytes, std::size_t frame) {
+    return avi_u32(bytes, avi_layout(bytes).video_entries.at(frame - 1) + 8);
 }
 
 // The file with the idx1 entry of frame `frame` (from 1) giving `offset` for its chunk.

@@ -1,7 +1,8 @@
 // An AVI recording whose index names frames beyond the end of its file, opened in the
 // viewer as the program builds it: the viewer says how many frames are missing, as for
 // an own container cut short, and shows every frame the file holds with its own picture;
-// a file that holds none of its frames is refused.
+// a file that holds none of its frames is refused. An index entry that points at no frame
+// is told when its frame is shown; an index that points at no frame at all is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -78,6 +79,67 @@ TEST_F(Avi_Index_Test, FileThatHoldsNoneOfItsFramesIsRefused) {
         prompts->messages_shown(),
         (std::vector<std::string>{"The recording is cut short: 10 of its 10 frames are missing.",
                                   "No video frames in this file!"}));
+    EXPECT_FALSE(Module_recording::obj_AVI().File_open());
+    EXPECT_EQ(form.m_Viewer_File, "");
+    EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
+    EXPECT_TRUE(form.Picture_large->Picture().isNull());
+    EXPECT_TRUE(reports.empty());
+}
+
+// An idx1 entry that points at no frame chunk (here: the first, at an audio chunk): the
+// viewer opens the recording, says so when it comes to that frame, and shows every other
+// frame at its own place.
+TEST_F(Avi_Index_Test, EntryAtNoFrameIsToldAndEveryOtherFrameShowsAtItsPlace) {
+    const std::string whole = made_by_ffmpeg();
+    const std::string original = (home() / "original.avi").string();
+    const std::string wrong = (home() / "wrong.avi").string();
+    write_file(original, whole);
+    const recording_test::Avi_Layout layout = recording_test::avi_layout(whole);
+    write_file(wrong,
+               recording_test::avi_entry_moved(
+                   whole, 1, recording_test::avi_u32(whole, layout.audio_entries.at(0) + 8)));
+    const std::string told =
+        "Frame 1 cannot be read: the file holds no frame where its index points! " + wrong;
+
+    Frm_kanot_2& form = show();
+    // The first frame is read to show it.
+    prompts->answer_message(Answer::OK);
+    form.Handle_Open_File(wrong);
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>{told});
+    ASSERT_TRUE(Module_recording::obj_AVI().File_open());
+    EXPECT_EQ(form.m_Viewer_File, wrong);
+    EXPECT_EQ(form.Slider_PLAY->maximum(), 2 * Frames);
+    for (const int field : {20, 3, 12}) {
+        form.Slider_PLAY->setValue(field);
+        Viewer_Field::Slider_play_Scroll(form);
+        EXPECT_EQ(form.Picture_large->Image(), open_test::shown_field(original, field, false))
+            << field;
+    }
+    // Back at the first frame, it is told again.
+    prompts->answer_message(Answer::OK);
+    form.Slider_PLAY->setValue(2);
+    Viewer_Field::Slider_play_Scroll(form);
+    EXPECT_EQ(prompts->messages_shown(), (std::vector<std::string>{told, told}));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Avi_Index_Test, IndexThatPointsAtNoFrameIsRefused) {
+    std::string bytes = made_by_ffmpeg();
+    for (std::size_t frame = 1; frame <= Frames; ++frame) {
+        bytes = recording_test::avi_entry_moved(bytes, frame,
+                                                recording_test::avi_entry_offset(bytes, frame) + 2);
+    }
+    const std::string nowhere = (home() / "nowhere.avi").string();
+    write_file(nowhere, bytes);
+
+    Frm_kanot_2& form = show();
+    prompts->answer_message(Answer::OK);
+    prompts->answer_message(Answer::OK);
+    form.Handle_Open_File(nowhere);
+    EXPECT_EQ(prompts->messages_shown(),
+              (std::vector<std::string>{"File: " + nowhere + Module_vek_Globals::g_Program_Name +
+                                            "  found no frame where its AVI index points! ",
+                                        "Not a valid kestrova file!"}));
     EXPECT_FALSE(Module_recording::obj_AVI().File_open());
     EXPECT_EQ(form.m_Viewer_File, "");
     EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
