@@ -149,4 +149,29 @@ void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each) {
     }
 }
 
+void Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
+                      const Each_Chunk& each) {
+    constexpr int64_t header_size = 8;
+    end = std::min(end, file_length);
+    std::array<uint8_t, header_size + 4> bytes{};  // with a list's type
+    for (int64_t p = movi + 4; p + header_size <= end;) {
+        const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), end - p));
+        file.read_at(p + 1, std::span(bytes).first(held));
+        const Chunk_Header header{std::string(reinterpret_cast<const char*>(bytes.data()), 4),
+                                  Walk_le32(bytes, 4)};
+        if (!std::all_of(header.id.begin(), header.id.end(),
+                         [](char c) { return c >= 0x20 && c <= 0x7E; })) {
+            break;
+        }
+        if (header.id == "LIST" && header.size >= 4 && held == bytes.size()) {
+            p += header_size + 4;  // into the list
+            continue;
+        }
+        const int64_t data_end = p + header_size + int64_t{header.size};
+        if (data_end > file_length) break;
+        each(p, header);
+        p = data_end + (header.size % 2);
+    }
+}
+
 }  // namespace avi_chunks

@@ -76,4 +76,13 @@ std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader);
 using Each_Chunk = std::function<void(int64_t position, const Chunk_Header& header)>;
 void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each);
 
+// The walk over a movi list whose data (its "movi" code) begin at `movi` and end before
+// `end` (positions from 0; the end is bounded by the file's length, given): the chunks in
+// it, "rec " lists entered, each handed over with its header's position (from 0) as far as
+// the file holds it whole. The walk stops at the first chunk the file does not hold whole
+// and at a header whose id is no four printable characters: what follows is lost with it.
+// Frame chunks are large: each header is read on its own.
+void Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
+                      const Each_Chunk& each);
+
 }  // namespace avi_chunks

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <iterator>
 #include <span>
 #include <string>
 #include <utility>
@@ -141,12 +142,11 @@ Standard_Index_Frames Odml_Read_Standard_Index(Binary_File& file, Chunk_Walk_Rea
 }
 
 // The chunks of a stream's frames that the movi list of a RIFF list holds whole, in the
-// order they stand, found by walking the list (its "rec " lists entered). Frame chunks are
-// large: each header is read on its own.
-std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, const avi_chunks::Riff_List& riff,
+// order they stand, found by walking the list.
+std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, int64_t length,
+                                          const avi_chunks::Riff_List& riff,
                                           const std::string& chunk_id) {
     std::vector<OpenDML_Entry> frames;
-    const int64_t length = file.length();
     // Positions from 0 here; the file counts from 1.
     const auto header_at = [&](int64_t p) {
         std::array<uint8_t, Chunk_Header_Size + 4> bytes{};  // with a list's type
@@ -156,32 +156,101 @@ std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, const avi_chunks::R
                                       le32_at(bytes, 4)},
                          std::string(reinterpret_cast<const char*>(bytes.data()) + 8, 4)};
     };
-    int64_t movi = -1;
-    int64_t movi_end = 0;
     for (int64_t p = riff.header_pos + 12;
          p + Chunk_Header_Size + 4 <= std::min(riff.end, length);) {
         const auto [h, type] = header_at(p);
         if (h.id == "LIST" && h.size >= 4 && type == "movi") {
-            movi = p + 12;
-            movi_end = std::min(p + Chunk_Header_Size + int64_t{h.size}, length);
+            avi_chunks::Walk_Movi_Chunks(file, length, p + Chunk_Header_Size,
+                                         p + Chunk_Header_Size + int64_t{h.size},
+                                         [&](int64_t at, const Chunk_Header& chunk) {
+                                             if (chunk.id == chunk_id)
+                                                 frames.push_back({at, chunk.size});
+                                         });
             break;
         }
         p += Chunk_Header_Size + int64_t{h.size} + (h.size % 2);
     }
-    if (movi < 0) return frames;
-    for (int64_t p = movi; p + Chunk_Header_Size <= movi_end;) {
-        const auto [h, type] = header_at(p);
-        if (h.id == "LIST" && h.size >= 4) {
-            p += 12;
+    return frames;
+}
+
+// A standard index named by the super index, with where it stands and the frames the
+// super index counts for it.
+struct Odml_Named_Index {
+    uint64_t position = 0;  // from 0
+    int64_t duration = 0;
+    Standard_Index_Frames read;
+};
+
+// The frames of a file of which some standard index is not held whole (lost with the end
+// of a file cut short, or cut by it), appended to `frames` in the order of the super
+// index; gives the number of frames the indexes count that the file does not hold.
+//
+// The frames of a RIFF list that holds such an index are found by walking its movi list
+// once: a writer may put a standard index behind every few frames, so the indexes before
+// the cut name frames that the walk finds again. The list's frames are the walk's and its
+// whole indexes' together, each once, in the order they stand in the file; those its
+// indexes count beyond them are missing.
+int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& reader,
+                                      const std::vector<Odml_Named_Index>& indexes,
+                                      const std::string& chunk_id,
+                                      std::vector<OpenDML_Entry>& frames) {
+    mTrace::Trace("*Read_OpenDML_Indexes, a standard index not in the file");
+    const int64_t length = reader.length();
+    const std::vector<avi_chunks::Riff_List> riffs = avi_chunks::Riff_Lists(reader);
+    // The RIFF list each index stands in (-1: none): the lists follow one another.
+    std::vector<int> riff_of(indexes.size(), -1);
+    std::vector<bool> walk(riffs.size(), false);
+    std::vector<std::vector<std::size_t>> in_riff(riffs.size());
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        const uint64_t position = indexes[i].position;
+        const auto after = std::upper_bound(riffs.begin(), riffs.end(), position,
+                                            [](uint64_t p, const avi_chunks::Riff_List& list) {
+                                                return p <= static_cast<uint64_t>(list.header_pos);
+                                            });
+        if (after == riffs.begin() || position >= static_cast<uint64_t>(std::prev(after)->end)) {
             continue;
         }
-        const int64_t data_end = p + Chunk_Header_Size + int64_t{h.size};
-        // What follows a chunk the file does not hold whole is lost with it.
-        if (data_end > length) break;
-        if (h.id == chunk_id) frames.push_back({p, h.size});
-        p = data_end + (h.size % 2);
+        const auto riff = static_cast<std::size_t>(std::prev(after) - riffs.begin());
+        riff_of[i] = static_cast<int>(riff);
+        in_riff[riff].push_back(i);
+        if (!indexes[i].read.whole) walk[riff] = true;
     }
-    return frames;
+    int64_t missing = 0;
+    std::vector<bool> listed(riffs.size(), false);
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        const Odml_Named_Index& index = indexes[i];
+        if (riff_of[i] < 0 || !walk[static_cast<std::size_t>(riff_of[i])]) {
+            if (index.read.whole) {
+                frames.insert(frames.end(), index.read.frames.begin(), index.read.frames.end());
+                missing += index.read.beyond_file;
+            } else if (index.position > static_cast<uint64_t>(length)) {
+                missing += index.duration;
+            }
+            continue;
+        }
+        const auto riff = static_cast<std::size_t>(riff_of[i]);
+        if (listed[riff]) continue;
+        listed[riff] = true;
+        std::vector<OpenDML_Entry> found = Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
+        int64_t named = 0;
+        for (const std::size_t other : in_riff[riff]) {
+            const Standard_Index_Frames& read = indexes[other].read;
+            if (!read.whole) {
+                named += indexes[other].duration;
+                continue;
+            }
+            named += static_cast<int64_t>(read.frames.size()) + read.beyond_file;
+            found.insert(found.end(), read.frames.begin(), read.frames.end());
+        }
+        std::stable_sort(found.begin(), found.end(),
+                         [](const auto& a, const auto& b) { return a.offset < b.offset; });
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const auto& a, const auto& b) { return a.offset == b.offset; }),
+                    found.end());
+        frames.insert(frames.end(), found.begin(), found.end());
+        missing += std::max<int64_t>(0, named - static_cast<int64_t>(found.size()));
+    }
+    return missing;
 }
 
 }  // namespace
@@ -192,6 +261,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     try {
         Binary_File& file = st_.rec.file;
         Chunk_Walk_Reader reader(file);
+        const int64_t length = reader.length();
         const Odml_Header_Facts facts = Odml_Read_Header_List(file, reader);
         result.total_frames = facts.total_frames;
         const std::vector<uint8_t>& super = facts.super_index;
@@ -204,50 +274,32 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         const int64_t in_use = le32_at(super, 4);
         const int64_t held =
             (static_cast<int64_t>(super.size()) - Index_Head_Size) / Super_Entry_Size;
-        const auto entry_at = [](int64_t i) {
-            return static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size);
-        };
-        // Room for the frames the super index counts, as far as the file can hold their
-        // entries: the list is made once, not grown entry by entry.
+        std::vector<Odml_Named_Index> indexes;
         int64_t counted = 0;
-        for (int64_t i = 0; i < std::min(in_use, held); ++i)
-            counted += le32_at(super, entry_at(i) + 12);
-        std::vector<OpenDML_Entry>& frames = result.frames;
-        frames.reserve(static_cast<std::size_t>(
-            std::clamp<int64_t>(counted, 0, file.length() / Standard_Entry_Size)));
-        std::vector<avi_chunks::Riff_List> riffs;
-        std::vector<int64_t> walked;  // the RIFF lists whose movi list was walked
+        bool all_whole = true;
         for (int64_t i = 0; i < std::min(in_use, held); ++i) {
-            const uint64_t position = Odml_le64(super, entry_at(i));
-            const int64_t duration = le32_at(super, entry_at(i) + 12);
-            Standard_Index_Frames index = Odml_Read_Standard_Index(file, reader, position);
-            if (index.whole) {
-                frames.insert(frames.end(), index.frames.begin(), index.frames.end());
-                beyond_file += index.beyond_file;
-                continue;
+            const auto at = static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size);
+            Odml_Named_Index& index = indexes.emplace_back();
+            index.position = Odml_le64(super, at);
+            index.duration = le32_at(super, at + 12);
+            index.read = Odml_Read_Standard_Index(file, reader, index.position);
+            counted += static_cast<int64_t>(index.read.frames.size());
+            all_whole = all_whole && index.read.whole;
+        }
+        // The list of frames is made once, not grown index by index.
+        std::vector<OpenDML_Entry>& frames = result.frames;
+        frames.reserve(static_cast<std::size_t>(counted));
+        if (all_whole) {
+            for (const Odml_Named_Index& index : indexes) {
+                frames.insert(frames.end(), index.read.frames.begin(), index.read.frames.end());
+                beyond_file += index.read.beyond_file;
             }
-            // A standard index the file does not hold (lost with the end of a file cut
-            // short, or cut by it): the frames of its movi list are found by walking the
-            // list; those it counts that the walk does not find lie beyond the end.
-            mTrace::Trace("*Read_OpenDML_Indexes, standard index not in the file", i);
-            if (riffs.empty()) riffs = avi_chunks::Riff_Lists(reader);
-            const auto riff = std::find_if(riffs.begin(), riffs.end(), [&](const auto& list) {
-                return static_cast<uint64_t>(list.header_pos) < position &&
-                       position < static_cast<uint64_t>(list.end);
-            });
-            if (riff == riffs.end()) {
-                if (position > static_cast<uint64_t>(reader.length())) beyond_file += duration;
-                continue;
-            }
-            if (std::find(walked.begin(), walked.end(), riff->header_pos) != walked.end()) continue;
-            walked.push_back(riff->header_pos);
-            const std::vector<OpenDML_Entry> found = Odml_Walk_Movi(file, *riff, chunk_id);
-            frames.insert(frames.end(), found.begin(), found.end());
-            beyond_file += std::max<int64_t>(0, duration - static_cast<int64_t>(found.size()));
+        } else {
+            beyond_file = Odml_Frames_Of_File_Cut_Short(file, reader, indexes, chunk_id, frames);
         }
     } catch (...) {
         mTrace::Trace("*Read_OpenDML_Indexes, failed");
     }
-    result.beyond_file = static_cast<int32_t>(std::min<int64_t>(beyond_file, INT32_MAX));
+    result.beyond_file = static_cast<int32_t>(std::clamp<int64_t>(beyond_file, 0, INT32_MAX));
     return result;
 }

@@ -128,4 +128,49 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A writer may put a standard index behind every few frames. A file cut short inside one
+// of them lists every frame it holds once, at its own place (the walk of the movi list
+// and the indexes before the cut name the same frames), and tells the frames lost.
+TEST_F(OpenDML_Test, SeveralStandardIndexesInARiffListCutShortListEveryFrameOnce) {
+    OpenDML_Avi shape;
+    for (int i = 1; i <= 8; ++i)
+        shape.frames.push_back("frame " + std::to_string(i) + std::string(i, '.'));
+    shape.in_first = 4;
+    shape.per_index = 2;
+    const std::string whole = opendml_avi(shape);
+    // Inside the entries of the standard index `n` (from 1), and inside a frame's data.
+    const auto in_index = [&](int n) {
+        std::size_t at = std::string::npos;
+        for (int i = 0; i < n; ++i) at = whole.find("ix00", at + 1);
+        return whole.substr(0, at + 8 + 24 + 4);
+    };
+    const auto in_frame = [&](int frame) {
+        return whole.substr(0, whole.find("frame " + std::to_string(frame)) + 3);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int held;  // the first frames the file holds whole
+    };
+    for (const Case& c : {
+             Case{"whole", whole, 8},
+             Case{"cut in the first RIFF's second index", in_index(2), 4},
+             Case{"cut in the second RIFF's first index", in_index(3), 6},
+             Case{"cut in the second RIFF's second index", in_index(4), 8},
+             Case{"cut in frame 4", in_frame(4), 3},
+         }) {
+        write_file(path("several.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("several.avi"))) << c.name;
+        EXPECT_EQ(rec.num_frames(), c.held) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 8 - c.held) << c.name;
+        for (int32_t frame = c.held; frame >= 1; --frame) {
+            EXPECT_EQ(frame_read(rec, frame), shape.frames[static_cast<std::size_t>(frame - 1)])
+                << c.name << " frame " << frame;
+        }
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace
