@@ -193,16 +193,18 @@ bool clsAVIInfo::read_file(std::string_view path, int32_t& line) {
         const int64_t in_file = std::min(rounded, file->remaining(data));
         int64_t next = pos + 8 + rounded;
 
+        std::array<uint8_t, 4> type{};
+        if (code == fourcc("LIST")) file->read(data, type);
+        const bool is_movi = code == fourcc("LIST") && le32u(type, 0) == fourcc("movi");
         const bool is_list = code == fourcc("LIST") && chunk_size >= 4;
-        if (is_list) {
-            std::array<uint8_t, 4> type{};
-            file->read(data, type);
-            if (le32u(type, 0) == fourcc("movi")) {
-                movie_offset_ = static_cast<int32_t>(data);  // frame data is never read
-            } else {
-                next = pos + 12;  // walk into the list
-                if (le32u(type, 0) == fourcc("INFO")) info_count = chunk_size - 4;
-            }
+        if (is_movi) {
+            movie_offset_ = static_cast<int32_t>(data);  // frame data is never read
+            // A capture that ended without closing its file has not written the list's
+            // size: the list runs to the end of the file.
+            if (chunk_size < 4) next = file->size();
+        } else if (is_list) {
+            next = pos + 12;  // walk into the list
+            if (le32u(type, 0) == fourcc("INFO")) info_count = chunk_size - 4;
         } else if (code == fourcc("strh")) {
             std::array<uint8_t, 8> fields{};
             file->read(data, std::span(fields).first(static_cast<std::size_t>(

@@ -106,6 +106,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Own container: whole frames the file holds beyond the header's count (offered all
     // the same; the count goes into the header with its next rewrite). 0 for other kinds.
     int32_t Frames_recovered() const { return st_.rec.ve2.m_Frames_Recovered; }
+    // AVI: the file has lost its index (cut short before it, or a capture that ended
+    // without closing the file): its frames were found by walking its movi list.
+    bool Index_lost() const { return st_.rec.avi.m_Index_Lost; }
     // True for an own container; for an AVI recording when it has a "VEXM" chunk. Takes
     // the suffix from the path again first.
     bool Has_XML_header();
@@ -801,6 +804,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
         bool found() const { return !frames.empty() || beyond_file > 0; }
     };
     OpenDML_Frames Read_OpenDML_Indexes();
+    // The frames of a plain AVI file without an index, found by walking its movi list (the
+    // video chunks of stream 0, as far as the file holds them whole); their text chunks go
+    // into the text-stream index.
+    OpenDML_Frames Walk_Movi_Frames();
     // Takes the index that reaches more frames (of two that reach as many, the one that
     // names more), bounds the frame count by what it reaches, keeps the count of the
     // frames it names beyond the end of the file, and says when it names fewer frames

@@ -9,6 +9,7 @@
 #include "core/vb_conversions.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
+#include "recording/AVI_Chunk_Reader.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
 
@@ -224,6 +225,48 @@ void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
     }
     video = std::move(kept_video);
     text = std::move(kept_text);
+}
+
+cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
+    OpenDML_Frames found;
+    Avi_Container_State& avi = st_.rec.avi;
+    try {
+        Binary_File& file = st_.rec.file;
+        const int64_t length = file.length();
+        const int64_t movi = avi.m_Movie_Offset;  // the list's "movi" code
+        if (movi < Chunk_Header_Size || movi + 4 > length) return found;
+        std::array<uint8_t, 4> size{};
+        file.read_at(movi - 4 + 1, size);
+        // A capture that ended without closing its file has not written the list's size.
+        const int64_t declared = le32_at(size, 0);
+        const int64_t end = declared < 4 ? length : movi + declared;
+        std::vector<cls_IDX> text;
+        avi_chunks::Walk_Movi_Chunks(
+            file, length, movi, end, [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                const std::string_view id = chunk.id;
+                if (id == "00db" || id == "00dc" || id == "00__") {
+                    found.frames.push_back({at, chunk.size});
+                } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
+                    // On the movi list's base, where the frame reader looks without a
+                    // settled idx1 base.
+                    cls_IDX entry;
+                    std::copy(id.begin(), id.end(), entry.ckid.begin());
+                    entry.dwChunkOffset = static_cast<uint32_t>(at - movi);
+                    entry.dwChunkLength = chunk.size;
+                    text.push_back(entry);
+                }
+            });
+        if (found.frames.empty()) return found;
+        mTrace::Trace("*Get_AVI_indexes, no index: frames of the movi list",
+                      static_cast<int64_t>(found.frames.size()));
+        avi.m_Index_Stream2 = std::move(text);
+        avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
+        avi.m_Index_Lost = true;
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, movi list not walked");
+        found.frames.clear();
+    }
+    return found;
 }
 
 void cls_AVI_handler::Read_Headers() {

@@ -145,11 +145,22 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     rec.avi.impact_pos = imp == std::string::npos ? 0 : static_cast<int32_t>(imp + 1);
 
     // The OpenDML indexes reach every frame of a file past 1 GB; idx1 only those of its
-    // first RIFF list. An OpenDML file without idx1 opens by its own indexes.
+    // first RIFF list. An OpenDML file without idx1 opens by its own indexes; a file with
+    // neither index by the frames of its movi list.
     OpenDML_Frames opendml = Read_OpenDML_Indexes();
     const int64_t declared_total =
         opendml.total_frames > 0 ? opendml.total_frames : int64_t{info.NumFrames()};
     const bool has_idx1 = rec.avi.m_idx1_Pos != 0 || info.IndexOffset() != 0;
+    if (!has_idx1 && !opendml.found()) {
+        // A file that lost its index (a copy cut short before it, a capture that ended
+        // without closing its file) opens with the frames its movi list holds; those the
+        // file counts beyond them are missing.
+        opendml = Walk_Movi_Frames();
+        if (!opendml.frames.empty()) {
+            opendml.beyond_file = vb::To_Int32(std::clamp<int64_t>(
+                declared_total - static_cast<int64_t>(opendml.frames.size()), 0, INT32_MAX));
+        }
+    }
     if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path, opendml.found()) &&
         !opendml.found()) {
         mTrace::Trace("*OF5");

@@ -55,13 +55,17 @@ std::string folder_of(const std::string& path) {
 }
 
 // What opening found against the header's frame count: frames missing from a file cut
-// short, or frames recovered beyond the count (a capture stopped hard).
+// short (or an AVI cut short before its index, whatever its count says), or frames
+// recovered beyond the count (a capture stopped hard).
 void Tell_Frame_Count(const cls_AVI_handler& recording) {
     using platform::prompts::message_box;
     const int32_t shown = recording.num_frames();
     if (const int32_t missing = recording.Frames_missing(); missing > 0) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
                     std::to_string(shown + missing) + " frames are missing.");
+    } else if (recording.Index_lost() && shown > 0) {
+        message_box("The recording is cut short before its index: the " + std::to_string(shown) +
+                    " frames it holds are shown.");
     }
     if (const int32_t recovered = recording.Frames_recovered(); recovered > 0) {
         message_box("Recovered " + std::to_string(recovered) +

@@ -2,7 +2,8 @@
 // viewer as the program builds it: the viewer says how many frames are missing, as for
 // an own container cut short, and shows every frame the file holds with its own picture;
 // a file that holds none of its frames is refused. An index entry that points at no frame
-// is told when its frame is shown; an index that points at no frame at all is refused.
+// is told when its frame is shown; an index that points at no frame at all is refused. A
+// recording cut short before its index shows the frames its movi list holds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -144,6 +145,46 @@ TEST_F(Avi_Index_Test, IndexThatPointsAtNoFrameIsRefused) {
     EXPECT_EQ(form.m_Viewer_File, "");
     EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
     EXPECT_TRUE(form.Picture_large->Picture().isNull());
+    EXPECT_TRUE(reports.empty());
+}
+
+// An AVI cut short before its idx1 index (a copy, a capture that ended without closing
+// its file) opens with the frames its movi list holds and says it is cut short: with the
+// frames missing when its header counts more.
+TEST_F(Avi_Index_Test, RecordingCutShortBeforeItsIndexIsSaidAndEveryFrameItHoldsIsShown) {
+    const std::string whole = made_by_ffmpeg();
+    const std::string original = (home() / "original.avi").string();
+    write_file(original, whole);
+    const recording_test::Avi_Layout layout = recording_test::avi_layout(whole);
+    struct Case {
+        std::string bytes;
+        int held;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{whole.substr(0, layout.idx1), Frames,
+                  "The recording is cut short before its index: the 10 frames it holds are "
+                  "shown."},
+             Case{whole.substr(0, layout.video_chunks.at(6) + 1000), 6,
+                  "The recording is cut short: 4 of its 10 frames are missing."},
+         }) {
+        const std::string cut = (home() / "cut.avi").string();
+        write_file(cut, c.bytes);
+        Frm_kanot_2& form = show();
+        prompts->answer_message(Answer::OK);
+        form.Handle_Open_File(cut);
+        EXPECT_EQ(prompts->messages_shown().back(), c.told);
+        ASSERT_TRUE(Module_recording::obj_AVI().File_open());
+        EXPECT_EQ(form.m_Viewer_File, cut);
+        EXPECT_EQ(form.Slider_PLAY->maximum(), 2 * c.held);
+        for (const int field : {2 * c.held, 1, 5}) {
+            form.Slider_PLAY->setValue(field);
+            Viewer_Field::Slider_play_Scroll(form);
+            EXPECT_EQ(form.Picture_large->Image(), open_test::shown_field(original, field, false))
+                << field;
+        }
+    }
+    EXPECT_EQ(prompts->shown().size(), 2u);
     EXPECT_TRUE(reports.empty());
 }
 
