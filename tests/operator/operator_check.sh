@@ -1151,14 +1151,22 @@ case_event_name_box_after_an_export() {
   expect_next_heat_named "Regatta Day"
 }
 
+# dv_avi_of_ten_frames <file>: ffmpeg's DV AVI of ten frames with sound.
+dv_avi_of_ten_frames() {
+  ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi \
+    -i sine=frequency=1000:sample_rate=48000 -frames:v 10 -shortest -target pal-dv \
+    -c:v dvvideo -c:a pcm_s16le -f avi "$1" || fail "ffmpeg made no AVI"
+}
+
+# idx1_of <file>: the byte offset of the AVI's idx1 index.
+idx1_of() { LC_ALL=C grep -obUa idx1 "$1" | tail -n 1 | cut -d: -f1; }
+
 # avi_with_frames_past_end <file> <first>: ffmpeg's DV AVI of ten frames whose idx1
 # entries from frame <first> on name chunks far beyond the end of the file.
 avi_with_frames_past_end() {
   local file=$1 first=$2 idx1 at n=0
-  ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -f lavfi \
-    -i sine=frequency=1000:sample_rate=48000 -frames:v 10 -shortest -target pal-dv \
-    -c:v dvvideo -c:a pcm_s16le -f avi "$file" || fail "ffmpeg made no AVI"
-  idx1=$(LC_ALL=C grep -obUa idx1 "$file" | tail -n 1 | cut -d: -f1)
+  dv_avi_of_ten_frames "$file"
+  idx1=$(idx1_of "$file")
   # The video entries of the index: "00dc", the key-frame flag, offset, length.
   for at in $(LC_ALL=C grep -obUaP '00dc\x10\x00\x00\x00' "$file" | cut -d: -f1); do
     ((at > idx1)) || continue
@@ -1167,6 +1175,28 @@ avi_with_frames_past_end() {
     printf '\xff\xff\xff\x7f' | dd of="$file" bs=1 seek=$((at + 8)) conv=notrunc status=none
   done
   ((n == 10)) || fail "the AVI's index has $n video entries, not 10"
+}
+
+# first_index_entry <file> <pattern>: the byte offset of the AVI's first idx1 entry that
+# matches the pattern (grep -P).
+first_index_entry() {
+  local idx1 at
+  idx1=$(idx1_of "$1")
+  for at in $(LC_ALL=C grep -obUaP "$2" "$1" | cut -d: -f1); do
+    ((at > idx1)) && echo "$at" && return
+  done
+}
+
+# avi_first_entry_at_sound <file>: ffmpeg's DV AVI of ten frames whose first video entry
+# of idx1 points at the chunk of the first sound entry.
+avi_first_entry_at_sound() {
+  local file=$1 video sound
+  dv_avi_of_ten_frames "$file"
+  video=$(first_index_entry "$file" '00dc\x10\x00\x00\x00')
+  sound=$(first_index_entry "$file" '01wb')
+  [ -n "$video" ] && [ -n "$sound" ] || fail "the AVI's index has no video or sound entry"
+  dd if="$file" bs=1 skip=$((sound + 8)) count=4 status=none |
+    dd of="$file" bs=1 seek=$((video + 8)) conv=notrunc status=none
 }
 
 # view_recordings_of <recording>: a start with the recording on the command line,
@@ -1180,19 +1210,27 @@ view_recordings_of() {
 }
 
 # An AVI whose index names frames beyond the end of the file: one box tells the frames
-# missing and the viewer shows the recording; one that holds none of its frames gets a
-# second box ("No video frames in this file!") and the viewer stays empty.
+# missing and the viewer shows the recording; so does one cut short before its index, and
+# one whose first frame's entry points at a sound chunk (the box tells that frame as
+# unreadable). One that holds none of its frames gets a second box ("No video frames in
+# this file!") and the viewer stays empty.
 case_avi_frames_past_end_are_told() {
-  local cut="$HOME/cut.avi" none="$HOME/none.avi"
+  local cut="$HOME/cut.avi" none="$HOME/none.avi" no_index="$HOME/no_index.avi"
+  local at_sound="$HOME/at_sound.avi" recording
   avi_with_frames_past_end "$cut" 7
   avi_with_frames_past_end "$none" 1
+  dv_avi_of_ten_frames "$no_index"
+  truncate -s "$(idx1_of "$no_index")" "$no_index"
+  avi_first_entry_at_sound "$at_sound"
   write_settings
-  view_recordings_of "$cut"
-  answer_box "$message_title" Return
-  wait_window "Kestrova.* file = $cut" >/dev/null || exit 1
-  sleep 1 # a second box would be up by now
-  has_no_window "$message_title" || fail "a second box for a recording cut short"
-  stop_pid "$program_pid"
+  for recording in "$cut" "$no_index" "$at_sound"; do
+    view_recordings_of "$recording"
+    answer_box "$message_title" Return
+    wait_window "Kestrova.* file = $recording" >/dev/null || exit 1
+    sleep 1 # a second box would be up by now
+    has_no_window "$message_title" || fail "a second box for a recording cut short"
+    stop_pid "$program_pid"
+  done
 
   view_recordings_of "$none"
   answer_box "$message_title" Return
