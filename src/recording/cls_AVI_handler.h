@@ -347,9 +347,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Parse_Chunks();
     void read_AVI_XML_string();
     // Reads the idx1 index; False (and a message, unless the index is of no usable size)
-    // when it holds no video entry, or when the file holds no frame where it points (then
-    // without the message when another index of the file serves it).
-    bool Get_AVI_indexes(const std::string& path, bool other_index_serves = false);
+    // when it holds no video entry. An index that points where the file holds no frame
+    // leaves no entry.
+    bool Get_AVI_indexes(const std::string& path);
     void Read_Headers();
     bool Read_OpenDML_Index();
     std::span<const uint8_t> get_AVI_strh() const { return st_.rec.avi.m_AVI_Headers.strh_data; }

@@ -46,7 +46,7 @@ std::vector<uint8_t> Read_Chunk_Data(Binary_File& file, std::span<const uint8_t>
 
 }  // namespace
 
-bool cls_AVI_handler::Get_AVI_indexes(const std::string& path, bool other_index_serves) {
+bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     mTrace::Trace("*Get_AVI_indexes");
     Avi_Container_State& avi = st_.rec.avi;
     avi.m_Index_Video.clear();
@@ -117,20 +117,18 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path, bool other_index_
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, offset base not settled");
     }
-    // An index that settles no base names no frame of the file. Only one that lies beyond
-    // the end whatever the base is (a file that holds none of its frames) opens, with all
-    // of them missing; any other points where the file holds no frame and is refused.
+    // An index that settles no base names no frame of the file. One that lies beyond the
+    // end whatever the base is (a file that holds none of its frames) names them all
+    // missing. Any other points where the file holds no frame: the file opens with none,
+    // as one that holds none of its frames does, and the opening says that its index
+    // reaches none of the frames the file counts.
     if (!settled && !All_Entries_Beyond_File(length)) {
         mTrace::Trace("*Get_AVI_indexes, no frame where the index points");
         avi.m_Index_Video.clear();
         avi.m_Index_Stream2.clear();
         avi.m_Index_Count = 0;
         avi.m_Index_Stream2_Count = 0;
-        if (!other_index_serves) {
-            platform::prompts::message_box("File: " + path + Module_vek_Globals::g_Program_Name +
-                                           "  found no frame where its AVI index points! ");
-        }
-        return false;
+        return true;
     }
     try {
         Drop_Entries_Beyond_File(length);

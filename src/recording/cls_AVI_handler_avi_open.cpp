@@ -161,8 +161,7 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
                 declared_total - static_cast<int64_t>(opendml.frames.size()), 0, INT32_MAX));
         }
     }
-    if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path, opendml.found()) &&
-        !opendml.found()) {
+    if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path) && !opendml.found()) {
         mTrace::Trace("*OF5");
         return false;
     }

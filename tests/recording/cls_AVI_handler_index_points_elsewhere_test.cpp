@@ -2,14 +2,13 @@
 // audio chunk, a few bytes off): the offset base is settled by the first entry that
 // points at a frame, every other frame is read at its own place, and the frame of an
 // entry written wrong is told as unreadable when it is read. An index that points at no
-// frame at all is refused with a message.
+// frame at all leaves the recording without frames, and is said.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "avi_edits.h"
-#include "core/Module_vek_Globals.h"
 #include "opendml_avi.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
@@ -125,7 +124,9 @@ TEST_F(Index_Points_Elsewhere_Test, LaterEntrySettlesEachKindOfOffsetBase) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Index_Points_Elsewhere_Test, IndexThatPointsAtNoFrameIsRefused) {
+// An index that points at no frame at all leaves the recording without frames, and says
+// that it reaches none of those the file counts (the viewer then refuses the file).
+TEST_F(Index_Points_Elsewhere_Test, IndexThatPointsAtNoFrameGivesNoFrameAndIsSaid) {
     const std::string whole = read_file(dv_avi("pal", Elsewhere_Frames));
     const uint32_t audio = avi_u32(whole, avi_layout(whole).audio_entries.at(0) + 8);
     struct Case {
@@ -142,12 +143,14 @@ TEST_F(Index_Points_Elsewhere_Test, IndexThatPointsAtNoFrameIsRefused) {
         write_file(path("nowhere.avi"), c.bytes);
         prompts->answer_message(Answer::OK);
         cls_AVI_handler rec;
-        EXPECT_FALSE(rec.Open_File(path("nowhere.avi"))) << c.name;
+        ASSERT_TRUE(rec.Open_File(path("nowhere.avi"))) << c.name;
+        EXPECT_EQ(rec.num_frames(), 0) << c.name;
+        EXPECT_EQ(rec.Index_Count(), 0) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
         EXPECT_EQ(prompts->messages_shown().back(),
-                  "File: " + path("nowhere.avi") + Module_vek_Globals::g_Program_Name +
-                      "  found no frame where its AVI index points! ")
+                  "The index of this AVI file reaches 0 of its 10 frames; only those can be "
+                  "shown.")
             << c.name;
-        EXPECT_FALSE(rec.File_open()) << c.name;
     }
     EXPECT_EQ(prompts->shown().size(), 3u);
     EXPECT_TRUE(reports.empty());

@@ -138,9 +138,9 @@ TEST_F(Avi_Index_Test, IndexThatPointsAtNoFrameIsRefused) {
     prompts->answer_message(Answer::OK);
     form.Handle_Open_File(nowhere);
     EXPECT_EQ(prompts->messages_shown(),
-              (std::vector<std::string>{"File: " + nowhere + Module_vek_Globals::g_Program_Name +
-                                            "  found no frame where its AVI index points! ",
-                                        "Not a valid kestrova file!"}));
+              (std::vector<std::string>{
+                  "The index of this AVI file reaches 0 of its 10 frames; only those can be shown.",
+                  "No video frames in this file!"}));
     EXPECT_FALSE(Module_recording::obj_AVI().File_open());
     EXPECT_EQ(form.m_Viewer_File, "");
     EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
