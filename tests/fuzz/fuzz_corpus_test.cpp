@@ -5,10 +5,11 @@
 // beside comments, processing instructions, CDATA sections and a document type that hold
 // element-like text such as "</heat><//heat>", AVI files whose RIFF size is 0, beyond the file
 // or followed by an OpenDML continuation, AVI files whose last chunk runs past the end of its
-// list, recordings cut short or with frames beyond their count, a camera's NTSC frame without
-// packs, settings files with lone CRs, result files without a declared encoding, with the
-// declaration behind a comment or with an attribute whose name begins with "encoding"). Each
-// input must pass its target's save-and-reload check.
+// list, whose index points at no frame or is lost, OpenDML files cut short in one of several
+// standard indexes, recordings cut short or with frames beyond their count, a camera's NTSC
+// frame without packs, settings files with lone CRs, result files without a declared
+// encoding, with the declaration behind a comment or with an attribute whose name begins with
+// "encoding"). Each input must pass its target's save-and-reload check.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "fuzz_targets/Fuzz_Targets.h"
+#include "recording/avi_edits.h"
 #include "recording/opendml_avi.h"
 #include "recording/recording_test_support.h"
 #include "recording/small_avi.h"
@@ -138,6 +140,17 @@ std::vector<std::string> avi_corpus() {
     index_cut.replace(idx1 + 4, 4, le32(static_cast<uint32_t>(index_cut.size() - idx1 - 8 + 1)));
     std::string header_list_beyond = small;
     header_list_beyond.replace(16, 4, le32(static_cast<uint32_t>(small.size())));
+    // An index whose first entry points at no frame; a file cut short before its index;
+    // an OpenDML file with a standard index every two frames, cut short in the second.
+    const Avi_Layout layout = avi_layout(small);
+    const std::string entry_off = avi_entry_moved(small, 1, avi_entry_offset(small, 1) + 2);
+    OpenDML_Avi several;
+    for (int i = 1; i <= 4; ++i) several.frames.push_back("frame " + std::to_string(i));
+    several.in_first = 4;
+    several.per_index = 2;
+    const std::string several_whole = opendml_avi(several);
+    const std::string several_cut =
+        several_whole.substr(0, several_whole.find("ix00", several_whole.find("ix00") + 1) + 40);
     return {small,
             index_cut,
             header_list_beyond,
@@ -148,6 +161,9 @@ std::vector<std::string> avi_corpus() {
             zeros,
             small + "trailing bytes",
             small.substr(0, small.size() - 20),
+            entry_off,
+            small.substr(0, layout.idx1),
+            several_cut,
             test_support::read_file(dv_avi("pal", 2))};
 }
 

@@ -1,8 +1,12 @@
 #include "fuzz_targets/Fuzz_Targets.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <string_view>
 
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
@@ -21,6 +25,10 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path g_scratch;
+// The message boxes the program has shown (all answered by Answer_All_Prompts).
+int g_messages_shown = 0;
+// The frames of an AVI recording read back and checked, at most.
+constexpr int32_t Max_Frames_Checked = 64;
 
 void Require(bool condition, const std::string& what) {
     if (!condition) throw Fuzz_Failure(what);
@@ -183,6 +191,52 @@ void Read_Some_Frames(cls_AVI_handler& rec) {
     }
 }
 
+// The bytes stand in the file as the data of a frame chunk: somewhere they follow a chunk
+// header whose id is a video stream's (two digits, then "db", "dc" or "__").
+bool In_A_Frame_Chunk(std::string_view file, std::string_view data) {
+    const std::boyer_moore_horspool_searcher searcher(data.begin(), data.end());
+    for (auto at = file.begin();;) {
+        const auto found = std::search(at, file.end(), searcher);
+        if (found == file.end()) return false;
+        const auto offset = static_cast<std::size_t>(found - file.begin());
+        if (offset >= 8) {
+            const std::string_view id = file.substr(offset - 8, 4);
+            const std::string_view kind = id.substr(2);
+            if (std::isdigit(static_cast<unsigned char>(id[0])) &&
+                std::isdigit(static_cast<unsigned char>(id[1])) &&
+                (kind == "db" || kind == "dc" || kind == "__")) {
+                return true;
+            }
+        }
+        at = found + 1;
+    }
+}
+
+// Every frame an AVI recording lists, read back, is the data of a frame chunk of the file
+// or is told with a message (the frame read before then stays); none is read as nothing,
+// or as another frame, without a word. An empty chunk (a frame that repeats the one
+// before) reads nothing.
+void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes) {
+    cls_AVI_handler rec;
+    bool opened = false;
+    if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
+    const int32_t frames = std::min(rec.num_frames(), Max_Frames_Checked);
+    for (int32_t frame = 1; frame <= frames; ++frame) {
+        const int told = g_messages_shown;
+        int32_t length = 0;
+        std::span<const uint8_t> data;
+        Require(Program_Accepts([&] { rec.Get_Frame(frame, length, data); }),
+                "frame " + std::to_string(frame) + " of the recording's list cannot be read");
+        if (g_messages_shown > told || length == 0) continue;
+        Require(rec.Frame_in_store() == frame,
+                "frame " + std::to_string(frame) + " was read as another one without a word");
+        Require(
+            data.size() == static_cast<std::size_t>(length) &&
+                In_A_Frame_Chunk(bytes, {reinterpret_cast<const char*>(data.data()), data.size()}),
+            "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
+    }
+}
+
 // Opens a recording written from the bytes; reads frames; rewrites its header where it
 // has one; the file then opens again with the same frames and header.
 void Open_Rewrite_Reopen(const std::string& path) {
@@ -225,7 +279,8 @@ void Fuzz_Setup(const fs::path& scratch) {
 }
 
 std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts() {
-    return std::make_unique<platform::prompts::Unattended_Backend>();
+    return std::make_unique<platform::prompts::Unattended_Backend>(
+        [](const platform::prompts::Message&) { ++g_messages_shown; });
 }
 
 void Header_Loader(std::span<const uint8_t> bytes) {
@@ -251,6 +306,7 @@ void Raw_Dv_Opener(std::span<const uint8_t> bytes) {
 
 void Avi_Walker(std::span<const uint8_t> bytes) {
     const std::string path = Write_Input("fuzz.avi", bytes);
+    Require_Frames_Read_Or_Told(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     Open_Rewrite_Reopen(path);
     // The header chunk appended, where the file allows it, is found again; a refused
     // append leaves the file as it was.

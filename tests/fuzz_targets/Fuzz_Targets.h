@@ -1,8 +1,10 @@
 #pragma once
 // The fuzz targets of the file readers: each takes any bytes as the content of a file of
 // its kind, lets the program read it, and when the program accepts it, checks that what
-// it saves (or appends) loads again with the same content. A broken check throws
-// Fuzz_Failure; refusals of the program (run-time errors, messages) are no failure.
+// it saves (or appends) loads again with the same content; every frame an AVI recording
+// lists reads back as a frame chunk of the file or is told with a message. A broken check
+// throws Fuzz_Failure; refusals of the program (run-time errors, messages) are no failure,
+// but for the read of a frame the recording lists.
 //
 // The same entry functions serve libFuzzer (fuzz/, "make fuzz") and the ordinary test
 // run, which replays a small corpus through them (tests/fuzz).
@@ -32,7 +34,8 @@ std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts();
 
 void Header_Loader(std::span<const uint8_t> bytes);         // the recording header document
 void Ve2_Opener(std::span<const uint8_t> bytes);            // an own container
-void Avi_Walker(std::span<const uint8_t> bytes);            // an AVI file, with a header append
+void Avi_Walker(std::span<const uint8_t> bytes);            // an AVI file, its frames read
+                                                            // back, with a header append
 void Raw_Dv_Opener(std::span<const uint8_t> bytes);         // a raw DV file
 void Settings_File(std::span<const uint8_t> bytes);         // the settings (INI) file
 void Marathon_File_Loader(std::span<const uint8_t> bytes);  // the marathon file
