@@ -93,40 +93,44 @@ Odml_Header_Facts Odml_Read_Header_List(Binary_File& file, Chunk_Walk_Reader& re
     return facts;
 }
 
-// What a standard index says: the frames whose chunks the file holds whole, and how many
-// it names beyond the end of the file.
-struct Standard_Index_Frames {
-    bool whole = false;  // a standard index stands there and the file holds all its entries
-    std::vector<OpenDML_Entry> frames;
+// What a standard index says of its frames: those whose chunks the file holds whole are
+// appended to a list, those it names beyond the end of the file counted.
+struct Standard_Index_Read {
+    bool whole = false;     // a standard index stands there and the file holds all its entries
+    std::size_t first = 0;  // where its frames begin in the list
+    std::size_t count = 0;  // how many of them the list took
     int64_t beyond_file = 0;
 };
 
-// Reads the standard index whose chunk header stands at `position` (from 0).
-Standard_Index_Frames Odml_Read_Standard_Index(Binary_File& file, Chunk_Walk_Reader& reader,
-                                               uint64_t position) {
-    Standard_Index_Frames found;
-    const int64_t length = reader.length();
+// Reads the standard index whose chunk header stands at `position` (from 0) in a file of
+// `length` bytes, appending its frames to `frames`; `entries` is room for its entries.
+Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, uint64_t position,
+                                             std::vector<uint8_t>& entries,
+                                             std::vector<OpenDML_Entry>& frames) {
+    Standard_Index_Read found;
+    found.first = frames.size();
     if (position > static_cast<uint64_t>(length) ||
         static_cast<int64_t>(position) + Chunk_Header_Size + Index_Head_Size > length) {
         return found;
     }
     const auto at = static_cast<int64_t>(position) + 1;
-    const Chunk_Header header = reader.header_at(at);
-    if (!header.id.starts_with("ix") || header.size < Index_Head_Size) return found;
-    std::array<uint8_t, Index_Head_Size> head{};
-    file.read_at(at + Chunk_Header_Size, head);
-    if (head[0] != 2 || head[3] != Index_Of_Chunks) return found;
+    std::array<uint8_t, Chunk_Header_Size + Index_Head_Size> header{};
+    file.read_at(at, header);
+    const std::span<const uint8_t> head = std::span(header).subspan(Chunk_Header_Size);
+    const uint32_t chunk_size = le32_at(header, 4);
+    if (header[0] != 'i' || header[1] != 'x' || chunk_size < Index_Head_Size || head[0] != 2 ||
+        head[3] != Index_Of_Chunks) {
+        return found;
+    }
     const int64_t in_use = le32_at(head, 4);
     const uint64_t base = Odml_le64(head, 12);
     const int64_t data_start = at + Chunk_Header_Size + Index_Head_Size;
     // The entries the chunk and the file hold, whatever the count says.
     const int64_t count =
-        std::min({in_use, (int64_t{header.size} - Index_Head_Size) / Standard_Entry_Size,
+        std::min({in_use, (int64_t{chunk_size} - Index_Head_Size) / Standard_Entry_Size,
                   (length - data_start + 1) / Standard_Entry_Size});
-    std::vector<uint8_t> entries(static_cast<std::size_t>(std::max<int64_t>(0, count)) *
-                                 Standard_Entry_Size);
+    entries.resize(static_cast<std::size_t>(std::max<int64_t>(0, count)) * Standard_Entry_Size);
     file.read_at(data_start, entries);
-    found.frames.reserve(entries.size() / Standard_Entry_Size);
     for (std::size_t i = 0; i < entries.size(); i += Standard_Entry_Size) {
         const uint64_t data = base + le32_at(entries, i);
         const uint32_t size = le32_at(entries, i + 4) & 0x7FFF'FFFFu;  // the top bit: no key frame
@@ -135,8 +139,9 @@ Standard_Index_Frames Odml_Read_Standard_Index(Binary_File& file, Chunk_Walk_Rea
             ++found.beyond_file;
             continue;
         }
-        found.frames.push_back({static_cast<int64_t>(data) - Chunk_Header_Size, size});
+        frames.push_back({static_cast<int64_t>(data) - Chunk_Header_Size, size});
     }
+    found.count = frames.size() - found.first;
     found.whole = count == in_use;
     return found;
 }
@@ -178,12 +183,13 @@ std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, int64_t length,
 struct Odml_Named_Index {
     uint64_t position = 0;  // from 0
     int64_t duration = 0;
-    Standard_Index_Frames read;
+    Standard_Index_Read read;
 };
 
 // The frames of a file of which some standard index is not held whole (lost with the end
-// of a file cut short, or cut by it), appended to `frames` in the order of the super
-// index; gives the number of frames the indexes count that the file does not hold.
+// of a file cut short, or cut by it), in the order of the super index, in place of
+// `frames` (which holds those of the whole indexes); gives the number of frames the
+// indexes count that the file does not hold.
 //
 // The frames of a RIFF list that holds such an index are found by walking its movi list
 // once: a writer may put a standard index behind every few frames, so the indexes before
@@ -215,13 +221,20 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
         in_riff[riff].push_back(i);
         if (!indexes[i].read.whole) walk[riff] = true;
     }
+    const auto of_index = [&](const Standard_Index_Read& read) {
+        const auto first = frames.begin() + static_cast<std::ptrdiff_t>(read.first);
+        return std::pair{first, first + static_cast<std::ptrdiff_t>(read.count)};
+    };
+    std::vector<OpenDML_Entry> listed;
+    listed.reserve(frames.size());
     int64_t missing = 0;
-    std::vector<bool> listed(riffs.size(), false);
+    std::vector<bool> done(riffs.size(), false);
     for (std::size_t i = 0; i < indexes.size(); ++i) {
         const Odml_Named_Index& index = indexes[i];
         if (riff_of[i] < 0 || !walk[static_cast<std::size_t>(riff_of[i])]) {
             if (index.read.whole) {
-                frames.insert(frames.end(), index.read.frames.begin(), index.read.frames.end());
+                const auto [first, last] = of_index(index.read);
+                listed.insert(listed.end(), first, last);
                 missing += index.read.beyond_file;
             } else if (index.position > static_cast<uint64_t>(length)) {
                 missing += index.duration;
@@ -229,27 +242,29 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
             continue;
         }
         const auto riff = static_cast<std::size_t>(riff_of[i]);
-        if (listed[riff]) continue;
-        listed[riff] = true;
+        if (done[riff]) continue;
+        done[riff] = true;
         std::vector<OpenDML_Entry> found = Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
         int64_t named = 0;
         for (const std::size_t other : in_riff[riff]) {
-            const Standard_Index_Frames& read = indexes[other].read;
+            const Standard_Index_Read& read = indexes[other].read;
             if (!read.whole) {
                 named += indexes[other].duration;
                 continue;
             }
-            named += static_cast<int64_t>(read.frames.size()) + read.beyond_file;
-            found.insert(found.end(), read.frames.begin(), read.frames.end());
+            named += static_cast<int64_t>(read.count) + read.beyond_file;
+            const auto [first, last] = of_index(read);
+            found.insert(found.end(), first, last);
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.offset < b.offset; });
         found.erase(std::unique(found.begin(), found.end(),
                                 [](const auto& a, const auto& b) { return a.offset == b.offset; }),
                     found.end());
-        frames.insert(frames.end(), found.begin(), found.end());
+        listed.insert(listed.end(), found.begin(), found.end());
         missing += std::max<int64_t>(0, named - static_cast<int64_t>(found.size()));
     }
+    frames = std::move(listed);
     return missing;
 }
 
@@ -274,27 +289,29 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         const int64_t in_use = le32_at(super, 4);
         const int64_t held =
             (static_cast<int64_t>(super.size()) - Index_Head_Size) / Super_Entry_Size;
-        std::vector<Odml_Named_Index> indexes;
+        const int64_t named = std::min(in_use, held);
+        const auto entry_at = [](int64_t i) {
+            return static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size);
+        };
+        // Room for the frames the super index counts, as far as the file can hold their
+        // entries: the list is made once, not grown index by index.
         int64_t counted = 0;
+        for (int64_t i = 0; i < named; ++i) counted += le32_at(super, entry_at(i) + 12);
+        std::vector<OpenDML_Entry>& frames = result.frames;
+        frames.reserve(static_cast<std::size_t>(
+            std::clamp<int64_t>(counted, 0, length / Standard_Entry_Size)));
+        std::vector<Odml_Named_Index> indexes(static_cast<std::size_t>(named));
+        std::vector<uint8_t> entries;
         bool all_whole = true;
-        for (int64_t i = 0; i < std::min(in_use, held); ++i) {
-            const auto at = static_cast<std::size_t>(Index_Head_Size + i * Super_Entry_Size);
-            Odml_Named_Index& index = indexes.emplace_back();
-            index.position = Odml_le64(super, at);
-            index.duration = le32_at(super, at + 12);
-            index.read = Odml_Read_Standard_Index(file, reader, index.position);
-            counted += static_cast<int64_t>(index.read.frames.size());
+        for (int64_t i = 0; i < named; ++i) {
+            Odml_Named_Index& index = indexes[static_cast<std::size_t>(i)];
+            index.position = Odml_le64(super, entry_at(i));
+            index.duration = le32_at(super, entry_at(i) + 12);
+            index.read = Odml_Read_Standard_Index(file, length, index.position, entries, frames);
+            beyond_file += index.read.beyond_file;
             all_whole = all_whole && index.read.whole;
         }
-        // The list of frames is made once, not grown index by index.
-        std::vector<OpenDML_Entry>& frames = result.frames;
-        frames.reserve(static_cast<std::size_t>(counted));
-        if (all_whole) {
-            for (const Odml_Named_Index& index : indexes) {
-                frames.insert(frames.end(), index.read.frames.begin(), index.read.frames.end());
-                beyond_file += index.read.beyond_file;
-            }
-        } else {
+        if (!all_whole) {
             beyond_file = Odml_Frames_Of_File_Cut_Short(file, reader, indexes, chunk_id, frames);
         }
     } catch (...) {
