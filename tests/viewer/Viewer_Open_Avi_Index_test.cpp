@@ -67,23 +67,42 @@ TEST_F(Avi_Index_Test, RecordingCutShortIsSaidAndEveryFrameItHoldsIsShown) {
     EXPECT_TRUE(reports.empty());
 }
 
-TEST_F(Avi_Index_Test, FileThatHoldsNoneOfItsFramesIsRefused) {
+// A file that holds none of its frames, and one whose index points at no frame at all,
+// are refused after what the opening says.
+TEST_F(Avi_Index_Test, FileWithNoFrameToShowIsRefused) {
     const std::string whole = made_by_ffmpeg();
-    const std::string empty = (home() / "empty.avi").string();
-    write_file(empty, recording_test::avi_cut_short(whole, 0));
-
-    Frm_kanot_2& form = show();
-    prompts->answer_message(Answer::OK);
-    prompts->answer_message(Answer::OK);
-    form.Handle_Open_File(empty);
-    EXPECT_EQ(
-        prompts->messages_shown(),
-        (std::vector<std::string>{"The recording is cut short: 10 of its 10 frames are missing.",
-                                  "No video frames in this file!"}));
-    EXPECT_FALSE(Module_recording::obj_AVI().File_open());
-    EXPECT_EQ(form.m_Viewer_File, "");
-    EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
-    EXPECT_TRUE(form.Picture_large->Picture().isNull());
+    std::string nowhere = whole;
+    for (std::size_t frame = 1; frame <= Frames; ++frame) {
+        nowhere = recording_test::avi_entry_moved(
+            nowhere, frame, recording_test::avi_entry_offset(nowhere, frame) + 2);
+    }
+    struct Case {
+        std::string bytes;
+        std::string told;
+    };
+    for (const Case& c : {
+             Case{recording_test::avi_cut_short(whole, 0),
+                  "The recording is cut short: 10 of its 10 frames are missing."},
+             Case{nowhere,
+                  "The index of this AVI file reaches 0 of its 10 frames; only those can be "
+                  "shown."},
+         }) {
+        const std::string empty = (home() / "empty.avi").string();
+        write_file(empty, c.bytes);
+        Frm_kanot_2& form = show();
+        const std::size_t before = prompts->messages_shown().size();
+        prompts->answer_message(Answer::OK);
+        prompts->answer_message(Answer::OK);
+        form.Handle_Open_File(empty);
+        const std::vector<std::string> shown = prompts->messages_shown();
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
+                                           shown.end()),
+                  (std::vector<std::string>{c.told, "No video frames in this file!"}));
+        EXPECT_FALSE(Module_recording::obj_AVI().File_open());
+        EXPECT_EQ(form.m_Viewer_File, "");
+        EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
+        EXPECT_TRUE(form.Picture_large->Picture().isNull());
+    }
     EXPECT_TRUE(reports.empty());
 }
 
@@ -121,30 +140,6 @@ TEST_F(Avi_Index_Test, EntryAtNoFrameIsToldAndEveryOtherFrameShowsAtItsPlace) {
     form.Slider_PLAY->setValue(2);
     Viewer_Field::Slider_play_Scroll(form);
     EXPECT_EQ(prompts->messages_shown(), (std::vector<std::string>{told, told}));
-    EXPECT_TRUE(reports.empty());
-}
-
-TEST_F(Avi_Index_Test, IndexThatPointsAtNoFrameIsRefused) {
-    std::string bytes = made_by_ffmpeg();
-    for (std::size_t frame = 1; frame <= Frames; ++frame) {
-        bytes = recording_test::avi_entry_moved(bytes, frame,
-                                                recording_test::avi_entry_offset(bytes, frame) + 2);
-    }
-    const std::string nowhere = (home() / "nowhere.avi").string();
-    write_file(nowhere, bytes);
-
-    Frm_kanot_2& form = show();
-    prompts->answer_message(Answer::OK);
-    prompts->answer_message(Answer::OK);
-    form.Handle_Open_File(nowhere);
-    EXPECT_EQ(prompts->messages_shown(),
-              (std::vector<std::string>{
-                  "The index of this AVI file reaches 0 of its 10 frames; only those can be shown.",
-                  "No video frames in this file!"}));
-    EXPECT_FALSE(Module_recording::obj_AVI().File_open());
-    EXPECT_EQ(form.m_Viewer_File, "");
-    EXPECT_EQ(text(form.windowTitle()), Module_vek_Globals::g_Program_Name);
-    EXPECT_TRUE(form.Picture_large->Picture().isNull());
     EXPECT_TRUE(reports.empty());
 }
 
