@@ -57,6 +57,21 @@ TEST_F(OpenDML_Test, EveryFrameOfEveryRiffIsReached) {
     EXPECT_TRUE(reports.empty());
 }
 
+// The video stream need not be the first: its chunks carry its own number.
+TEST_F(OpenDML_Test, FramesOfAVideoStreamAfterTheFirstAreRead) {
+    OpenDML_Avi shape = five_frames();
+    shape.with_idx1 = false;
+    shape.chunk_id = "01dc";
+    write_file(path("second.avi"), opendml_avi(shape));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("second.avi")));
+    EXPECT_EQ(rec.num_frames(), 5);
+    for (const int32_t frame : {5, 1, 3}) {
+        EXPECT_EQ(frame_read(rec, frame), shape.frames[static_cast<std::size_t>(frame - 1)]);
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+}
+
 TEST_F(OpenDML_Test, IndexThatReachesFewerFramesThanTheFileCountsIsSaid) {
     OpenDML_Avi shape = five_frames();
     shape.total_frames = 7;

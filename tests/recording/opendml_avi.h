@@ -21,6 +21,7 @@ struct OpenDML_Avi {
     uint32_t total_frames = 0;        // "dmlh" count; 0: the number of frames
     bool with_idx1 = true;            // false: an OpenDML-only file
     std::size_t per_index = 0;        // frames a standard index lists; 0: one index a RIFF
+    std::string chunk_id = "00dc";    // of the video chunks
 };
 
 inline std::string le64(uint64_t value) {
@@ -57,8 +58,8 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     // The super index has a fixed size, so the layout is known before its offsets are.
     const auto super_index = [&]() {
         std::string data = le16(4) + std::string(1, '\0') + std::string(1, '\0') +
-                           le32(static_cast<uint32_t>(groups.size())) + "00dc" + le32(0) + le32(0) +
-                           le32(0);
+                           le32(static_cast<uint32_t>(groups.size())) + s.chunk_id + le32(0) +
+                           le32(0) + le32(0);
         for (const Group& g : groups) {
             data += le64(g.position) + le32(g.size) + le32(static_cast<uint32_t>(g.to - g.from));
         }
@@ -79,7 +80,7 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     const auto standard_index = [&](const Group& g, uint64_t base,
                                     const std::vector<uint64_t>& data_pos) {
         std::string data = le16(2) + std::string(1, '\0') + std::string(1, '\1') +
-                           le32(static_cast<uint32_t>(g.to - g.from)) + "00dc" + le64(base) +
+                           le32(static_cast<uint32_t>(g.to - g.from)) + s.chunk_id + le64(base) +
                            le32(0);
         for (std::size_t i = g.from; i < g.to; ++i) {
             data += le32(static_cast<uint32_t>(data_pos[i] - base)) +
@@ -96,7 +97,7 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
             if (g.riff != riff) continue;
             for (std::size_t i = g.from; i < g.to; ++i) {
                 data_pos[i] = movi + 4 + chunks.size() + 8;
-                chunks += chunk("00dc", s.frames[i]);
+                chunks += chunk(s.chunk_id, s.frames[i]);
             }
             g.position = movi + 4 + chunks.size();
             const std::string ix = standard_index(g, base, data_pos);
@@ -112,7 +113,7 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     const std::string chunks1 = movi_chunks(0, movi1, 0);
     std::string idx1;
     for (std::size_t i = 0; i < s.in_first; ++i) {
-        idx1 += "00dc" + le32(0x10) + le32(static_cast<uint32_t>(data_pos[i] - 8 - movi1)) +
+        idx1 += s.chunk_id + le32(0x10) + le32(static_cast<uint32_t>(data_pos[i] - 8 - movi1)) +
                 le32(static_cast<uint32_t>(s.frames[i].size()));
     }
     const std::string movi_list1 = list("movi", chunks1);
