@@ -1236,6 +1236,53 @@ case_marathon_beside_capture() {
   capture_heat_by_hand 2 3
 }
 
+# framed_late <command...>: runs the command (keys that need no window manager) while the
+# window manager is held, and holds it two seconds more, as a loaded machine may: the
+# windows the command shows are framed only after the program's own looks at a new window
+# (the last 1.5 s after its showing) are over.
+framed_late() {
+  kill -STOP "$wm_pid"
+  "$@"
+  sleep 2
+  kill -CONT "$wm_pid"
+}
+
+# menu_item_framed_late <id> <menu x> <n>: menu_item, the windows it shows framed late.
+menu_item_framed_late() {
+  local keys=() i
+  for ((i = 0; i < $3; i++)); do keys+=(Down); done
+  click_in "$1" "$2" $((menu_bar / 2))
+  framed_late xdotool key "${keys[@]}" Return
+}
+
+# Windows the window manager frames late, after the program has placed and fitted them
+# with the frame it took from the other windows, come to rest where they do when they are
+# framed at once: the marathon window beside the capture window, the result window beside
+# the viewer, the print preview, each on the screen.
+case_windows_framed_late() {
+  capture_in_heats_folder
+  write_marathon_file
+  capture_heat 0 1
+  menu_item_framed_late "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  local marathon viewer results
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_all_on_screen
+  expect_apart "$capture_window" "$marathon"
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  wait_no_window "Kestrova marathon"
+
+  xdotool windowactivate --sync "$capture_window" >/dev/null 2>&1
+  framed_late xdotool key --clearmodifiers ctrl+l
+  viewer=$(wait_window "$viewer_title") || exit 1
+  results=$(wait_window "Kestrova Results") || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer" "$results"
+
+  menu_item_framed_late "$results" "$results_form_menu_x" "$results_item_print_results"
+  wait_window "Printer preview" >/dev/null || exit 1
+  expect_all_on_screen
+}
+
 # --- running ------------------------------------------------------------------------
 
 all_cases=(
@@ -1261,15 +1308,15 @@ all_cases=(
   video_capture_in_marathon_mode
   folder_dialog_over_settime
   marathon_beside_capture
+  windows_framed_late
 )
 
 start_display() {
   Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
+  local deadline=$((SECONDS + bound))
+  until [ -s "$work/display" ] || [ "$SECONDS" -ge "$deadline" ]; do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -1281,8 +1328,10 @@ start_display() {
   export DISPLAY=":$(head -n 1 "$work/display")"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for ((i = 0; i < 100; i++)); do
+  deadline=$((SECONDS + bound))
+  until [ "$SECONDS" -ge "$deadline" ]; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "operator check: FAILED, the window manager (openbox) did not start" >&2
@@ -1314,6 +1363,8 @@ run_case() {
     sed 's/^/    /' "$case_dir/program.log" >&2 2>/dev/null
   fi
   # Whatever the case left running ends here; its windows are gone before the next case.
+  # A window manager held by the case goes on.
+  kill -CONT "$wm_pid" 2>/dev/null
   while read -r pid; do stop_pid "$pid"; done <"$work/pids"
   : >"$work/pids"
   return "$status"
