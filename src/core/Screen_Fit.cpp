@@ -5,10 +5,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <vector>
 
 namespace Screen_Fit {
 
@@ -59,21 +61,35 @@ QRect Free_Area(const QWidget& window) {
 
 namespace {
 
-// The window's own frame as the toolkit knows it; none while the window manager is still
-// framing the window and the frame it reports is smaller than the window on some side.
-QMargins own_margins(const QWidget& window) {
+// The frame round the window's inside as the window system tells it now. The widget's own
+// frame geometry follows only at the window's next move or resize, and the window manager
+// may tell the frame after the last of them.
+QMargins reported_margins(const QWidget& window) {
+    if (const QWindow* handle = window.windowHandle();
+        handle && window.testAttribute(Qt::WA_WState_Created)) {
+        return handle->frameMargins();
+    }
     const QRect inner = window.geometry();
     const QRect outer = window.frameGeometry();
-    const QMargins margins{inner.left() - outer.left(), inner.top() - outer.top(),
-                           outer.right() - inner.right(), outer.bottom() - inner.bottom()};
-    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0) {
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The window's own frame as the toolkit knows it; none while the window manager is still
+// framing the window: the frame it reports is smaller than the window on some side, or lies
+// only right of and below it (the toolkit's reading before the window manager has told the
+// frame, with the window at the frame's corner).
+QMargins own_margins(const QWidget& window) {
+    const QMargins margins = reported_margins(window);
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0 ||
+        (margins.left() == 0 && margins.top() == 0)) {
         return {};
     }
     return margins;
 }
 
-QSize own_frame(const QWidget& window) {
-    return window.frameGeometry().size() - window.geometry().size();
+bool frame_known(const QWidget& window) {
+    return !own_margins(window).isNull();
 }
 
 // The windows the keeper fits: the program's own windows, dialogs and boxes, not its menus,
@@ -83,8 +99,105 @@ bool kept(const QWidget& window) {
     return type == Qt::Window || type == Qt::Dialog || type == Qt::Tool;
 }
 
-// Fits a shown window when it is shown and whenever its frame's size changes (the window
-// manager framing it); a move or resize with the same frame is the operator's.
+// The program's shown windows (those the keeper fits).
+std::vector<QPointer<QWidget>> shown_windows() {
+    std::vector<QPointer<QWidget>> shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && kept(*window)) shown.emplace_back(window);
+    }
+    return shown;
+}
+
+// What a placing among the frames saw of a window it was placed among: its frame and inside;
+// of the placed window itself only the frame round its inside (its place is the placing's
+// own work).
+struct Seen_Window {
+    const QWidget* window;
+    QRect frame;
+    QRect inside;
+    QMargins margins;
+    bool operator==(const Seen_Window&) const = default;
+};
+
+std::vector<Seen_Window> seen_windows(const QWidget& placed,
+                                      const std::vector<QPointer<QWidget>>& among) {
+    std::vector<Seen_Window> seen;
+    for (const QWidget* window : among) {
+        if (!window || !window->isVisible()) continue;
+        if (window == &placed) {
+            seen.push_back({window, {}, {}, reported_margins(*window)});
+        } else {
+            seen.push_back({window, Frame_Of(*window), window->geometry(), {}});
+        }
+    }
+    return seen;
+}
+
+constexpr const char* frame_placement = "kestrova_frame_placement";
+
+// The placing of one window among the frames of the windows shown when it began
+// (Place_Among_Frames); ends when the window is hidden or those frames have settled. A
+// window shown later is placed by its own showing, not this window again for it.
+class Frame_Placement : public QObject {
+  public:
+    Frame_Placement(QWidget& window, std::function<void()> place)
+        : QObject(&window), window_(window), place_(std::move(place)), among_(shown_windows()) {
+        setObjectName(frame_placement);
+        window.installEventFilter(this);
+    }
+
+    void Place() {
+        place_();
+        seen_ = seen_windows(window_, among_);
+    }
+
+    // After a fit: the window placed again where the frames changed since it was placed.
+    void Frames_Fitted() {
+        const std::vector<Seen_Window> now = seen_windows(window_, among_);
+        if (now == seen_) {
+            const bool all_known = std::all_of(now.begin(), now.end(), [](const Seen_Window& s) {
+                return frame_known(*s.window);
+            });
+            if (all_known) End();
+            return;
+        }
+        Place();
+    }
+
+    void End() {
+        setObjectName({});
+        window_.removeEventFilter(this);
+        deleteLater();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Hide) End();
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+    std::function<void()> place_;
+    std::vector<QPointer<QWidget>> among_;
+    std::vector<Seen_Window> seen_;
+};
+
+Frame_Placement* placement_of(const QWidget& window) {
+    return dynamic_cast<Frame_Placement*>(
+        window.findChild<QObject*>(frame_placement, Qt::FindDirectChildrenOnly));
+}
+
+void Place_Again_Among_Frames() {
+    std::vector<Frame_Placement*> placements;
+    for (const QWidget* window : QApplication::topLevelWidgets()) {
+        if (Frame_Placement* placement = placement_of(*window)) placements.push_back(placement);
+    }
+    for (Frame_Placement* placement : placements) placement->Frames_Fitted();
+}
+
+// Fits a shown window when it is shown and whenever its frame changes (the window manager
+// framing it); a move or resize with the same frame is the operator's.
 class Frame_Keeper : public QObject {
   public:
     using QObject::QObject;
@@ -173,19 +286,22 @@ class Frame_Keeper : public QObject {
     }
 
     static void fit(QWidget& window) {
-        window.setProperty(seen_frame, own_frame(window));
-        if (window.windowState() != Qt::WindowNoState) return;
-        // A window sized by the room left to it would keep a size worked out before its
-        // frame was known, which no resize below can change.
-        if (auto* sized = dynamic_cast<Room_Sized*>(&window)) sized->Fit_To_Room();
-        Resize_Within_Screen(window, window.size());
+        window.setProperty(seen_frame, QVariant::fromValue(reported_margins(window)));
+        if (window.windowState() == Qt::WindowNoState) {
+            // A window sized by the room left to it would keep a size worked out before its
+            // frame was known, which no resize below can change.
+            if (auto* sized = dynamic_cast<Room_Sized*>(&window)) sized->Fit_To_Room();
+            Resize_Within_Screen(window, window.size());
+        }
+        Place_Again_Among_Frames();
     }
 
     // A move or resize with the frame seen before is the operator's.
     static void fit_when_framed_anew(QWidget& window) {
         if (!window.isVisible()) return;
         const QVariant seen = window.property(seen_frame);
-        if (seen.isValid() && seen.toSize() == own_frame(window)) return;
+        // Each side counts: a frame may change its sides and keep its size.
+        if (seen.isValid() && seen.value<QMargins>() == reported_margins(window)) return;
         fit(window);
     }
 
@@ -224,6 +340,31 @@ QSize Frame_Size(const QWidget& window) {
     return {margins.left() + margins.right(), margins.top() + margins.bottom()};
 }
 
+QRect Frame_Of(const QWidget& window) {
+    return window.geometry().marginsAdded(Frame_Margins(window));
+}
+
+void Move_Frame_To(QWidget& window, QPoint corner) {
+    // A window not made yet takes the place as its frame's corner when it is made.
+    if (!window.testAttribute(Qt::WA_WState_Created)) {
+        window.move(corner);
+        return;
+    }
+    // A made window's inside is moved by as much as it stands off its place: the toolkit
+    // moves a window by the frame it knew at the window's last move, which may not be the
+    // frame it has (or none at all, before the window manager has framed it). A move puts
+    // the inside at the point asked for plus the distance from x(), y() to the inside
+    // (pos() may still give the point last asked for).
+    const QMargins margins = Frame_Margins(window);
+    const QPoint inside = corner + QPoint(margins.left(), margins.top());
+    window.move(QPoint(window.x(), window.y()) + (inside - window.geometry().topLeft()));
+}
+
+void Place_Among_Frames(QWidget& window, std::function<void()> place) {
+    if (Frame_Placement* earlier = placement_of(window)) earlier->End();
+    (new Frame_Placement(window, std::move(place)))->Place();
+}
+
 void Resize_Within_Screen(QWidget& window, QSize inner) {
     const QRect free = Free_Area(window);
     if (free.isEmpty()) {
@@ -237,7 +378,9 @@ void Resize_Within_Screen(QWidget& window, QSize inner) {
     // Where the window manager has framed the window without the toolkit knowing it, the
     // frame is taken round the window's inside as the other windows' frames are.
     const QRect outer = window.geometry().marginsAdded(margins);
-    if (!free.contains(outer)) window.move(Corner_Inside(free, outer.topLeft(), outer.size()));
+    if (!free.contains(outer)) {
+        Move_Frame_To(window, Corner_Inside(free, outer.topLeft(), outer.size()));
+    }
 }
 
 void Keep_Windows_On_Screen() {

@@ -7,6 +7,7 @@
 #include <QMargins>
 #include <QScrollArea>
 #include <QSize>
+#include <functional>
 
 class QMainWindow;
 
@@ -45,6 +46,17 @@ QRect Free_Area(const QWidget& window);
 QMargins Frame_Margins(const QWidget& window);
 QSize Frame_Size(const QWidget& window);
 
+// The window's frame on the screen: its inside with Frame_Margins round it.
+QRect Frame_Of(const QWidget& window);
+
+// Moves the window so that its frame's top left corner (by Frame_Margins) comes to
+// `corner`. Until the toolkit knows a shown window's frame, a move places the window's
+// inside where the frame's corner is asked for, and the frame the window manager puts round
+// it later would stand that far up and left of its place (a window fitted again and again
+// before it is framed would creep so across the screen): the inside is moved instead to
+// where the frame, as far as it is known, leaves it.
+void Move_Frame_To(QWidget& window, QPoint corner);
+
 // The corner nearest to `corner` at which a rectangle of size `outer` lies inside `free`
 // (at free's top left corner where it is larger).
 QPoint Corner_Inside(const QRect& free, QPoint corner, QSize outer);
@@ -68,11 +80,22 @@ class Room_Sized {
     ~Room_Sized() = default;
 };
 
+// Places a shown window by `place` (which moves it: beside another window, clear of the
+// other windows' controls) now, and again each time the keeper has fitted a window while
+// the frames of the windows shown by then are not all known or still change. The window
+// manager frames windows a while after they are shown, one by one, and a place worked out
+// from a frame not known yet would be off by that frame. The placing ends once those
+// frames (the placed window's own among them) are known and stood still between two fits,
+// or when the window is hidden; where the operator moves a window after that is left
+// alone. A new call replaces the window's placing.
+void Place_Among_Frames(QWidget& window, std::function<void()> place);
+
 // Keeps every window's frame, title bar included, on its screen's free area: when a window
 // is shown, and again once the window manager has put its frame round it (its size is
 // known only then), the window is fitted by Resize_Within_Screen (a Room_Sized window
-// sizes itself first). Where the operator moves or sizes a window later is left alone.
-// Installed once, by the program's installation.
+// sizes itself first), and the windows placed among the others (Place_Among_Frames) are
+// placed again where the frames changed. Where the operator moves or sizes a window later
+// is left alone. Installed once, by the program's installation.
 void Keep_Windows_On_Screen();
 
 }  // namespace Screen_Fit

@@ -42,7 +42,7 @@ std::vector<QRect> shown_frames(const QWidget& window) {
     std::vector<QRect> frames;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &window || !other->isVisible() || !is_window(*other)) continue;
-        frames.push_back(other->frameGeometry());
+        frames.push_back(Screen_Fit::Frame_Of(*other));
     }
     return frames;
 }
@@ -65,7 +65,8 @@ class First_Show_Placer : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_ && event->type() == QEvent::Show) {
             const QSize outer = window_.size() + Screen_Fit::Frame_Size(window_);
-            window_.move(Free_Place(Screen_Fit::Free_Area(window_), outer, shown_frames(window_)));
+            Screen_Fit::Move_Frame_To(
+                window_, Free_Place(Screen_Fit::Free_Area(window_), outer, shown_frames(window_)));
             window_.setProperty(placing, QVariant());
             deleteLater();
         }
@@ -84,7 +85,8 @@ bool holds_controls(const QWidget& widget) {
            widget.metaObject() == &QWidget::staticMetaObject;
 }
 
-// Places the window at Clear_Place each time the program shows it.
+// Places the window at Clear_Place each time the program shows it, and again as the frames
+// of the windows round it become known.
 class Controls_Keeper : public QObject {
   public:
     Controls_Keeper(QWidget& window, std::vector<std::string> first)
@@ -97,14 +99,20 @@ class Controls_Keeper : public QObject {
         // A window the window manager gives back (after minimising) keeps its place.
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous() &&
             window_.windowState() == Qt::WindowNoState) {
-            const QSize outer = window_.size() + Screen_Fit::Frame_Size(window_);
-            window_.move(
-                Clear_Place(Screen_Fit::Free_Area(window_), outer, window_.pos(), kept_places()));
+            Screen_Fit::Place_Among_Frames(window_, [this] { place(); });
         }
         return false;
     }
 
   private:
+    void place() {
+        if (window_.windowState() != Qt::WindowNoState) return;
+        const QSize outer = window_.size() + Screen_Fit::Frame_Size(window_);
+        Screen_Fit::Move_Frame_To(
+            window_, Clear_Place(Screen_Fit::Free_Area(window_), outer,
+                                 Screen_Fit::Frame_Of(window_).topLeft(), kept_places()));
+    }
+
     // The controls of the windows named first, then those of the program's other shown
     // windows.
     Kept_Places kept_places() const {
@@ -136,7 +144,7 @@ bool place_stored(const QWidget& window) {
 }  // namespace
 
 void Store(const QWidget& window) {
-    const QPoint corner = window.frameGeometry().topLeft();
+    const QPoint corner = Screen_Fit::Frame_Of(window).topLeft();
     Module_dependant::Store_Form_Pos(window.objectName().toStdString(),
                                      corner.x() * Non_dependant::Twips_Per_Pixel,
                                      corner.y() * Non_dependant::Twips_Per_Pixel, 0, 0);
@@ -243,7 +251,7 @@ QPoint Clear_Place(const QRect& free, QSize outer, QPoint wanted, const Kept_Pla
 
 std::vector<QRect> Controls_Of(const QWidget& window) {
     std::vector<QRect> places;
-    const QRect frame = window.frameGeometry();
+    const QRect frame = Screen_Fit::Frame_Of(window);
     const QRect inner = window.geometry();
     if (inner.top() > frame.top()) {
         places.emplace_back(frame.left(), frame.top(), frame.width(), inner.top() - frame.top());

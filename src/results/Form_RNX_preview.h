@@ -1,15 +1,17 @@
 #pragma once
 // The print preview window "Printer preview": shows the page of the last preview job
 // scaled to the window. Sized to the page at its load, scaled down to the desktop's work
-// area (less the window's frame) when the page is higher. A fixed tool window without minimise or
-// maximise box; closing it unloads it, and the next preview loads it again.
+// area (less the window's frame) when the page is higher, and sized again once its frame is
+// known. A fixed tool window without minimise or maximise box; closing it unloads it, and
+// the next preview loads it again.
 #include <QImage>
 #include <QWidget>
 #include <string_view>
 
 #include "core/Registered_Window.h"
+#include "core/Screen_Fit.h"
 
-class Form_RNX_preview : public Registered_Window<QWidget> {
+class Form_RNX_preview : public Registered_Window<QWidget>, public Screen_Fit::Room_Sized {
     Q_OBJECT
 
   public:
@@ -29,6 +31,11 @@ class Form_RNX_preview : public Registered_Window<QWidget> {
     const QImage& Page() const { return page_; }
     // Empties the window.
     void Cls();
+
+    // The page's size within the room the screen leaves the window with its frame, worked
+    // out again each time the window is fitted: the frame is known only once the window
+    // manager has framed the window.
+    void Fit_To_Room() override { Fit_Size(); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

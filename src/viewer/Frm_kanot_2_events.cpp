@@ -1,6 +1,7 @@
 // The viewer's window events and the commands that belong to the window itself.
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 
 #include "core/Module_canoe_Show_About.h"
@@ -12,6 +13,7 @@
 #include "core/Non_dependant_ini.h"
 #include "core/Non_dependant_keys.h"
 #include "core/Non_dependant_windows.h"
+#include "core/Screen_Fit.h"
 #include "core/Window_Position.h"
 #include "core/Window_Registry.h"
 #include "recording/obj_AVI.h"
@@ -67,8 +69,13 @@ void Frm_kanot_2::Show_Side_Windows(Side_Place place) {
         const bool was_shown = results->isVisible();
         results->show();
         if (was_shown && place == Side_Place::Keep_Shown) return;
-        const QRect viewer = frameGeometry();
-        results->move(viewer.x() + viewer.width(), results->pos().y());
+        // Beside the viewer's frame, at the result window's height; again as the window
+        // manager frames the two.
+        Screen_Fit::Place_Among_Frames(*results, [viewer = QPointer<QWidget>(this), results] {
+            if (!viewer) return;
+            Screen_Fit::Move_Frame_To(*results, {Screen_Fit::Frame_Of(*viewer).right() + 1,
+                                                 Screen_Fit::Frame_Of(*results).top()});
+        });
     }
 }
 

@@ -1,7 +1,8 @@
 // Windows larger than the screen's free area: the window is bounded by the area and lies
 // inside it, its content scrolls so that its far corner can be shown, and a window that
 // fits keeps its size with no scroll bars. Keys on the content go on to the window. A
-// window whose size follows the room left to it sizes itself again when it is fitted.
+// window whose size follows the room left to it sizes itself again when it is fitted, and a
+// window placed among others is placed again while their frames change.
 #include "core/Screen_Fit.h"
 
 #include <gtest/gtest.h>
@@ -114,6 +115,32 @@ TEST(Screen_Fit, A_window_sized_by_its_room_sizes_itself_again_when_the_keeper_f
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.height() == free.height() - 60; }, 5000))
         << window.height();
     EXPECT_EQ(window.pos(), QPoint(free.left() + 10, free.top()));
+}
+
+// A window placed beside another while the window manager is still framing the windows:
+// the other window's frame turns out larger than it was when the window was placed.
+TEST(Screen_Fit, A_window_placed_among_others_is_placed_again_as_their_frames_change) {
+    Screen_Fit::Keep_Windows_On_Screen();
+    const QRect free = Screen_Fit::Free_Area(QWidget());
+    QWidget left;
+    QWidget right;
+    left.setGeometry(free.left() + 10, free.top() + 40, 300, 200);
+    right.resize(200, 200);
+    left.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&left));
+    right.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&right));
+    const auto beside = [&] {
+        const QRect frame = Screen_Fit::Frame_Of(left);
+        return QPoint(frame.right() + 1, frame.top());
+    };
+    Screen_Fit::Place_Among_Frames(right, [&] { Screen_Fit::Move_Frame_To(right, beside()); });
+    EXPECT_EQ(Screen_Fit::Frame_Of(right).topLeft(), beside());
+
+    left.resize(360, 230);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Screen_Fit::Frame_Of(right).topLeft() == beside(); }, 5000))
+        << Screen_Fit::Frame_Of(right).x() << " " << beside().x();
 }
 
 }  // namespace

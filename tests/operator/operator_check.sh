@@ -4,7 +4,9 @@
 # its real message boxes, gets its keys and clicks through the X server (xdotool, XTest),
 # films the DV-file camera and hears the control box's local socket. What it does is read
 # back from the X server (xdotool search, xwininfo, xprop) and from the files it writes,
-# never from timings: every wait is a bounded poll for a window or a file.
+# never from timings: every wait is a bounded poll for a window or a file. A window's place
+# is judged, and clicked at, once it is at rest: shown, framed by the window manager and
+# its frame the same over a few polls in a row; a slow machine only makes that take longer.
 #
 #   operator_check.sh <kestrova> [case ...]     (no case named: every case)
 #
@@ -69,6 +71,11 @@ trap cleanup EXIT
 
 # --- waiting ------------------------------------------------------------------------
 
+# How long the check waits at most for a state it judges (a window at rest, a place that
+# comes right once the program has fitted its window): generous, so that a loaded machine
+# only makes the check slower. A check that fails takes this long.
+bound=60
+
 fail() {
   echo "  FAILED: $*" >&2
   exit 1
@@ -97,12 +104,12 @@ has_no_window() { [ -z "$(windows_titled "$1")" ]; }
 
 # wait_window <title> [seconds]: prints the id of the shown window of that title.
 wait_window() {
-  wait_for "${2:-30}" "no window \"$1\" shown" has_window "$1"
+  wait_for "${2:-$bound}" "no window \"$1\" shown" has_window "$1"
   windows_titled "$1" | head -n 1
 }
 
 wait_no_window() {
-  wait_for "${2:-10}" "the window \"$1\" is still shown" has_no_window "$1"
+  wait_for "${2:-$bound}" "the window \"$1\" is still shown" has_no_window "$1"
 }
 
 # shown <id>: the window is mapped (shown) now.
@@ -122,7 +129,7 @@ goes_within() {
 program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
 
 wait_exit() {
-  wait_for "${1:-15}" "the program is still running" program_ended
+  wait_for "${1:-$bound}" "the program is still running" program_ended
 }
 
 # Every shown window of the program's own (its process id on the window), one id a line.
@@ -137,36 +144,67 @@ title_of() {
 
 # --- geometry -----------------------------------------------------------------------
 
-# frame_of <id>: "x y width height" of the window with the window manager's frame (title
-# bar and borders) around it, on the root window.
-frame_of() {
-  local id=$1 x y w h extents l r t b
-  read -r x y w h < <(xwininfo -id "$id" | awk '
+# frame_now <id>: "x y width height" of the window with the window manager's frame (title
+# bar and borders) around it, on the root window, as it is now; nothing (and false) while
+# the window is not shown or the window manager has not framed it yet (no
+# _NET_FRAME_EXTENTS). A window the window manager does not manage (a menu, a tool tip)
+# has no frame.
+frame_now() {
+  { xwininfo -id "$1" && xprop -id "$1" _NET_FRAME_EXTENTS; } 2>/dev/null | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print x, y, w, h}')
-  extents=$(frame_extents "$id")
-  read -r l r t b <<<"${extents:-0 0 0 0}"
-  echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+    /^  Width/ {w=$NF} /^  Height/ {h=$NF} /Map State: IsViewable/ {shown=1}
+    /Override Redirect State: yes/ {unmanaged=1}
+    /^_NET_FRAME_EXTENTS.*=/ {gsub(/.*= *|,/, ""); split($0, e, " "); framed=1}
+    END {
+      if (!shown || !(framed || unmanaged)) exit 1
+      print x - e[1], y - e[3], w + e[1] + e[2], h + e[3] + e[4]
+    }'
+}
+
+# The polls, 0.1 s apart, that find a window at rest with the same frame.
+still_polls=3
+
+# rest_frame <id> [seconds]: waits until the window is at rest (shown, framed, its frame
+# the same at still_polls polls in a row) and prints its frame as frame_now does; prints
+# nothing and is false when it is not within the time (default: bound).
+rest_frame() {
+  local id=$1 deadline=$((SECONDS + ${2:-$bound})) last= now same=0
+  while :; do
+    now=$(frame_now "$id")
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=1; fi
+    if [ -n "$now" ] && [ "$same" -ge "$still_polls" ]; then
+      echo "$now"
+      return 0
+    fi
+    last=$now
+    [ "$SECONDS" -ge "$deadline" ] && return 1
+    sleep 0.1
+  done
+}
+
+# wait_still <id> [seconds]: waits until the window is at rest; fails the case when it is
+# not within the time (default: bound).
+wait_still() {
+  rest_frame "$1" "${2:-}" >/dev/null || fail "$(not_at_rest "$1" "${2:-$bound}")"
+}
+
+# not_at_rest <id> <seconds>: what a failure says of a window that did not come to rest.
+not_at_rest() {
+  echo "$(title_of "$1") did not come to rest, shown and framed by the window manager" \
+    "(not within $2 s)"
+}
+
+# frame_of <id>: "x y width height" of the window with the window manager's frame around
+# it, on the root window, once the window is at rest; nothing (and false) when it does not
+# come to rest.
+frame_of() {
+  rest_frame "$1"
 }
 
 # frame_extents <id>: "left right top bottom" of the frame the window manager put around
 # the window; nothing before it has framed the window.
 frame_extents() {
   xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','
-}
-
-# wait_still <id>: waits until the window manager has framed the window and the window
-# has come to rest (the program may still move a window it has just shown into place):
-# its frame stands where it stood at the look before.
-framed_still() {
-  local before
-  [ -n "$(frame_extents "$1")" ] || return 1
-  before=$(frame_of "$1")
-  sleep 0.2
-  [ "$(frame_of "$1")" = "$before" ]
-}
-wait_still() {
-  wait_for 10 "the window $(title_of "$1") does not come to rest" framed_still "$1"
 }
 
 # The screen's size, "width height".
@@ -185,8 +223,10 @@ press_in() {
   xdotool key --clearmodifiers "$@"
 }
 
-# click_in <id> <x> <y>: a left click at a place of the window's inner area.
+# click_in <id> <x> <y>: a left click at a place of the window's inner area, once the
+# window is at rest there.
 click_in() {
+  wait_still "$1"
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || fail "window $1 cannot be activated"
   xdotool mousemove --window "$1" "$2" "$3" click 1
 }
@@ -220,6 +260,7 @@ click_close_box() {
 # click goes to whichever window shows there, as a hand's would.
 hand_on() {
   local x y w h
+  wait_still "$1"
   read -r x y w h < <(control_on_screen "$1" "$2" "$3" "$4" "$5")
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) "${6:-click}" 1
 }
@@ -245,7 +286,7 @@ answer_box() {
   shift
   id=$(wait_window "$title") || exit 1
   press_in "$id" "$@"
-  wait_for 10 "the box \"$title\" is still shown after $*" not_shown "$id"
+  wait_for "$bound" "the box \"$title\" is still shown after $*" not_shown "$id"
 }
 
 # send_box <line...>: sends lines to the program's control-box socket, in one write.
@@ -344,11 +385,13 @@ marathon_heat_started() {
     grep -q '<heat_start>[0-9]'
 }
 
-# settles <predicate...>: true when the predicate holds within two seconds. The
-# window manager frames and places a window in steps after it is shown, and the program
-# fits the window once that is over: a place is judged where the window comes to rest.
+# settles <predicate...>: true when the predicate holds within the bound. The window
+# manager frames and places a window in steps after it is shown, and the program fits the
+# window once that is over: the predicates read frames with frame_of, which waits for the
+# window to be at rest, and a judgement that fails is made again until the bound, so that
+# a place is judged where the window comes to rest however slow the machine is.
 settles() {
-  local deadline=$((SECONDS + 2))
+  local deadline=$((SECONDS + bound))
   until "$@"; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
     sleep 0.1
@@ -357,7 +400,7 @@ settles() {
 
 on_screen() {
   local x y w h sw sh
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(screen_size)
   ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
 }
@@ -366,7 +409,7 @@ on_screen() {
 expect_on_screen() {
   settles on_screen "$1" && return 0
   local x y w h sw sh
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_now "$1") || fail "$(not_at_rest "$1" "$bound")"
   read -r sw sh < <(screen_size)
   fail "the frame of $(title_of "$1") (${w}x${h}+${x}+${y}) is not on the ${sw}x${sh} screen"
 }
@@ -375,8 +418,8 @@ expect_on_screen() {
 # or two that the window manager may lay on each other, aside).
 apart() {
   local ax ay aw ah bx by bw bh border=2
-  read -r ax ay aw ah < <(frame_of "$1")
-  read -r bx by bw bh < <(frame_of "$2")
+  read -r ax ay aw ah < <(frame_of "$1") || return 1
+  read -r bx by bw bh < <(frame_of "$2") || return 1
   ! ((ax + border < bx + bw && bx + border < ax + aw && ay + border < by + bh &&
     by + border < ay + ah))
 }
@@ -384,15 +427,17 @@ apart() {
 expect_apart() {
   settles apart "$1" "$2" && return 0
   local ax ay aw ah bx by bw bh
-  read -r ax ay aw ah < <(frame_of "$1")
-  read -r bx by bw bh < <(frame_of "$2")
+  read -r ax ay aw ah < <(frame_now "$1") || fail "$(not_at_rest "$1" "$bound")"
+  read -r bx by bw bh < <(frame_now "$2") || fail "$(not_at_rest "$2" "$bound")"
   fail "$(title_of "$1") (${aw}x${ah}+${ax}+${ay}) covers $(title_of "$2") (${bw}x${bh}+${bx}+${by})"
 }
 
 # control_on_screen <id> <left> <top> <width> <height>: "x y width height" on the root
-# window of a control whose place in the window's content is given in twips.
+# window of a control whose place in the window's content is given in twips, once the
+# window is at rest; nothing (and false) when it does not come to rest.
 control_on_screen() {
   local x y
+  rest_frame "$1" >/dev/null || return 1
   read -r x y < <(xwininfo -id "$1" | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
   echo "$((x + $(px "$2"))) $((y + menu_bar + $(px "$3"))) $(px "$4") $(px "$5")"
@@ -402,15 +447,16 @@ control_on_screen() {
 # frame leaves free the control (named <control>, placed in twips) of the other window.
 control_free() {
   local ax ay aw ah bx by bw bh
-  read -r ax ay aw ah < <(frame_of "$1")
-  read -r bx by bw bh < <(control_on_screen "$2" "$4" "$5" "$6" "$7")
+  read -r ax ay aw ah < <(frame_of "$1") || return 1
+  read -r bx by bw bh < <(control_on_screen "$2" "$4" "$5" "$6" "$7") || return 1
   ! ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
 }
 
 expect_control_free() {
   settles control_free "$@" && return 0
   local x y w h
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_now "$1") || fail "$(not_at_rest "$1" "$bound")"
+  frame_now "$2" >/dev/null || fail "$(not_at_rest "$2" "$bound")"
   fail "$(title_of "$1") (${w}x${h}+${x}+${y}) covers the $3 of $(title_of "$2")"
 }
 
@@ -418,7 +464,7 @@ expect_control_free() {
 # toolkit centres it, not at a corner over the window's menu and fields.
 centred() {
   local x y w h sw sh
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(screen_size)
   ((x + w / 2 >= sw / 4 && x + w / 2 <= sw * 3 / 4 && y + h / 2 >= sh / 4 && y + h / 2 <= sh * 3 / 4))
 }
@@ -426,15 +472,19 @@ centred() {
 expect_centred() {
   settles centred "$1" && return 0
   local x y w h sw sh
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_now "$1") || fail "$(not_at_rest "$1" "$bound")"
   read -r sw sh < <(screen_size)
   fail "$(title_of "$1") (${w}x${h}+${x}+${y}) is not centred on the ${sw}x${sh} screen"
 }
 
-# Every shown window of the program lies on the screen.
+# Every shown window of the program that the window manager manages (not its menus and tool
+# tips, which come and go with the pointer) lies on the screen.
 expect_all_on_screen() {
   local id
-  for id in $(program_windows); do expect_on_screen "$id"; done
+  for id in $(program_windows); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: no' || continue
+    expect_on_screen "$id"
+  done
 }
 
 # Capture window: places of a row's controls (twips, in the row's frame) and the rows.
@@ -454,7 +504,7 @@ capture_heat() {
   heat_id_box "$row"
   xdotool key ctrl+a type "$heat"
   new_file_button "$row"
-  wait_for 10 "New file made no recording of heat $heat" recording_of "$heat"
+  wait_for "$bound" "New file made no recording of heat $heat" recording_of "$heat"
   file=$(recording_of "$heat")
   size=$(stat -c %s "$file")
   local x=$(px $((capture_button[0] + capture_button[2] / 2)))
@@ -462,7 +512,7 @@ capture_heat() {
   xdotool mousemove --window "$capture_window" "$x" "$y" mousedown 1
   sleep 1 # the operator holds the button a second; its frames go to the file at the release
   xdotool mouseup 1
-  wait_for 10 "the held capture stored no frame in $file" grown "$file" "$size"
+  wait_for "$bound" "the held capture stored no frame in $file" grown "$file" "$size"
   finish_button "$row"
 }
 # recording_of <heat ID>: the path of the heat's recording; fails while there is none.
@@ -485,17 +535,17 @@ capture_heat_by_hand() {
   capture_row_hand "$row" 240 1320 2055 375                         # the heat ID box
   xdotool key ctrl+a type "$heat"
   capture_row_hand "$row" 2400 1320 1335 375 # New file
-  wait_for 10 "New file made no recording of heat $heat" recording_of "$heat"
+  wait_for "$bound" "New file made no recording of heat $heat" recording_of "$heat"
   file=$(recording_of "$heat")
   capture_row_hand "$row" 3840 1320 975 375 # Start
-  wait_for 10 "Start did not start marathon heat $heat" marathon_heat_started "$heat"
+  wait_for "$bound" "Start did not start marathon heat $heat" marathon_heat_started "$heat"
   size=$(stat -c %s "$file")
   hand_on "$capture_window" "${capture_button[@]}" mousedown
   sleep 1
   xdotool mouseup 1
-  wait_for 10 "the held Capture stored no frame in $file" grown "$file" "$size"
+  wait_for "$bound" "the held Capture stored no frame in $file" grown "$file" "$size"
   capture_row_hand "$row" 10920 1440 1215 375 # Finish
-  wait_for 10 "Finish did not end heat $heat" grep -qxF "last_captured_file=$file" \
+  wait_for "$bound" "Finish did not end heat $heat" grep -qxF "last_captured_file=$file" \
     "$(settings_file)"
 }
 
@@ -516,7 +566,7 @@ capture_with_heat() {
   heat_id_box 0
   xdotool key ctrl+a type 1
   new_file_button 0
-  wait_for 10 "New file made no recording of heat 1" recording_of 1
+  wait_for "$bound" "New file made no recording of heat 1" recording_of 1
   heat_file=$(recording_of 1)
 }
 
@@ -558,7 +608,7 @@ case_capture_close_ends_program() {
 
 # The marathon window's close box leaves marathon mode: the window goes and the capture
 # window is back in course mode (its Marathon item unchecked, so Form > Marathon shows
-# the marathon window again), or the close is refused and the window stays.
+# the marathon window again).
 case_marathon_close_returns_course_mode() {
   start_program
   start_capture
@@ -568,9 +618,9 @@ case_marathon_close_returns_course_mode() {
   local marathon
   marathon=$(wait_window "Kestrova marathon") || exit 1
   press_in "$marathon" alt+F4
-  if ! goes_within 2 "$marathon"; then return 0; fi # the close was refused
+  wait_for "$bound" "the marathon window stayed after its close" not_shown "$marathon"
   menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
-  wait_window "Kestrova marathon" 5 >/dev/null || exit 1
+  wait_window "Kestrova marathon" >/dev/null || exit 1
 }
 
 # write_started_marathon_file <file> <race name>: a start list of 30 heats, each numbered, named
@@ -622,7 +672,7 @@ case_marathon_open_leaves_the_file() {
   # The operator types into heat 1's name and moves on: that is saved.
   click_control "$marathon" 960 $((1320 + 720)) 2800 360
   xdotool key --clearmodifiers End space B Tab
-  wait_for 10 "the typed heat name was not saved" grep -q '<heat_name>Class 1 B</heat_name>' "$file"
+  wait_for "$bound" "the typed heat name was not saved" grep -q '<heat_name>Class 1 B</heat_name>' "$file"
   local kept
   kept=$(sed -n 's/.*<event_name>\(n*\)<\/event_name>.*/\1/p' "$file" | tr -d '\n' | wc -c)
   [ "$kept" -eq 40000 ] || fail "the race name holds $kept characters after the save, not 40000"
@@ -638,16 +688,16 @@ case_result_window_comes_back() {
   results=$(wait_window "Kestrova Results") || exit 1
   wait_window "$viewer_title" >/dev/null || exit 1
   press_in "$results" alt+F4
-  goes_within 5 "$results" || fail "the result window stayed after its close"
+  goes_within "$bound" "$results" || fail "the result window stayed after its close"
   # The viewer opens the heat again (File > "Open last captured heat").
   press_in "$(wait_window "$viewer_title")" ctrl+l
-  wait_window "Kestrova Results" 10 >/dev/null || exit 1
+  wait_window "Kestrova Results" >/dev/null || exit 1
   # Back to the capture window, the next heat, and into the viewer with it.
   press_in "$(wait_window "$viewer_title")" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
   capture_heat 1 2
   press_in "$capture_window" ctrl+l
-  wait_window "Kestrova Results" 10 >/dev/null || exit 1
+  wait_window "Kestrova Results" >/dev/null || exit 1
 }
 
 # heat_in_marathon_mode: a first start with heat 1 captured into $HOME/heats and shown in
@@ -682,7 +732,7 @@ case_video_capture_in_marathon_mode() {
   # The capture window's buttons take their clicks: the next heat is captured.
   capture_heat 1 2
   press_in "$capture_window" ctrl+l
-  wait_window "Kestrova Marathon set time" 10 >/dev/null || exit 1
+  wait_window "Kestrova Marathon set time" >/dev/null || exit 1
   wait_window "Kestrova marathon" >/dev/null || exit 1
   expect_no_error_report
 }
@@ -715,7 +765,7 @@ case_leaving_marathon_in_capture_mode() {
   done
   press_in "$capture_window" ctrl+l
   viewer=$(wait_window "$viewer_title""Heat2 .*") || exit 1
-  results=$(wait_window "Kestrova Results" 10) || exit 1
+  results=$(wait_window "Kestrova Results") || exit 1
   expect_apart "$viewer" "$results"
   has_no_window "Kestrova marathon" || fail "the marathon window came with the viewer"
   has_no_window "Kestrova Marathon set time" || fail "the set-time window came with the viewer"
@@ -742,7 +792,7 @@ open_in_dialog() {
   press_in "$dialog" ctrl+a
   xdotool type "$1"
   xdotool key Return
-  wait_for 10 "the open dialog is still shown" not_shown "$dialog"
+  wait_for "$bound" "the open dialog is still shown" not_shown "$dialog"
 }
 
 # The viewer's File menu: its items in the order shown.
@@ -764,7 +814,7 @@ case_viewing_result_window_comes_back() {
   for step in open_newest:2 ctrl+o:1 ctrl+l:2 open_file:1; do
     way=${step%:*} heat=${step#*:}
     press_in "$results" alt+F4
-    goes_within 5 "$results" || fail "the result window stayed after its close"
+    goes_within "$bound" "$results" || fail "the result window stayed after its close"
     case $way in
     open_newest)
       menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_open_newest"
@@ -780,7 +830,7 @@ case_viewing_result_window_comes_back() {
       ;;
     esac
     wait_window "$viewer_title""Heat$heat .*" 10 >/dev/null || exit 1
-    wait_for 10 "the result window is not back after $way" shown "$results"
+    wait_for "$bound" "the result window is not back after $way" shown "$results"
   done
 }
 
@@ -815,9 +865,9 @@ case_settime_close_leaves_marathon_mode() {
   press_in "$settime" alt+F4
   wait_no_window "Kestrova Marathon set time"
   wait_no_window "Kestrova marathon"
-  wait_window "Kestrova Results" 5 >/dev/null || exit 1
+  wait_window "Kestrova Results" >/dev/null || exit 1
   menu_item "$viewer" "$viewer_file_menu_x" "$viewer_item_marathon"
-  wait_window "Kestrova Marathon set time" 5 >/dev/null || exit 1
+  wait_window "Kestrova Marathon set time" >/dev/null || exit 1
 }
 
 # The viewer's close box, which the window manager shows although the window asks for
@@ -882,7 +932,7 @@ case_release_then_close_keeps_every_frame() {
   heat_id_box 0
   xdotool key ctrl+a type 7
   new_file_button 0
-  wait_for 10 "New file made no recording of heat 7" recording_of 7
+  wait_for "$bound" "New file made no recording of heat 7" recording_of 7
   local file
   file=$(recording_of 7)
   local x=$(px $((capture_button[0] + capture_button[2] / 2)))
@@ -906,7 +956,7 @@ case_release_then_close_keeps_every_frame() {
 case_esc_asks_once() {
   capture_with_heat
   start_button 0
-  wait_for 10 "Start stored no start" started "$heat_file"
+  wait_for "$bound" "Start stored no start" started "$heat_file"
   click_in "$capture_window" "$capture_form_menu_x" $((menu_bar / 2))
   xdotool keydown Escape sleep 0.1 keyup Escape
   sleep 1 # a question would be up by now
@@ -941,7 +991,7 @@ case_held_capture_keeps_storing_off_the_button() {
   sleep 1 # a release at the leave would have its frames in the recording by now
   [ "$(stat -c %s "$heat_file")" = "$size" ] || fail "the pointer leaving the button ended the capture"
   xdotool mouseup 1
-  wait_for 10 "the release stored no frame" grown "$heat_file" "$size"
+  wait_for "$bound" "the release stored no frame" grown "$heat_file" "$size"
 }
 
 # Restart camera while the box's capture input is held: the frames held so far go to the
@@ -954,11 +1004,11 @@ case_restart_camera_during_hold() {
   send_box "input 5 1" >/dev/null
   sleep 1
   menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_restart_camera"
-  wait_for 10 "the restart lost the frames held" grown "$heat_file" "$size"
+  wait_for "$bound" "the restart lost the frames held" grown "$heat_file" "$size"
   size=$(stat -c %s "$heat_file")
   sleep 1
   send_box "input 5 0" >/dev/null
-  wait_for 10 "the capture held over the restart stored nothing after it" grown "$heat_file" "$size"
+  wait_for "$bound" "the capture held over the restart stored nothing after it" grown "$heat_file" "$size"
 }
 
 # The README's start-contact line (arm, then the contact, in one write) starts the heat,
@@ -967,7 +1017,7 @@ case_start_contact_line() {
   capture_with_heat
   attach_box
   send_box "input 1 1" "input 0 1" >/dev/null
-  wait_for 10 "the contact did not start the heat" started "$heat_file"
+  wait_for "$bound" "the contact did not start the heat" started "$heat_file"
 }
 
 # Every window a timekeeper opens lies on the 1366 x 768 screen, frame and title bar
@@ -1023,6 +1073,7 @@ case_live_setup_save_question_keeps_the_change() {
   local live
   live=$(wait_window "Kestrova live preview") || exit 1
   # Activating the window forgets earlier changes: it is made active before the drag.
+  wait_still "$live"
   xdotool windowactivate --sync "$live" >/dev/null 2>&1 || fail "the live window cannot be activated"
   # The goal line's first end, where a fresh setting puts it, dragged down and right.
   xdotool mousemove --window "$live" 102 121 mousedown 1 \
@@ -1120,7 +1171,7 @@ expect_next_heat_named() {
   heat_id_box 1
   xdotool key ctrl+a type 2
   new_file_button 1
-  wait_for 10 "New file made no recording of heat 2" recording_of 2
+  wait_for "$bound" "New file made no recording of heat 2" recording_of 2
   local name
   name=$(basename "$(recording_of 2)")
   [[ "$name" == "$1Heat2 "* ]] || fail "the next heat's recording is $name, not named after $1"
@@ -1136,7 +1187,7 @@ case_event_name_box_after_an_export() {
   click_control "$capture_window" "${event_name_box[@]}"
   xdotool key ctrl+a type "Final"
   xdotool key Return
-  wait_for 10 "the typed event name was not stored" grep -qxF "event_name=Final" "$(settings_file)"
+  wait_for "$bound" "the typed event name was not stored" grep -qxF "event_name=Final" "$(settings_file)"
   press_in "$capture_window" ctrl+l
   local viewer results export="$HOME/QJ_Result_Heat1.csv"
   viewer=$(wait_window "$viewer_title") || exit 1
@@ -1144,7 +1195,7 @@ case_event_name_box_after_an_export() {
   press_in "$viewer" 1 # lane 1's time at the field on show
   wait_still "$results"
   click_control "$results" 2520 10320 1455 375 # Export, to the home folder as CSV
-  wait_for 10 "Export wrote no file" test -s "$export"
+  wait_for "$bound" "Export wrote no file" test -s "$export"
   grep -q '^Regatta[,;]' "$export" || fail "the export does not name the event Regatta: $(head -n 1 "$export")"
   press_in "$viewer" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
@@ -1273,7 +1324,7 @@ case_folder_dialog_over_settime() {
   # Choose, at the dialog's bottom right above Cancel.
   read -r w h < <(xwininfo -id "$dialog" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
   xdotool mousemove --window "$dialog" $((w - 52)) $((h - 58)) click 1
-  wait_for 10 "the click on Choose did not reach the folder dialog" not_shown "$dialog"
+  wait_for "$bound" "the click on Choose did not reach the folder dialog" not_shown "$dialog"
   grep -qxF "fo_data_folder=$HOME/frontoffice/" "$(settings_file)" ||
     fail "the folder chosen was not taken: $(grep fo_data_folder "$(settings_file)")"
 }
@@ -1348,10 +1399,57 @@ case_settime_needs_a_started_heat() {
 
   click_control "$marathon" 120 $((1320 + 720)) 615 360 # heat 1's number
   settime_competitor 202
-  wait_for 10 "Set time stored no entry for competitor 202 of the started heat 1" has_entry 202
+  wait_for "$bound" "Set time stored no entry for competitor 202 of the started heat 1" has_entry 202
   ! has_entry 201 || fail "competitor 201 was stored after all"
   has_no_window "$message_title" || fail "Set time for the started heat showed a message"
   [ ! -s "$HOME/.local/share/Kestrova/errlog.txt" ] || fail "the error log holds: $(tr -d '\r' <"$HOME/.local/share/Kestrova/errlog.txt")"
+}
+
+# framed_late <command...>: runs the command (keys that need no window manager) while the
+# window manager is held, and holds it two seconds more, as a loaded machine may: the
+# windows the command shows are framed only after the program's own looks at a new window
+# (the last 1.5 s after its showing) are over.
+framed_late() {
+  kill -STOP "$wm_pid"
+  "$@"
+  sleep 2
+  kill -CONT "$wm_pid"
+}
+
+# menu_item_framed_late <id> <menu x> <n>: menu_item, the windows it shows framed late.
+menu_item_framed_late() {
+  local keys=() i
+  for ((i = 0; i < $3; i++)); do keys+=(Down); done
+  click_in "$1" "$2" $((menu_bar / 2))
+  framed_late xdotool key "${keys[@]}" Return
+}
+
+# Windows the window manager frames late, after the program has placed and fitted them
+# with the frame it took from the other windows, come to rest where they do when they are
+# framed at once: the marathon window beside the capture window, the result window beside
+# the viewer, the print preview, each on the screen.
+case_windows_framed_late() {
+  capture_in_heats_folder
+  write_marathon_file
+  capture_heat 0 1
+  menu_item_framed_late "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  local marathon viewer results
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_all_on_screen
+  expect_apart "$capture_window" "$marathon"
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  wait_no_window "Kestrova marathon"
+
+  xdotool windowactivate --sync "$capture_window" >/dev/null 2>&1
+  framed_late xdotool key --clearmodifiers ctrl+l
+  viewer=$(wait_window "$viewer_title") || exit 1
+  results=$(wait_window "Kestrova Results") || exit 1
+  expect_all_on_screen
+  expect_apart "$viewer" "$results"
+
+  menu_item_framed_late "$results" "$results_form_menu_x" "$results_item_print_results"
+  wait_window "Printer preview" >/dev/null || exit 1
+  expect_all_on_screen
 }
 
 # --- running ------------------------------------------------------------------------
@@ -1382,15 +1480,15 @@ all_cases=(
   folder_dialog_over_settime
   marathon_beside_capture
   settime_needs_a_started_heat
+  windows_framed_late
 )
 
 start_display() {
   Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [ -s "$work/display" ] && break
+  local deadline=$((SECONDS + bound))
+  until [ -s "$work/display" ] || [ "$SECONDS" -ge "$deadline" ]; do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -1402,8 +1500,10 @@ start_display() {
   export DISPLAY=":$(head -n 1 "$work/display")"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  for ((i = 0; i < 100; i++)); do
+  deadline=$((SECONDS + bound))
+  until [ "$SECONDS" -ge "$deadline" ]; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
   done
   echo "operator check: FAILED, the window manager (openbox) did not start" >&2
@@ -1435,6 +1535,8 @@ run_case() {
     sed 's/^/    /' "$case_dir/program.log" >&2 2>/dev/null
   fi
   # Whatever the case left running ends here; its windows are gone before the next case.
+  # A window manager held by the case goes on.
+  kill -CONT "$wm_pid" 2>/dev/null
   while read -r pid; do stop_pid "$pid"; done <"$work/pids"
   : >"$work/pids"
   return "$status"
