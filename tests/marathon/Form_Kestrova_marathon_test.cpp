@@ -128,6 +128,8 @@ TEST_F(Marathon_Window_Test, StartStoresTheTimeOfTheSelectedHeatsAndTheClockRuns
     write_marathon_file(marathon_path());
     Form_Kestrova_marathon& w = marathon();
     w.show();
+    w.Text_heat[2]->setText("13");
+    w.Text_heat[4]->setText("15");
     click_heat(2);
     click_heat(4, true);
 

@@ -122,7 +122,8 @@ TEST_F(Settime_Test, SetTimeWritesTheEntryAndAReloadFindsIt) {
     EXPECT_EQ(xpath(result_path(), "string(//heat[@id='17']/@name)"), "C2 Mixed");
     EXPECT_EQ(text(w.Label_num_competitors->text()), "1 entries");
 
-    // The same number in another heat is another entry (heat 9, started here).
+    // The same number in another heat is another entry (heat 9, numbered and started here).
+    marathon().Text_heat[8]->setText("19");
     marathon().Text_start[8]->setText("10:05:00");
     click_heat(8);
     set_time("12", " 1:06:00,00");
