@@ -123,6 +123,7 @@ TEST_F(Marathon_Window_Test, AStartListWithHeatsThatShareANumberLoadsAsItIs) {
 
     prompts->answer_message(Answer::OK);
     w.Cmd_start->click();
+    ASSERT_EQ(prompts->messages_shown().size(), 1u);
     EXPECT_EQ(prompts->messages_shown().back(),
               "Heat ID 5 of row 4 is also given in row 3! Each heat needs a Heat ID of its "
               "own.\r\nNothing was started (start signal at 10:15:00).");
