@@ -3,14 +3,26 @@
 namespace Marathon_Heat_Number {
 namespace {
 
-constexpr std::string_view Blanks = " \t";
+// A text without the blanks around it.
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// A text of the table quoted in a message, cut where it would make the message unreadable.
+std::string Shown(std::string_view text) {
+    constexpr std::size_t most = 40;
+    return text.size() > most ? std::string(text.substr(0, most)) + "..." : std::string(text);
+}
 
 // The row as the operator sees it: its place in the table, counted from 1, and its heat
 // name when it has one.
 std::string Row_Called(int16_t row, std::string_view name) {
     std::string called = "row " + std::to_string(row + 1);
-    const std::string_view shown = Heat_ID(name);
-    if (!shown.empty()) called += " (\"" + std::string(shown) + "\")";
+    const std::string_view shown = Trimmed(name);
+    if (!shown.empty()) called += " (\"" + Shown(shown) + "\")";
     return called;
 }
 
@@ -26,9 +38,7 @@ std::string Rows_Listed(std::span<const int16_t> rows) {
 }  // namespace
 
 std::string_view Heat_ID(std::string_view number) {
-    const std::size_t first = number.find_first_not_of(Blanks);
-    if (first == std::string_view::npos) return {};
-    return number.substr(first, number.find_last_not_of(Blanks) - first + 1);
+    return Trimmed(number);
 }
 
 std::vector<int16_t> Rows_Sharing(std::span<const std::string> numbers, int16_t row) {
@@ -49,7 +59,7 @@ std::optional<std::string> Refusal(int16_t row, std::string_view number, std::st
     const std::string_view id = Heat_ID(number);
     if (id.empty()) return "No Heat ID given in " + Row_Called(row, name) + "!";
     if (sharing.empty()) return std::nullopt;
-    return "Heat ID " + std::string(id) + " of " + Row_Called(row, name) + " is also given in " +
+    return "Heat ID " + Shown(id) + " of " + Row_Called(row, name) + " is also given in " +
            Rows_Listed(sharing) + "! Each heat needs a Heat ID of its own.";
 }
 
