@@ -28,6 +28,7 @@
 #include "core/Window_Registry.h"
 #include "core/mTrace.h"
 #include "marathon/Frm_Kestrova_Marathon_settime.h"
+#include "marathon/Marathon_Heat_Number.h"
 #include "marathon/Marathon_Window_Hooks.h"
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
@@ -495,12 +496,23 @@ Marathon_Selected_Heat::Heat Form_Kestrova_marathon::Selected_Heat() const {
     heat.listed = file_.m_Found_Marathon_file;
     heat.number = Text_heat[row]->text().toStdString();
     heat.name = Text_heat_name[row]->text().toStdString();
+    heat.rows_sharing_number =
+        Marathon_Heat_Number::Rows_Sharing(Heat_Numbers(), static_cast<int16_t>(row));
     // A start box the file gives no start keeps what it showed before (its design text, or
     // a start of the list shown before a copy): no start of this heat.
     if (file_.heat_field(last_Selected_Heat, Marathon_File::Heat_Field::heat_start)) {
         heat.start = Text_start[row]->text().toStdString();
     }
     return heat;
+}
+
+std::array<std::string, Form_Kestrova_marathon::Row_Count> Form_Kestrova_marathon::Heat_Numbers()
+    const {
+    std::array<std::string, Row_Count> numbers;
+    for (std::size_t row = 0; row < numbers.size(); ++row) {
+        numbers[row] = Text_heat[row]->text().toStdString();
+    }
+    return numbers;
 }
 
 void Form_Kestrova_marathon::Show_Selected_Heat_In_Settime() {

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,8 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
 
     // The heat selected last, as the set-time window and the viewer's readout take it.
     Marathon_Selected_Heat::Heat Selected_Heat() const;
+    // Every row's heat-number box, row 0 first.
+    std::array<std::string, Row_Count> Heat_Numbers() const;
     // The set-time window follows the heat selected last (its number, name and start, and
     // the times of the field on show); nothing changes while no heat is selected.
     void Show_Selected_Heat_In_Settime();
@@ -168,6 +171,9 @@ class Form_Kestrova_marathon : public Registered_Window<QMainWindow>, public Mar
     int16_t row_of(const std::array<QLineEdit*, Row_Count>& column, const QObject* box) const;
     void set_box(QLineEdit& box, const std::string& text);
     void Check_Marathon();
+    // What the operator is told when a selected row has no heat ID of its own (none, or
+    // another row's), one line a row; empty when every selected row can be started.
+    std::optional<std::string> Start_Refusal() const;
     // After a fill of the table or an edit of the selected row: the set-time window, when
     // loaded, follows the selected heat, or shows none while no heat is selected, so that
     // it never shows one heat while "Set time" stores another.

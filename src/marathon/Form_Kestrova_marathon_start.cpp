@@ -6,6 +6,8 @@
 #include "core/Widget_Colours.h"
 #include "marathon/Form_Kestrova_marathon.h"
 #include "marathon/Marathon_Clock.h"
+#include "marathon/Marathon_Heat_Number.h"
+#include "platform/prompts.h"
 
 namespace {
 
@@ -20,6 +22,14 @@ void Form_Kestrova_marathon::Cmd_start_Click() {
     trap.run([&] {
         trap.line = 10;
         Start_Time_Text = Marathon_Clock::Time_Of_Day_Text();
+        // A heat whose number names no heat of its own would share its competitors with
+        // another in the result file: nothing starts, and the signal's time is told so that
+        // the start can be typed in once the heat has its number.
+        if (const auto refusal = File().m_Found_Marathon_file ? Start_Refusal() : std::nullopt) {
+            platform::prompts::message_box(*refusal + "\r\nNothing was started (start signal at " +
+                                           Start_Time_Text + ").");
+            return;
+        }
         trap.line = 20;
         Module_canoe::Play_Start_Sound();
         trap.line = 30;
@@ -33,6 +43,20 @@ void Form_Kestrova_marathon::Cmd_start_Click() {
         trap.line = 60;
         Load_Form_Data();
     });
+}
+
+std::optional<std::string> Form_Kestrova_marathon::Start_Refusal() const {
+    const auto numbers = Heat_Numbers();
+    std::string refusals;
+    for (int16_t row = 0; row < Row_Count; ++row) {
+        if (!Row_Selected(row)) continue;
+        const auto refusal = Marathon_Heat_Number::Refusal(
+            row, numbers[row], Text_heat_name[row]->text().toStdString(),
+            Marathon_Heat_Number::Rows_Sharing(numbers, row));
+        if (refusal) refusals += (refusals.empty() ? "" : "\r\n") + *refusal;
+    }
+    if (refusals.empty()) return std::nullopt;
+    return refusals;
 }
 
 void Form_Kestrova_marathon::Start_Heat(int16_t heat) {

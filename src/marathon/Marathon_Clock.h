@@ -12,18 +12,16 @@ namespace Marathon_Clock {
 // The current time of day, "hh:mm:ss" (24-hour).
 std::string Time_Of_Day_Text();
 
-// Seconds of the day of a time of day "h:mm" or "h:mm:ss" (blanks around it allowed);
-// empty for any other text.
-std::optional<int32_t> Seconds_Of_Day(std::string_view text);
-
 struct Elapsed {
     std::string text;  // "01:02:03", or "-00:00:45" before the start
     bool before_start = false;
 };
 
-// The elapsed time from a start time of day to now, both read as times of day: hours,
-// minutes and seconds with at least two digits each, "-" in front when the start lies
-// ahead. Empty when either text is not a time of day.
+// The elapsed time from a start time of day to now, both read as times of day the way the
+// viewer and the set-time window read a start (Non_dependant::Time_Of_Day_Seconds: 24-hour
+// or with AM/PM, a date in front allowed): hours, minutes and seconds with at least two
+// digits each, "-" in front when the start lies ahead. Empty when either text is not a
+// time of day.
 std::optional<Elapsed> Elapsed_Since(std::string_view start, std::string_view now);
 
 }  // namespace Marathon_Clock

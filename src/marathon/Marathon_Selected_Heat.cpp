@@ -2,6 +2,7 @@
 
 #include "core/Non_dependant_times.h"
 #include "marathon/Marathon_File.h"
+#include "marathon/Marathon_Heat_Number.h"
 
 namespace Marathon_Selected_Heat {
 namespace {
@@ -17,7 +18,8 @@ bool Blank(const std::string& text) {
 // The heat as the operator knows it: its heat ID, or its row's heat number while its
 // heat-number box is empty.
 std::string Heat_Called(const Heat& heat) {
-    return "Heat " + (Blank(heat.number) ? std::to_string(heat.heat) : heat.number);
+    const std::string_view id = Marathon_Heat_Number::Heat_ID(heat.number);
+    return "Heat " + (id.empty() ? std::to_string(heat.heat) : std::string(id));
 }
 
 // A start text quoted in a message, cut where it would make the message unreadable.
@@ -41,7 +43,10 @@ std::optional<std::string> Refusal(const Heat& heat) {
         return "No marathon file! Create one or copy the front office's in the marathon "
                "window first.";
     }
-    if (Start_Seconds(heat)) return std::nullopt;
+    if (Start_Seconds(heat)) {
+        return Marathon_Heat_Number::Refusal(static_cast<int16_t>(heat.heat - 1), heat.number,
+                                             heat.name, heat.rows_sharing_number);
+    }
     if (Blank(heat.start)) {
         return Heat_Called(heat) + " has no start time! Start it in the marathon window first.";
     }

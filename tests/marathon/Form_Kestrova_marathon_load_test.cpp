@@ -80,7 +80,9 @@ TEST_F(Marathon_Window_Test, OpeningTheWindowAndFillingItAgainWriteNothingOnlyEd
 
 TEST_F(Marathon_Window_Test, ARaceNameTooLongForItsBoxIsToldAndKeptWholeInTheFile) {
     const std::string name(40000, 'n');
-    test_support::write_file(marathon_path(), marathon_test::new_file_bytes(name));
+    test_support::write_file(
+        marathon_path(),
+        marathon_test::with_field(marathon_test::new_file_bytes(name), 2, "heat_num", "102"));
     age_file(marathon_path());
     const Stored_File before = stored_file(marathon_path());
 

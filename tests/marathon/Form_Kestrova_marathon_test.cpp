@@ -128,6 +128,8 @@ TEST_F(Marathon_Window_Test, StartStoresTheTimeOfTheSelectedHeatsAndTheClockRuns
     write_marathon_file(marathon_path());
     Form_Kestrova_marathon& w = marathon();
     w.show();
+    w.Text_heat[2]->setText("13");
+    w.Text_heat[4]->setText("15");
     click_heat(2);
     click_heat(4, true);
 
@@ -188,6 +190,37 @@ TEST_F(Marathon_Window_Test, ClockShowsTimeToGoRedAndNothingForHeatsNotRunning) 
     platform::clock::advance(5000);
     w.Timer1_Timer();
     EXPECT_EQ(text(w.Label_PC_time->text()), "10:15:00");
+    EXPECT_TRUE(reports.empty());
+}
+
+// The elapsed column reads a start time as the viewer and the set-time window read it: a
+// 12-hour time with AM or PM, a date in front, or a 24-hour time. The clock is at 10:15:00.
+TEST_F(Marathon_Window_Test, TheClockReadsAStartAsTheViewerDoes) {
+    struct Case {
+        std::string start, elapsed;
+        bool before_start;
+    };
+    const std::vector<Case> cases = {
+        {"10:20 AM", "-00:05:00", true}, {"4:30 AM", "05:45:00", false},
+        {"16:30:00", "-06:15:00", true}, {"10:05:30 am", "00:09:30", false},
+        {"12:15 PM", "-02:00:00", true}, {"2024-05-01 09:15:00", "01:00:00", false},
+        {"13:00 PM", "", false},
+    };
+    write_marathon_file(marathon_path());
+    Form_Kestrova_marathon& w = marathon();
+    w.show();
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        w.Text_start[row]->setText(QString::fromStdString(cases[row].start));
+    }
+    w.Timer1_Timer();
+    for (std::size_t row = 0; row < cases.size(); ++row) {
+        const Case& c = cases[row];
+        SCOPED_TRACE("start \"" + c.start + "\"");
+        EXPECT_EQ(text(w.Label_heat_elapsed[row]->text()), c.elapsed);
+        if (c.elapsed.empty()) continue;
+        EXPECT_EQ(text_colour(*w.Label_heat_elapsed[row]),
+                  c.before_start ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    }
     EXPECT_TRUE(reports.empty());
 }
 

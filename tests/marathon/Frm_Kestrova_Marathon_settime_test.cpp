@@ -30,6 +30,9 @@
 
 namespace {
 
+using marathon_test::age_file;
+using marathon_test::stored_file;
+using marathon_test::Stored_File;
 using marathon_window_test::Marathon_Window_Test;
 using marathon_window_test::text;
 using platform::prompts::Answer;
@@ -122,7 +125,8 @@ TEST_F(Settime_Test, SetTimeWritesTheEntryAndAReloadFindsIt) {
     EXPECT_EQ(xpath(result_path(), "string(//heat[@id='17']/@name)"), "C2 Mixed");
     EXPECT_EQ(text(w.Label_num_competitors->text()), "1 entries");
 
-    // The same number in another heat is another entry (heat 9, started here).
+    // The same number in another heat is another entry (heat 9, numbered and started here).
+    marathon().Text_heat[8]->setText("19");
     marathon().Text_start[8]->setText("10:05:00");
     click_heat(8);
     set_time("12", " 1:06:00,00");
@@ -597,6 +601,87 @@ TEST_F(Settime_Test, AfterTheTableIsFilledAgainTheWindowShowsTheSelectedRow) {
                   "No heat selected! Click the heat's number in the marathon window.");
         EXPECT_EQ(count(), "2");
     }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+// The result file keeps a heat's competitors under its heat ID: "Set time" and the older
+// writers store a time only for a heat whose heat-number box holds a heat ID that no other
+// row holds. Heat 8, started, takes the number of a case; heat 7 holds "17". A refused heat
+// is named by its row, and no file is written.
+TEST_F(Settime_Test, ATimeIsSetOnlyForAHeatWithAHeatIdOfItsOwn) {
+    const std::string empty = "No Heat ID given in row 8 (\"K1 Junior\")!";
+    const std::string shared =
+        "Heat ID 17 of row 8 (\"K1 Junior\") is also given in row 7! Each heat needs a Heat ID "
+        "of its own.";
+    struct Case {
+        std::string number;   // typed into heat 8's number box
+        std::string refusal;  // empty: the time is stored
+    };
+    const std::vector<Case> cases = {
+        {"", empty}, {"  ", empty}, {"17", shared}, {"17 ", shared}, {"18", ""},
+    };
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    marathon().Text_heat_name[7]->setText("K1 Junior");
+    marathon().Text_start[7]->setText("10:05:00");
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE("heat 8 numbered \"" + c.number + "\"");
+        const std::string competitor = std::to_string(110 + i);
+        marathon().Text_heat[7]->setText(QString::fromStdString(c.number));
+        click_heat(7);
+        w.Text_kanoe_num->setText(QString::fromStdString(competitor));
+        age_file(result_path());
+        const Stored_File before = stored_file(result_path());
+        if (!c.refusal.empty()) {
+            for (int answer = 0; answer < 3; ++answer) prompts->answer_message(Answer::OK);
+            QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            w.Add_Marathon_CSV_Entry();
+            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            w.Add_Marathon_Result();
+            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            EXPECT_TRUE(stored_file(result_path()) == before);
+            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.csv"));
+            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.xml"));
+            continue;
+        }
+        QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+        EXPECT_EQ(xpath(result_path(), "count(//competitor)"), "1");
+        EXPECT_EQ(xpath(result_path(), "string(//result[@id='18']/competitor/@nbr)"), competitor);
+        EXPECT_EQ(xpath(result_path(), "string(//heat[@id='18']/@start_time)"), "10:05:00");
+    }
+    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
+// Two heats started with empty heat numbers, as a front office's start list may hold them:
+// a time set under either is refused, so the two never become one heat in the result file.
+TEST_F(Settime_Test, TwoHeatsWithEmptyNumbersAreNotStoredAsOne) {
+    std::string bytes = marathon_test::new_file_bytes("Vltava 42");
+    bytes = marathon_test::with_field(bytes, 1, "heat_name", "No number race");
+    bytes = marathon_test::with_field(bytes, 1, "heat_start", "04:47:50");
+    bytes = marathon_test::with_field(bytes, 2, "heat_name", "Second unnumbered");
+    bytes = marathon_test::with_field(bytes, 2, "heat_start", "04:48:11");
+    test_support::write_file(marathon_path(), bytes);
+    prompts->answer_message(Answer::OK);
+    Frm_Kestrova_Marathon_settime& w = marathon_mode();
+    show_field("heatA.ve2", 3);
+    const Stored_File before = stored_file(result_path());
+    for (const auto& [row, competitor, refusal] :
+         {std::tuple{0, "110", "No Heat ID given in row 1 (\"No number race\")!"},
+          std::tuple{1, "111", "No Heat ID given in row 2 (\"Second unnumbered\")!"}}) {
+        click_heat(row);
+        w.Text_kanoe_num->setText(competitor);
+        prompts->answer_message(Answer::OK);
+        QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+        EXPECT_EQ(prompts->messages_shown().back(), refusal);
+    }
+    EXPECT_TRUE(stored_file(result_path()) == before);
+    EXPECT_EQ(xpath(result_path(), "count(//heat)"), "0");
     EXPECT_TRUE(reports.empty());
     EXPECT_TRUE(prompts->all_answers_used());
 }

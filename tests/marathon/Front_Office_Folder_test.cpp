@@ -233,6 +233,35 @@ TEST_F(Front_Office_Test, ACopiedFileKeepsTheFrontOfficesBytesUntilAnEdit) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A front office's start list with heats that have no heat ID of their own (two started
+// with empty numbers, two under one number) is copied and shown as it is, with no message
+// beyond the copy's; the copy is the front office's file, byte for byte.
+TEST_F(Front_Office_Test, AFileWithHeatsWithoutAHeatIdOfTheirOwnIsCopiedAsItIs) {
+    prompts->answer_message(Answer::OK);  // "No Marathon XML file found!"
+    Form_Kestrova_marathon& w = marathon();
+    QTest::mouseClick(w.Label_fodf_status, Qt::LeftButton);
+    std::string bytes = marathon_test::new_file_bytes("Front 7");
+    bytes = marathon_test::with_field(bytes, 1, "heat_name", "No number race");
+    bytes = marathon_test::with_field(bytes, 1, "heat_start", "04:47:50");
+    bytes = marathon_test::with_field(bytes, 2, "heat_name", "Second unnumbered");
+    bytes = marathon_test::with_field(bytes, 2, "heat_start", "04:48:11");
+    bytes = marathon_test::with_field(bytes, 3, "heat_num", "5");
+    bytes = marathon_test::with_field(bytes, 4, "heat_num", "5");
+    test_support::write_file(fo_folder() / "marathon.xml", bytes);
+
+    prompts->answer_message(Answer::OK);
+    w.item_copy_xml->trigger();
+    EXPECT_EQ(prompts->messages_shown(),
+              (std::vector<std::string>{"No Marathon XML file found!",
+                                        "Marathon.xml copied into this PC!"}));
+    EXPECT_EQ(text(w.Text_heat_name[1]->text()), "Second unnumbered");
+    EXPECT_EQ(text(w.Text_start[0]->text()), "04:47:50");
+    EXPECT_EQ(text(w.Text_heat[2]->text()), "5");
+    EXPECT_EQ(text(w.Text_heat[3]->text()), "5");
+    EXPECT_TRUE(test_support::read_file(marathon_path()) == bytes);
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST(Front_Office_Folder, DriveStatusOfAFailingFolderTextIsTheFailure) {
     for (const std::string folder : {"", "relative/folder/"}) {
         try {

@@ -1405,6 +1405,89 @@ case_settime_needs_a_started_heat() {
   [ ! -s "$HOME/.local/share/Kestrova/errlog.txt" ] || fail "the error log holds: $(tr -d '\r' <"$HOME/.local/share/Kestrova/errlog.txt")"
 }
 
+# coloured_text_in <x> <y> <width> <height>: the area of the screen shows text in the pure
+# blue or red that the marathon window's elapsed labels are written in (some pixels of it).
+coloured_text_in() {
+  ffmpeg -nostdin -v error -f x11grab -video_size "${3}x${4}" -i "$DISPLAY+$1,$2" -frames:v 1 \
+    -f rawvideo -pix_fmt rgb24 - 2>/dev/null | od -An -v -tu1 | awk '
+    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
+        if (n % 3 == 0 && ((c[2] > 160 && c[0] < 90 && c[1] < 90) ||
+                           (c[0] > 160 && c[1] < 90 && c[2] < 90))) k++ } }
+    END { exit !(k >= 10) }'
+}
+
+# elapsed_shown <heat>: the marathon window's elapsed label of the heat shows a time (inside
+# its border, which is drawn in the text's colour).
+elapsed_shown() {
+  local x y w h border=3
+  read -r x y w h < <(control_on_screen "$marathon" 5040 $((1320 + 720 + 360 * ($1 - 1))) 975 330) ||
+    return 1
+  coloured_text_in $((x + border)) $((y + border)) $((w - 2 * border)) $((h - 2 * border))
+}
+no_elapsed_shown() { ! elapsed_shown "$1"; }
+
+# A marathon heat's number names one heat. A start list whose heats 1 and 2 have empty
+# numbers (heat 1 started at 10:00:00, as a front office may send it), opened from the
+# capture window: heat 2 clicked and Start is refused with a message box and the start
+# list is not written; a start typed "10:20 AM" into heat 3 shows its elapsed time beside
+# it. Then with View recordings: Set time under heat 1 is refused with a message box and
+# stores nothing; heat 3 takes its competitor.
+case_marathon_heat_needs_its_own_number() {
+  local marathon settime
+  write_marathon_file
+  sed -i -e 's|<heat id="1"><heat_num>1</heat_num>|<heat id="1"><heat_num/>|' \
+    -e 's|<heat id="2"><heat_num>2</heat_num>|<heat id="2"><heat_num/>|' \
+    -e '0,/<heat_start\/>/s//<heat_start>10:00:00<\/heat_start>/' "$(marathon_file)"
+  marathon_heat_started 1 || fail "heat 1 of the start list is not started"
+  grep -q '<heat id="2"><heat_num/>' "$(marathon_file)" || fail "heat 2 of the start list has a number"
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+
+  click_control "$marathon" 120 $((1320 + 720 + 360)) 615 360 # heat 2's number
+  cp -p "$(marathon_file)" "$work/marathon.before"
+  click_control "$marathon" 5520 120 800 375 # Start
+  answer_box "$message_title" Return         # heat 2 has no heat ID: nothing started
+  marathon_heat_started 2 && fail "Start started heat 2, which has no number"
+  cmp -s "$(marathon_file)" "$work/marathon.before" || fail "the refused start wrote the start list"
+
+  # The clock's labels as the judgement sees them: heat 1's time shown, the labels of heats
+  # 3 and 4, not started, emptied by the clock.
+  wait_for "$bound" "heat 1, started at 10:00:00, shows no elapsed time" elapsed_shown 1
+  wait_for "$bound" "heat 4, not started, shows an elapsed time" no_elapsed_shown 4
+  wait_for "$bound" "heat 3, not started, shows an elapsed time" no_elapsed_shown 3
+  click_control "$marathon" 3840 $((1320 + 720 + 720)) 1095 330 # heat 3's start
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type "10:20 AM"
+  wait_for "$bound" "the typed start of heat 3 was not saved" \
+    grep -q '<heat_start>10:20 AM</heat_start>' "$(marathon_file)"
+  wait_for "$bound" "heat 3, started \"10:20 AM\", shows no elapsed time" elapsed_shown 3
+
+  stop_pid "$program_pid"
+  start_program
+  start_viewing
+  menu_item "$viewer_window" "$viewer_file_menu_x" "$viewer_item_marathon"
+  answer_box "$message_title" Return # a new marathon result file was made
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  settime=$(wait_window "Kestrova Marathon set time") || exit 1
+  [ -f "$(marathon_results)" ] || fail "no marathon result file"
+  cp -p "$(marathon_results)" "$work/results.before"
+  click_control "$marathon" 120 $((1320 + 720)) 615 360 # heat 1's number
+  settime_competitor 110
+  answer_box "$message_title" Return # heat 1 has no heat ID
+  ! has_entry 110 || fail "Set time stored competitor 110 under heat 1, which has no number"
+  cmp -s "$(marathon_results)" "$work/results.before" || fail "the refused Set time wrote the result file"
+
+  click_control "$marathon" 120 $((1320 + 720 + 720)) 615 360 # heat 3's number
+  settime_competitor 112
+  wait_for "$bound" "Set time stored no entry for competitor 112 of heat 3" has_entry 112
+  grep -q '<heat id="3"' "$(marathon_results)" || fail "competitor 112 is not under heat 3"
+  has_no_window "$message_title" || fail "Set time for heat 3 showed a message"
+  [ ! -s "$HOME/.local/share/Kestrova/errlog.txt" ] ||
+    fail "the error log holds: $(tr -d '\r' <"$HOME/.local/share/Kestrova/errlog.txt")"
+}
+
 # framed_late <command...>: runs the command (keys that need no window manager) while the
 # window manager is held, and holds it two seconds more, as a loaded machine may: the
 # windows the command shows are framed only after the program's own looks at a new window
@@ -1480,6 +1563,7 @@ all_cases=(
   folder_dialog_over_settime
   marathon_beside_capture
   settime_needs_a_started_heat
+  marathon_heat_needs_its_own_number
   windows_framed_late
 )
 
