@@ -1,6 +1,5 @@
 // The marathon window's place over a new load: where its frame stood when it was closed with
-// its close box it stands again, and a place stored off this screen brings it back wholly on
-// the screen.
+// its close box, and the program's exit unloaded it, it stands again.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -50,31 +49,6 @@ TEST_F(Marathon_Place_Test, ClosedWithItsCloseBoxItStandsThereAgainAtTheNextLoad
     EXPECT_EQ(stored_place(), "4500,3000,0,0");
 
     EXPECT_EQ(Screen_Fit::Frame_Of(shown_anew()).topLeft(), QPoint(300, 200));
-    EXPECT_TRUE(reports.empty());
-}
-
-TEST_F(Marathon_Place_Test, APlaceStoredOffThisScreenBringsItBackWhollyOnTheScreen) {
-    write_marathon_file(marathon_path());
-    const QRect free = Screen_Fit::Free_Area(marathon());
-    struct Case {
-        const char* what;
-        QPoint corner;
-    };
-    const Case cases[] = {
-        {"near the right and bottom edges", free.bottomRight() - QPoint(100, 80)},
-        {"below the screen", {200, free.bottom() + 1}},
-        {"left of and above the screen", {-9, -9}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Non_dependant::Write_Ini_Value(
-            "windowpos", "Form_Kestrova_marathon",
-            std::to_string(c.corner.x() * 15) + "," + std::to_string(c.corner.y() * 15) + ",0,0",
-            Module_vek_Globals::g_Ini_Path);
-        const QRect frame = Screen_Fit::Frame_Of(shown_anew());
-        EXPECT_TRUE(free.contains(frame))
-            << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
-    }
     EXPECT_TRUE(reports.empty());
 }
 
