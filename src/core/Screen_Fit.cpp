@@ -92,6 +92,23 @@ bool frame_known(const QWidget& window) {
     return !own_margins(window).isNull();
 }
 
+// The frame the window system last told round the window while it was shown. A hidden
+// window has none (the window manager takes it off with the window), but its place is still
+// stored and restored by its frame's corner, and it gets the same frame when it is shown
+// again.
+constexpr const char* last_frame = "kestrova_last_frame";
+
+void remember_frame(QWidget& window) {
+    if (const QMargins margins = own_margins(window); !margins.isNull()) {
+        window.setProperty(last_frame, QVariant::fromValue(margins));
+    }
+}
+
+QMargins remembered_frame(const QWidget& window) {
+    const QVariant margins = window.property(last_frame);
+    return margins.isValid() ? margins.value<QMargins>() : QMargins();
+}
+
 // The windows the keeper fits: the program's own windows, dialogs and boxes, not its menus,
 // tool tips or splash pictures.
 bool kept(const QWidget& window) {
@@ -213,10 +230,16 @@ class Frame_Keeper : public QObject {
             // The window manager shows the window once it has framed it; the frame may be
             // known only from then on, with no move or resize of the window itself.
             window = widget_of(static_cast<QWindow*>(watched));
+        } else if (type == QEvent::Hide && watched->isWidgetType()) {
+            // Hidden, the window loses its frame: the frame it had is kept for it.
+            auto* hidden = static_cast<QWidget*>(watched);
+            if (hidden->isWindow() && kept(*hidden)) remember_frame(*hidden);
+            return false;
         }
         if (!window || !window->isWindow() || !window->isVisible() || !kept(*window)) {
             return false;
         }
+        remember_frame(*window);
         // A dialog being shown sizes itself (a message box to its text) before it centres
         // itself over its owner; a fit in between would move it from where it was never
         // placed, and a moved dialog is no longer centred. It is left alone until its own
@@ -324,6 +347,7 @@ QPoint Corner_Inside(const QRect& free, QPoint corner, QSize outer) {
 QMargins Frame_Margins(const QWidget& window) {
     const QMargins own = own_margins(window);
     if (!own.isNull()) return own;
+    if (const QMargins before = remembered_frame(window); !before.isNull()) return before;
     QMargins largest;
     for (const QWidget* other : QApplication::topLevelWidgets()) {
         if (other == &window || !other->isVisible() || !kept(*other)) continue;

@@ -40,9 +40,10 @@ void Keep_Content_Size(QWidget& content);
 QRect Free_Area(const QWidget& window);
 
 // What the window manager's frame (title bar and borders) adds round the window's inside,
-// each side, and in all. Before the window is framed (or where the toolkit missed the
-// framing) its frame is taken to be as large as the largest frame among the program's
-// other shown windows (nothing when there is none).
+// each side, and in all. A window hidden, or shown again and not framed yet, is taken to
+// have the frame it had when it was last shown (the keeper below notes it); one never
+// framed (or where the toolkit missed the framing) is taken to have a frame as large as the
+// largest frame among the program's other shown windows (nothing when there is none).
 QMargins Frame_Margins(const QWidget& window);
 QSize Frame_Size(const QWidget& window);
 
@@ -95,7 +96,9 @@ void Place_Among_Frames(QWidget& window, std::function<void()> place);
 // known only then), the window is fitted by Resize_Within_Screen (a Room_Sized window
 // sizes itself first), and the windows placed among the others (Place_Among_Frames) are
 // placed again where the frames changed. Where the operator moves or sizes a window later
-// is left alone. Installed once, by the program's installation.
+// is left alone. It also notes each window's frame while the window is shown, so that the
+// frame of a hidden window is known (Frame_Margins). Installed once, by the program's
+// installation.
 void Keep_Windows_On_Screen();
 
 }  // namespace Screen_Fit

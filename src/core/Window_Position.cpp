@@ -77,6 +77,54 @@ class First_Show_Placer : public QObject {
     QWidget& window_;
 };
 
+// The frame's corner a window was restored to, until its showing puts it there.
+constexpr const char* restored_place = "kestrova_restored_place";
+constexpr const char* restored_placer = "kestrova_restored_placer";
+
+// The place a window is to take at its showing: the one it was restored to (taken, it is
+// gone), or where its frame stands.
+QPoint take_restored_place(QWidget& window) {
+    const QVariant restored = window.property(restored_place);
+    if (!restored.isValid()) return Screen_Fit::Frame_Of(window).topLeft();
+    window.setProperty(restored_place, QVariant());
+    return restored.toPoint();
+}
+
+// Puts a restored window's frame, within the screen's free area, at the place it was
+// restored to when it is shown, and again as the frames of the windows round it (its own
+// among them) become known; then goes. The window is moved once the window system is
+// showing it: a window moved while it is hidden may be framed at its inside's place when it
+// is first shown, a frame's width off the place asked for.
+class Restored_Placer : public QObject {
+  public:
+    explicit Restored_Placer(QWidget& window) : QObject(&window), window_(window) {
+        setObjectName(restored_placer);
+        window.installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous()) {
+            const QPoint corner = take_restored_place(window_);
+            if (window_.windowState() == Qt::WindowNoState) {
+                Screen_Fit::Place_Among_Frames(window_, [&window = window_, corner] {
+                    if (window.windowState() != Qt::WindowNoState) return;
+                    const QRect stored(corner, window.size() + Screen_Fit::Frame_Size(window));
+                    Screen_Fit::Move_Frame_To(
+                        window, Restored_Frame(Screen_Fit::Free_Area(window), stored).topLeft());
+                });
+            }
+            setObjectName({});
+            window_.removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QWidget& window_;
+};
+
 // A widget that only holds others: a frame round controls, a scroll area and the view in
 // it, a window's plain content widget. What it holds counts, not the holder.
 bool holds_controls(const QWidget& widget) {
@@ -99,18 +147,21 @@ class Controls_Keeper : public QObject {
         // A window the window manager gives back (after minimising) keeps its place.
         if (watched == &window_ && event->type() == QEvent::Show && !event->spontaneous() &&
             window_.windowState() == Qt::WindowNoState) {
-            Screen_Fit::Place_Among_Frames(window_, [this] { place(); });
+            // Where the window was, or was restored to, when it is shown: the window system
+            // may frame it a frame's width off that place, and each placing while the frames
+            // round it become known starts from there.
+            const QPoint wanted = take_restored_place(window_);
+            Screen_Fit::Place_Among_Frames(window_, [this, wanted] { place(wanted); });
         }
         return false;
     }
 
   private:
-    void place() {
+    void place(QPoint wanted) {
         if (window_.windowState() != Qt::WindowNoState) return;
         const QSize outer = window_.size() + Screen_Fit::Frame_Size(window_);
         Screen_Fit::Move_Frame_To(
-            window_, Clear_Place(Screen_Fit::Free_Area(window_), outer,
-                                 Screen_Fit::Frame_Of(window_).topLeft(), kept_places()));
+            window_, Clear_Place(Screen_Fit::Free_Area(window_), outer, wanted, kept_places()));
     }
 
     // The controls of the windows named first, then those of the program's other shown
@@ -153,12 +204,41 @@ void Store(const QWidget& window) {
 void Restore(QWidget& window) {
     int32_t left = 0, top = 0, width = 0, height = 0;
     Module_dependant::Get_Form_Pos(window.objectName().toStdString(), left, top, width, height);
-    window.move(left / Non_dependant::Twips_Per_Pixel, top / Non_dependant::Twips_Per_Pixel);
-    if (!place_stored(window) && !window.property(placing).isValid() &&
-        !window.property(keeping_controls_free).isValid()) {
+    const QPoint stored(left / Non_dependant::Twips_Per_Pixel,
+                        top / Non_dependant::Twips_Per_Pixel);
+    // The stored place is the frame's corner, as Store takes it. The window's frame goes
+    // there, no larger than the screen's free area and moved as far in as it must to lie on
+    // it: a place stored on a larger screen, or with a larger window, comes back on this one.
+    const QRect free = Screen_Fit::Free_Area(window);
+    const QSize frame = Screen_Fit::Frame_Size(window);
+    const QSize room = free.size() - frame;
+    if (!free.isEmpty() && (window.width() > room.width() || window.height() > room.height())) {
+        window.resize(window.size().boundedTo(room));
+    }
+    if (window.isVisible() || free.isEmpty() || !place_stored(window)) {
+        const QRect outer(stored, window.size() + frame);
+        Screen_Fit::Move_Frame_To(window,
+                                  free.isEmpty() ? stored : Restored_Frame(free, outer).topLeft());
+    }
+    if (window.isVisible()) return;
+    // A hidden window is put there by its showing (one with no place stored takes a free
+    // place then).
+    window.setProperty(restored_place, stored);
+    if (window.property(keeping_controls_free).isValid()) return;
+    if (place_stored(window)) {
+        if (!window.findChild<QObject*>(restored_placer, Qt::FindDirectChildrenOnly)) {
+            new Restored_Placer(window);
+        }
+    } else if (!window.property(placing).isValid()) {
+        window.setProperty(restored_place, QVariant());
         window.setProperty(placing, true);
         new First_Show_Placer(window);
     }
+}
+
+QRect Restored_Frame(const QRect& free, const QRect& stored) {
+    const QSize size = stored.size().boundedTo(free.size());
+    return {Screen_Fit::Corner_Inside(free, stored.topLeft(), size), size};
 }
 
 QPoint Free_Place(const QRect& free, QSize outer, const std::vector<QRect>& taken) {

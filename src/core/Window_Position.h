@@ -18,12 +18,20 @@ class QWidget;
 
 namespace Window_Position {
 
-// Stores the window's left and top (its frame's corner, in twips) under its name.
+// Stores the window's left and top (its frame's corner, in twips) under its name; a hidden
+// window's by the frame it had when it was last shown.
 void Store(const QWidget& window);
 
-// Moves the window to the left and top stored under its name; with none stored the window
-// takes a free place when it is first shown (Free_Place).
+// Puts the window's frame at the left and top stored under its name, within the screen's
+// free area (Restored_Frame: the window is made smaller where its frame is larger than the
+// area); with none stored the window takes a free place when it is first shown
+// (Free_Place).
 void Restore(QWidget& window);
+
+// The frame a window takes on `free` when its frame `stored` (the stored corner, the
+// window's size with its frame) is restored: no larger than `free`, and moved as far in as
+// it must to lie on it.
+QRect Restored_Frame(const QRect& free, const QRect& stored);
 
 // The corner for a window frame of size `outer` inside `free` that covers the least of the
 // `taken` frames: the free area's corner, beside or below a taken frame, or cascaded a

@@ -264,7 +264,6 @@ void Form_Kestrova_marathon::Form_Load() {
         if (!Module_vek_Globals::b_Compiled) Shape_circle->show();
         trap.line = 30;
         Window_Position::Restore(*this);
-        Screen_Fit::Resize_Within_Screen(*this, size());
         trap.line = 40;
         Check_Marathon_Folder();
         trap.line = 50;

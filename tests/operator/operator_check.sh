@@ -1360,6 +1360,42 @@ case_marathon_beside_capture() {
   capture_heat_by_hand 2 3
 }
 
+# stands_at <id> <frame>: the window is at rest with that frame ("x y width height").
+stands_at() { [ "$(frame_of "$1")" = "$2" ]; }
+
+# The marathon window's place is kept over a restart: opened beside the capture window,
+# closed with its close box and the program left through its exit question, it stands at
+# the next start, opened again from the capture window, where its frame stood, wholly on
+# the screen.
+case_marathon_place_kept_over_a_restart() {
+  local marathon before after
+  capture_folder="$HOME/heats"
+  mkdir -p "$capture_folder"
+  write_settings "save_folder1=$capture_folder" "event_name=Regatta"
+  write_marathon_file
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_on_screen "$marathon"
+  before=$(frame_of "$marathon") || fail "$(not_at_rest "$marathon" "$bound")"
+  click_close_box "$marathon"
+  wait_for "$bound" "the marathon window stayed after its close" not_shown "$marathon"
+  press_in "$capture_window" alt+F4
+  answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
+  wait_exit
+
+  start_program
+  start_capture
+  menu_item "$capture_window" "$capture_form_menu_x" "$capture_item_marathon"
+  marathon=$(wait_window "Kestrova marathon") || exit 1
+  expect_on_screen "$marathon"
+  settles stands_at "$marathon" "$before" && return 0
+  after=$(frame_now "$marathon")
+  fail "the marathon window's frame ($after) is not where it stood before the restart" \
+    "($before); the settings file holds $(grep Form_Kestrova_marathon "$(settings_file)")"
+}
+
 # has_entry <competitor>: the marathon result file holds an entry for the competitor.
 marathon_results() { echo "$HOME/Kestrova_Data/KestrovaMarathon_Temp.xml"; }
 has_entry() { grep -Eq "<competitor nbr=[\"']$1[\"']" "$(marathon_results)"; }
@@ -1562,6 +1598,7 @@ all_cases=(
   leaving_marathon_in_capture_mode
   folder_dialog_over_settime
   marathon_beside_capture
+  marathon_place_kept_over_a_restart
   settime_needs_a_started_heat
   marathon_heat_needs_its_own_number
   windows_framed_late
