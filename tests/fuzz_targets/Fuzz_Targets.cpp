@@ -269,6 +269,42 @@ std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
     return chunks;
 }
 
+// The data each video entry (stream 0) of the idx1 index of a plain AVI names, at each of
+// the offset bases a writer may have used (the movi list, the file, the movi list + 4):
+// the index's own order is the frame order. Empty when the file holds no whole idx1 index
+// or has an OpenDML index ("indx"), whose frames come first.
+std::vector<std::vector<std::string_view>> Idx1_Frame_Places(std::string_view file) {
+    std::vector<std::vector<std::string_view>> places;
+    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.find("indx") != npos) {
+        return places;
+    }
+    std::size_t movi = npos;  // the "movi" code
+    std::size_t idx1 = npos;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = Le32_At(file, at + 4);
+        if (file.substr(at, 4) == "LIST" && at + 12 <= file.size() &&
+            file.substr(at + 8, 4) == "movi" && movi == npos) {
+            movi = at + 8;
+        }
+        if (file.substr(at, 4) == "idx1") idx1 = at;
+        at += 8 + std::size_t{size} + size % 2;
+    }
+    if (movi == npos || idx1 == npos) return places;
+    const std::size_t size = Le32_At(file, idx1 + 4);
+    if (idx1 + 8 + size > file.size()) return places;
+    for (std::size_t e = idx1 + 8; e + 16 <= idx1 + 8 + size; e += 16) {
+        const std::string_view id = file.substr(e, 4);
+        if (id != "00db" && id != "00dc" && id != "00__") continue;
+        const std::size_t offset = Le32_At(file, e + 8);
+        const std::size_t length = Le32_At(file, e + 12);
+        std::vector<std::string_view>& at = places.emplace_back();
+        for (const std::size_t chunk : {movi + offset, offset, movi + offset + 4}) {
+            if (chunk + 8 + length <= file.size()) at.push_back(file.substr(chunk + 8, length));
+        }
+    }
+    return places;
+}
+
 // The frames the opening said it cannot show: those missing from a file cut short, or
 // those beyond an index's reach ("The index of this AVI file reaches R of its T frames").
 int64_t Frames_Told_Missing(const cls_AVI_handler& rec, const std::string& said) {
@@ -296,6 +332,7 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
     const std::string said = g_messages_shown > told_before_opening ? g_last_message : "";
     const int32_t frames = std::min(rec.num_frames(), Max_Frames_Checked);
+    const std::vector<std::vector<std::string_view>> places = Idx1_Frame_Places(bytes);
     std::vector<std::string> read;
     int64_t told_when_read = 0;
     for (int32_t frame = 1; frame <= frames; ++frame) {
@@ -316,7 +353,15 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
             data.size() == static_cast<std::size_t>(length) &&
                 In_A_Frame_Chunk(bytes, {reinterpret_cast<const char*>(data.data()), data.size()}),
             "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
-        read.emplace_back(reinterpret_cast<const char*>(data.data()), data.size());
+        const std::string_view got(reinterpret_cast<const char*>(data.data()), data.size());
+        // A frame of a plain AVI's index is the chunk its entry names, at its own place.
+        if (!places.empty()) {
+            Require(static_cast<std::size_t>(frame) <= places.size() &&
+                        std::ranges::find(places[static_cast<std::size_t>(frame - 1)], got) !=
+                            places[static_cast<std::size_t>(frame - 1)].end(),
+                    "frame " + std::to_string(frame) + " was read from another entry's chunk");
+        }
+        read.emplace_back(got);
     }
     if (rec.num_frames() > Max_Frames_Checked) return;
     std::sort(read.begin(), read.end());
