@@ -301,7 +301,22 @@ void Odml_Walk_Unindexed_Riffs(Binary_File& file, Chunk_Walk_Reader& reader,
                                const std::string& chunk_id, int64_t movi,
                                std::vector<OpenDML_Entry>& frames,
                                std::vector<std::pair<int32_t, cls_IDX>>& texts) {
-    const std::vector<avi_chunks::Riff_List> riffs = avi_chunks::Riff_Lists(reader);
+    // The RIFF lists one behind the other, each header read on its own: a file has few of
+    // them, each of up to 1 GB.
+    const int64_t length = reader.length();
+    std::vector<avi_chunks::Riff_List> riffs;
+    for (int64_t at = 0; at + 12 <= length;) {
+        std::array<uint8_t, 12> header{};
+        file.read_at(at + 1, header);
+        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
+        const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
+        const uint32_t size = le32_at(header, 4);
+        if (id != "RIFF" || size < 4 || form != (riffs.empty() ? "AVI " : "AVIX")) break;
+        const int64_t end = at + 8 + int64_t{size};
+        riffs.push_back({at, end, end <= length, std::string(form)});
+        if (end > length) break;
+        at = end + (size % 2);
+    }
     if (riffs.size() < 2) return;
     int last_named = -1;
     for (const Odml_Named_Index& index : indexes) {
@@ -309,7 +324,6 @@ void Odml_Walk_Unindexed_Riffs(Binary_File& file, Chunk_Walk_Reader& reader,
     }
     // Without any index in the file, the frames of the lists are not told from others.
     if (last_named < 0) return;
-    const int64_t length = reader.length();
     const std::string text_id = "01db";
     for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
         const std::size_t before = frames.size();
