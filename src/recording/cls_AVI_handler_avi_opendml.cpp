@@ -141,13 +141,14 @@ Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, 
         const uint32_t size = le32_at(entries, i + 4) & 0x7FFF'FFFFu;  // the top bit: no key frame
         // An entry beyond the end of the file keeps its place (the frames behind it keep
         // theirs): it is told when read, or dropped with the others at the end of the list.
-        if (data < static_cast<uint64_t>(Chunk_Header_Size) ||
-            data > static_cast<uint64_t>(length) || size > static_cast<uint64_t>(length) - data) {
-            ++found.beyond_file;
-            frames.push_back({data < static_cast<uint64_t>(Chunk_Header_Size) ? -1 : length, size});
-            continue;
-        }
-        frames.push_back({static_cast<int64_t>(data) - Chunk_Header_Size, size});
+        const bool before_data = data < static_cast<uint64_t>(Chunk_Header_Size);
+        const bool beyond = before_data || data > static_cast<uint64_t>(length) ||
+                            size > static_cast<uint64_t>(length) - data;
+        found.beyond_file += beyond ? 1 : 0;
+        const int64_t offset = !beyond       ? static_cast<int64_t>(data) - Chunk_Header_Size
+                               : before_data ? -1
+                                             : length;
+        frames.push_back({offset, size});
     }
     found.count = frames.size() - found.first;
     found.whole = count == in_use;
@@ -377,6 +378,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     OpenDML_Frames result;
     int64_t beyond_file = 0;
     int64_t length = 0;
+    bool any_beyond = false;  // some entry points beyond the end of the file
     try {
         Binary_File& file = st_.rec.file;
         Chunk_Walk_Reader reader(file);
@@ -413,6 +415,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             index.duration = le32_at(super, entry_at(i) + 12);
             index.read = Odml_Read_Standard_Index(file, length, index.position, entries, frames);
             all_whole = all_whole && index.read.whole;
+            any_beyond = any_beyond || index.read.beyond_file > 0;
         }
         if (!all_whole) {
             beyond_file = Odml_Frames_Of_File_Cut_Short(file, reader, indexes, chunk_id, frames);
@@ -421,8 +424,11 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                                   frames, result.walked_texts);
     } catch (...) {
         mTrace::Trace("*Read_OpenDML_Indexes, failed");
+        any_beyond = true;  // what was read is checked
     }
-    beyond_file += Odml_Settle_Beyond_File(result.frames, length, result.unreadable);
+    // Only entries of the indexes can lie beyond the end: the walks find what the file holds.
+    if (any_beyond)
+        beyond_file += Odml_Settle_Beyond_File(result.frames, length, result.unreadable);
     result.beyond_file = static_cast<int32_t>(std::clamp<int64_t>(beyond_file, 0, INT32_MAX));
     return result;
 }
