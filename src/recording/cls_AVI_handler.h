@@ -45,6 +45,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "recording/cls_AVI_handler_header.h"
@@ -109,6 +111,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // AVI: the file has lost its index (cut short before it, or a capture that ended
     // without closing the file): its frames were found by walking its movi list.
     bool Index_lost() const { return st_.rec.avi.m_Index_Lost; }
+    // AVI: the frames (from 1, ascending) whose index entries point beyond the end of the
+    // file while frames behind them are held: they keep their places, and reading one
+    // tells that it cannot be read. Empty for other kinds.
+    const std::vector<int32_t>& Frames_unreadable() const {
+        return st_.rec.avi.m_Frames_Unreadable;
+    }
     // True for an own container; for an AVI recording when it has a "VEXM" chunk. Takes
     // the suffix from the path again first.
     bool Has_XML_header();
@@ -801,6 +809,11 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
         int32_t beyond_file = 0;               // frames they name beyond the end of the file
         int64_t total_frames = 0;              // "dmlh": frames of the whole file; 0 when absent
         std::array<char, 2> stream{'0', '0'};  // the stream number their chunk ids begin with
+        // Frames (from 1) of `frames` whose chunks lie beyond the end of the file.
+        std::vector<int32_t> unreadable;
+        // Text chunks found by walking a RIFF list no index names, each with the frame
+        // (from 1) it follows; their offsets on the movi list's base.
+        std::vector<std::pair<int32_t, cls_IDX>> walked_texts;
         bool found() const { return !frames.empty() || beyond_file > 0; }
     };
     OpenDML_Frames Read_OpenDML_Indexes();
@@ -818,9 +831,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     bool Settle_Index_Base(int64_t file_length);
     // Every video entry of idx1 lies beyond the end of the file, whatever the base is.
     bool All_Entries_Beyond_File(int64_t file_length) const;
-    // Drops the video entries of idx1 whose chunk lies beyond the end of the file (and
-    // the text entries beside them), counting them.
+    // Drops the video entries at the end of idx1 whose chunks lie beyond the end of the
+    // file (and the text entries beside them), counting them; those with sound entries
+    // behind them keep their places and are noted as unreadable frames.
     void Drop_Entries_Beyond_File(int64_t file_length);
+    // An idx1 index cut short (its chunk runs past the end of the file): the frames of the
+    // movi list behind the last chunk its video entries name, found by walking the list on
+    // from there, are appended to it, their text chunks to the text index.
+    void Walk_On_After_Index(int64_t file_length);
     bool Holds_Frame_Id(int64_t position_from_0, int64_t file_length);
     // The chunk of the entry, its header at the position (from 0), lies whole in a file of
     // that length.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
@@ -53,6 +54,7 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     avi.m_Index_Stream2.clear();
     avi.m_Index_Count = 0;
     avi.m_Index_Stream2_Count = 0;
+    avi.m_Frames_Unreadable.clear();
     if (st_.rec.m_File_Length == 0) {
         platform::prompts::message_box("GET_AVI_Indexes, empty file!");
         return false;
@@ -62,6 +64,7 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     // asked of the system once: every entry is checked against it.
     std::vector<uint8_t> entries;
     int64_t length = 0;
+    bool index_cut = false;  // the file ends inside the index
     try {
         Binary_File& file = st_.rec.file;
         length = file.length();
@@ -81,7 +84,8 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
                 const int64_t in_file = (length - data_start + 1) / Index_Entry_Size;
                 const int64_t count =
                     std::min({n, int64_t{size} / Index_Entry_Size, std::max<int64_t>(0, in_file)});
-                if (count < n) mTrace::Trace("*Get_AVI_indexes, index cut short", n, count);
+                index_cut = count < n;
+                if (index_cut) mTrace::Trace("*Get_AVI_indexes, index cut short", n, count);
                 entries.resize(static_cast<std::size_t>(count * Index_Entry_Size));
                 file.read_at(data_start, entries);
             }
@@ -134,6 +138,13 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         Drop_Entries_Beyond_File(length);
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, entries not checked against the file");
+    }
+    // The frames an index cut short no longer names stand in the movi list behind those
+    // it does: the walk goes on from the last, when the file counts more frames than the
+    // index still names.
+    const int64_t counted = st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0;
+    if (index_cut && settled && static_cast<int64_t>(avi.m_Index_Video.size()) < counted) {
+        Walk_On_After_Index(length);
     }
     avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
     avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
@@ -202,27 +213,95 @@ void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
                               file_length);
     };
 
-    // The text entry of a frame stands at the frame's place in its own index: it goes
-    // with its frame, so that every frame kept keeps its text.
-    std::vector<cls_IDX> kept_video;
-    std::vector<cls_IDX> kept_text;
-    kept_video.reserve(video.size());
-    kept_text.reserve(text.size());
-    for (std::size_t i = 0; i < video.size(); ++i) {
-        const bool keep = !beyond(video[i]);
-        if (keep) kept_video.push_back(video[i]);
-        if (keep && i < text.size()) kept_text.push_back(text[i]);
+    // Only the entries at the end of the index that point beyond the end of the file are
+    // dropped (a file cut short): they are the missing frames. An entry beyond the end with
+    // sound ones behind it keeps its place, so that every later frame keeps its number and
+    // time; its frame is noted as one that cannot be read.
+    std::size_t kept = video.size();
+    while (kept > 0 && beyond(video[kept - 1])) --kept;
+    avi.m_Frames_Unreadable.clear();
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (beyond(video[i])) avi.m_Frames_Unreadable.push_back(static_cast<int32_t>(i + 1));
     }
-    if (text.size() > video.size())
-        kept_text.insert(kept_text.end(), text.begin() + static_cast<std::ptrdiff_t>(video.size()),
-                         text.end());
-    const auto dropped = static_cast<int64_t>(video.size() - kept_video.size());
+    // The text entry of a frame stands at the frame's place in its own index: the texts
+    // of the dropped frames go with them; texts beyond every frame stay.
+    if (text.size() > kept) {
+        const std::size_t texts_after = text.size() > video.size() ? video.size() : text.size();
+        text.erase(text.begin() + static_cast<std::ptrdiff_t>(kept),
+                   text.begin() + static_cast<std::ptrdiff_t>(texts_after));
+    }
+    const auto dropped = static_cast<int64_t>(video.size() - kept);
     avi.m_Index_Beyond_File = static_cast<int32_t>(dropped);
     if (dropped > 0) {
         mTrace::Trace("*Get_AVI_indexes, entries beyond the end of the file", dropped);
     }
-    video = std::move(kept_video);
-    text = std::move(kept_text);
+    if (!avi.m_Frames_Unreadable.empty()) {
+        mTrace::Trace("*Get_AVI_indexes, entries beyond the end of the file kept",
+                      static_cast<int64_t>(avi.m_Frames_Unreadable.size()));
+    }
+    video.resize(kept);
+}
+
+void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
+    Avi_Container_State& avi = st_.rec.avi;
+    std::vector<cls_IDX>& video = avi.m_Index_Video;
+    if (video.empty() || !(avi.m_Index_Found || avi.m_Index_Movi4)) return;
+    try {
+        Binary_File& file = st_.rec.file;
+        const int64_t movi = avi.m_Movie_Offset;
+        // The entries need not stand in the order of their chunks: the walk goes on from
+        // the chunk that stands last in the file.
+        const cls_IDX& last =
+            *std::max_element(video.begin(), video.end(), [&](const cls_IDX& a, const cls_IDX& b) {
+                return Index_Chunk_Position(a) < Index_Chunk_Position(b);
+            });
+        const int64_t last_at = Index_Chunk_Position(last);
+        // The walk goes on only from a frame chunk the file holds where the entry points.
+        if (!Chunk_In_File(last_at, last, file_length) || !Holds_Frame_Id(last_at, file_length)) {
+            return;
+        }
+        std::array<uint8_t, 4> size{};
+        file.read_at(movi - 4 + 1, size);
+        const int64_t declared = le32_at(size, 0);
+        const int64_t end = declared < 4 ? file_length : movi + declared;
+        const int64_t next = last_at + Chunk_Header_Size + int64_t{last.dwChunkLength} +
+                             int64_t{last.dwChunkLength % 2};
+        // An entry's offset on the index's own base.
+        const auto entry_of = [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+            int64_t offset = at - movi;
+            if (avi.m_Index_Movi4) offset = at - movi - 4;
+            if (avi.m_Index_Found && !avi.m_Index_Relative) offset = at;
+            std::optional<cls_IDX> entry;
+            if (offset < 0 || offset > int64_t{UINT32_MAX}) return entry;
+            entry.emplace();
+            std::copy(chunk.id.begin(), chunk.id.end(), entry->ckid.begin());
+            entry->dwFlags = 0x10;
+            entry->dwChunkOffset = static_cast<uint32_t>(offset);
+            entry->dwChunkLength = chunk.size;
+            return entry;
+        };
+        std::vector<cls_IDX>& text = avi.m_Index_Stream2;
+        const std::size_t named = video.size();
+        avi_chunks::Walk_Movi_Chunks(
+            file, file_length, next - 4, end,
+            [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                const std::string_view id = chunk.id;
+                const std::optional<cls_IDX> entry = entry_of(at, chunk);
+                if (!entry) return;
+                if (id == "00db" || id == "00dc" || id == "00__") {
+                    video.push_back(*entry);
+                } else if (id == "01db" && text.size() + 1 == video.size()) {
+                    // The text chunk behind a frame's chunk is that frame's text.
+                    text.push_back(*entry);
+                }
+            });
+        if (video.size() > named) {
+            mTrace::Trace("*Get_AVI_indexes, frames of the movi list behind the index",
+                          static_cast<int64_t>(video.size() - named));
+        }
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, movi list behind the index not walked");
+    }
 }
 
 cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {

@@ -60,6 +60,16 @@ void cls_AVI_handler::Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared
         avi.m_Index_Count = vb::To_Int32(odml_reached);
         rec.num_frames = avi.m_Index_Count;
         beyond_file = opendml.beyond_file;
+        avi.m_Frames_Unreadable = std::move(opendml.unreadable);
+        // The texts of the frames found in RIFF lists that no index names follow the texts
+        // idx1 gives, each at its frame's place.
+        for (const auto& [frame, text] : opendml.walked_texts) {
+            if (frame <= odml_reached &&
+                avi.m_Index_Stream2.size() + 1 == static_cast<std::size_t>(frame)) {
+                avi.m_Index_Stream2.push_back(text);
+            }
+        }
+        avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
     }
     // The frames the index names beyond the end of the file are missing: the opening
     // tells them as a file cut short.

@@ -93,14 +93,19 @@ Odml_Header_Facts Odml_Read_Header_List(Binary_File& file, Chunk_Walk_Reader& re
     return facts;
 }
 
-// What a standard index says of its frames: those whose chunks the file holds whole are
-// appended to a list, those it names beyond the end of the file counted.
+// What a standard index says of its frames: every entry is appended to a list, at its own
+// place; those it names beyond the end of the file are counted.
 struct Standard_Index_Read {
     bool whole = false;     // a standard index stands there and the file holds all its entries
     std::size_t first = 0;  // where its frames begin in the list
     std::size_t count = 0;  // how many of them the list took
     int64_t beyond_file = 0;
 };
+
+// The frame's chunk lies whole in a file of `length` bytes.
+bool Odml_In_File(const OpenDML_Entry& entry, int64_t length) {
+    return entry.offset >= 0 && entry.offset + Chunk_Header_Size + int64_t{entry.size} <= length;
+}
 
 // Reads the standard index whose chunk header stands at `position` (from 0) in a file of
 // `length` bytes, appending its frames to `frames`; `entries` is room for its entries.
@@ -134,12 +139,16 @@ Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, 
     for (std::size_t i = 0; i < entries.size(); i += Standard_Entry_Size) {
         const uint64_t data = base + le32_at(entries, i);
         const uint32_t size = le32_at(entries, i + 4) & 0x7FFF'FFFFu;  // the top bit: no key frame
-        if (data < static_cast<uint64_t>(Chunk_Header_Size) ||
-            data > static_cast<uint64_t>(length) || size > static_cast<uint64_t>(length) - data) {
-            ++found.beyond_file;
-            continue;
-        }
-        frames.push_back({static_cast<int64_t>(data) - Chunk_Header_Size, size});
+        // An entry beyond the end of the file keeps its place (the frames behind it keep
+        // theirs): it is told when read, or dropped with the others at the end of the list.
+        const bool before_data = data < static_cast<uint64_t>(Chunk_Header_Size);
+        const bool beyond = before_data || data > static_cast<uint64_t>(length) ||
+                            size > static_cast<uint64_t>(length) - data;
+        found.beyond_file += beyond ? 1 : 0;
+        const int64_t offset = !beyond       ? static_cast<int64_t>(data) - Chunk_Header_Size
+                               : before_data ? -1
+                                             : length;
+        frames.push_back({offset, size});
     }
     found.count = frames.size() - found.first;
     found.whole = count == in_use;
@@ -233,9 +242,9 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
         const Odml_Named_Index& index = indexes[i];
         if (riff_of[i] < 0 || !walk[static_cast<std::size_t>(riff_of[i])]) {
             if (index.read.whole) {
+                // Its entries beyond the end of the file keep their places here.
                 const auto [first, last] = of_index(index.read);
                 listed.insert(listed.end(), first, last);
-                missing += index.read.beyond_file;
             } else if (index.position > static_cast<uint64_t>(length)) {
                 missing += index.duration;
             }
@@ -252,9 +261,12 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
                 named += indexes[other].duration;
                 continue;
             }
-            named += static_cast<int64_t>(read.count) + read.beyond_file;
+            // The walk gives the list's frames in the order they stand: an entry beyond the
+            // end of the file has no place among them and is missing.
+            named += static_cast<int64_t>(read.count);
             const auto [first, last] = of_index(read);
-            found.insert(found.end(), first, last);
+            std::copy_if(first, last, std::back_inserter(found),
+                         [&](const OpenDML_Entry& entry) { return Odml_In_File(entry, length); });
         }
         std::stable_sort(found.begin(), found.end(),
                          [](const auto& a, const auto& b) { return a.offset < b.offset; });
@@ -268,15 +280,109 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
     return missing;
 }
 
+// The RIFF list (its place in `riffs`) that holds the position (from 0); -1 for none.
+int Odml_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs, uint64_t position) {
+    const auto after = std::upper_bound(riffs.begin(), riffs.end(), position,
+                                        [](uint64_t p, const avi_chunks::Riff_List& list) {
+                                            return p <= static_cast<uint64_t>(list.header_pos);
+                                        });
+    if (after == riffs.begin() || position >= static_cast<uint64_t>(std::prev(after)->end)) {
+        return -1;
+    }
+    return static_cast<int>(std::prev(after) - riffs.begin());
+}
+
+// A writer that never closed its file leaves RIFF lists behind the last one its indexes
+// name (their movi lists' sizes unwritten, no standard index in them). The frames their
+// movi lists hold whole are appended to `frames`, in the order they stand; the text chunks
+// of stream 1 ("01db") to `texts`, each with the frame it follows, on the base of the
+// movi list at `movi` (from 0).
+void Odml_Walk_Unindexed_Riffs(Binary_File& file, Chunk_Walk_Reader& reader,
+                               const std::vector<Odml_Named_Index>& indexes,
+                               const std::string& chunk_id, int64_t movi,
+                               std::vector<OpenDML_Entry>& frames,
+                               std::vector<std::pair<int32_t, cls_IDX>>& texts) {
+    // The RIFF lists one behind the other, each header read on its own: a file has few of
+    // them, each of up to 1 GB.
+    const int64_t length = reader.length();
+    std::vector<avi_chunks::Riff_List> riffs;
+    for (int64_t at = 0; at + 12 <= length;) {
+        std::array<uint8_t, 12> header{};
+        file.read_at(at + 1, header);
+        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
+        const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
+        const uint32_t size = le32_at(header, 4);
+        if (id != "RIFF" || size < 4 || form != (riffs.empty() ? "AVI " : "AVIX")) break;
+        const int64_t end = at + 8 + int64_t{size};
+        riffs.push_back({at, end, end <= length, std::string(form)});
+        if (end > length) break;
+        at = end + (size % 2);
+    }
+    if (riffs.size() < 2) return;
+    int last_named = -1;
+    for (const Odml_Named_Index& index : indexes) {
+        last_named = std::max(last_named, Odml_Riff_Of(riffs, index.position));
+    }
+    // Without any index in the file, the frames of the lists are not told from others.
+    if (last_named < 0) return;
+    const std::string text_id = "01db";
+    for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
+        const std::size_t before = frames.size();
+        for (int64_t p = riffs[r].header_pos + 12;
+             p + Chunk_Header_Size + 4 <= std::min(riffs[r].end, length);) {
+            const Chunk_Header h = reader.header_at(p + 1);
+            if (h.id == "LIST" && h.size >= 4 && Odml_Code(reader, p + 9) == "movi") {
+                avi_chunks::Walk_Movi_Chunks(
+                    file, length, p + Chunk_Header_Size, p + Chunk_Header_Size + int64_t{h.size},
+                    [&](int64_t at, const Chunk_Header& chunk) {
+                        if (chunk.id == chunk_id) {
+                            frames.push_back({at, chunk.size});
+                        } else if (chunk.id == text_id && !frames.empty() && at - movi >= 0 &&
+                                   at - movi <= int64_t{UINT32_MAX}) {
+                            cls_IDX entry;
+                            std::copy(text_id.begin(), text_id.end(), entry.ckid.begin());
+                            entry.dwChunkOffset = static_cast<uint32_t>(at - movi);
+                            entry.dwChunkLength = chunk.size;
+                            texts.emplace_back(static_cast<int32_t>(frames.size()), entry);
+                        }
+                    });
+                break;
+            }
+            p += Chunk_Header_Size + int64_t{h.size} + (h.size % 2);
+        }
+        if (frames.size() > before) {
+            mTrace::Trace("*Read_OpenDML_Indexes, frames of a RIFF list no index names",
+                          static_cast<int64_t>(frames.size() - before));
+        }
+    }
+}
+
+// Drops the frames at the end of the list whose chunks lie beyond the end of the file
+// (the file is cut short), giving their count; those with frames in the file behind them
+// keep their places and are noted (from 1) in `unreadable`.
+int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t length,
+                                std::vector<int32_t>& unreadable) {
+    std::size_t kept = frames.size();
+    while (kept > 0 && !Odml_In_File(frames[kept - 1], length)) --kept;
+    for (std::size_t i = 0; i < kept; ++i) {
+        if (!Odml_In_File(frames[i], length)) unreadable.push_back(static_cast<int32_t>(i + 1));
+    }
+    const auto dropped = static_cast<int64_t>(frames.size() - kept);
+    frames.resize(kept);
+    return dropped;
+}
+
 }  // namespace
 
 cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     OpenDML_Frames result;
     int64_t beyond_file = 0;
+    int64_t length = 0;
+    bool any_beyond = false;  // some entry points beyond the end of the file
     try {
         Binary_File& file = st_.rec.file;
         Chunk_Walk_Reader reader(file);
-        const int64_t length = reader.length();
+        length = reader.length();
         const Odml_Header_Facts facts = Odml_Read_Header_List(file, reader);
         result.total_frames = facts.total_frames;
         const std::vector<uint8_t>& super = facts.super_index;
@@ -308,15 +414,21 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             index.position = Odml_le64(super, entry_at(i));
             index.duration = le32_at(super, entry_at(i) + 12);
             index.read = Odml_Read_Standard_Index(file, length, index.position, entries, frames);
-            beyond_file += index.read.beyond_file;
             all_whole = all_whole && index.read.whole;
+            any_beyond = any_beyond || index.read.beyond_file > 0;
         }
         if (!all_whole) {
             beyond_file = Odml_Frames_Of_File_Cut_Short(file, reader, indexes, chunk_id, frames);
         }
+        Odml_Walk_Unindexed_Riffs(file, reader, indexes, chunk_id, st_.rec.avi.m_Movie_Offset,
+                                  frames, result.walked_texts);
     } catch (...) {
         mTrace::Trace("*Read_OpenDML_Indexes, failed");
+        any_beyond = true;  // what was read is checked
     }
+    // Only entries of the indexes can lie beyond the end: the walks find what the file holds.
+    if (any_beyond)
+        beyond_file += Odml_Settle_Beyond_File(result.frames, length, result.unreadable);
     result.beyond_file = static_cast<int32_t>(std::clamp<int64_t>(beyond_file, 0, INT32_MAX));
     return result;
 }

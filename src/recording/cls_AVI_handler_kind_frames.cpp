@@ -123,7 +123,26 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     frame = place.frame;
     const int64_t chunk_position = place.position;  // of the chunk header, from 0
     const int32_t length = rec.read.m_Chunk_Length = place.length;
-    if (length == 0) return;
+    // An empty entry is AVI's mark of a frame the camera dropped: the file holds no
+    // picture for it. It is told, and the frame read before stays.
+    if (length == 0) {
+        mTrace::Trace("*Read_Frame empty index entry, frame ", frame);
+        platform::prompts::message_box("Frame " + std::to_string(frame) +
+                                       " cannot be shown: the camera dropped it, the file holds "
+                                       "no picture for it! " +
+                                       st_.File_name);
+        return;
+    }
+    // An entry that the opening found pointing beyond the end of the file keeps its place
+    // among the frames: its frame is told as unreadable.
+    if (std::binary_search(avi.m_Frames_Unreadable.begin(), avi.m_Frames_Unreadable.end(), frame)) {
+        mTrace::Trace("*Read_Frame index entry beyond the end of the file, frame ", frame);
+        platform::prompts::message_box("Frame " + std::to_string(frame) +
+                                       " cannot be read: its index entry points beyond the end "
+                                       "of the file! " +
+                                       st_.File_name);
+        return;
+    }
 
     // The index was checked against the file at opening; a file cut short since is said.
     if (!Frame_Within_File(frame, chunk_position + 1, Chunk_Header_Size + length)) return;

@@ -86,7 +86,10 @@ struct Avi_Container_State {
     std::vector<cls_IDX> m_Index_Stream2;  // "01db"
     int32_t m_Index_Count = 0;
     int32_t m_Index_Beyond_File = 0;  // video entries of idx1 dropped: beyond the file's end
-    bool m_Index_Lost = false;        // no index: the frames were found by walking the movi list
+    // Frames (from 1) whose index entries point beyond the end of the file with sound
+    // entries behind them: they keep their places and are told when read.
+    std::vector<int32_t> m_Frames_Unreadable;
+    bool m_Index_Lost = false;  // no index: the frames were found by walking the movi list
     int32_t m_Index_Stream2_Count = 0;
     bool m_Index_Found = false;
     bool m_Index_Movi4 = false;

@@ -2,7 +2,9 @@
 #include "viewer/Viewer_Open.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/Error_Trap.h"
 #include "core/Module_canoe_globals.h"
@@ -54,12 +56,40 @@ std::string folder_of(const std::string& path) {
                                     true);
 }
 
-// What opening found against the header's frame count: frames missing from a file cut
-// short (or an AVI cut short before its index, whatever its count says), or frames
-// recovered beyond the count (a capture stopped hard).
+// Frame numbers (ascending) as runs: "4", "4-6, 9"; after a few runs the rest is counted.
+std::string Frame_Runs(const std::vector<int32_t>& frames) {
+    constexpr int Runs_Named = 8;
+    std::string text;
+    int runs = 0;
+    std::size_t i = 0;
+    for (; i < frames.size() && runs < Runs_Named; ++runs) {
+        std::size_t last = i;
+        while (last + 1 < frames.size() && frames[last + 1] == frames[last] + 1) ++last;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(frames[i]);
+        if (last > i) text += "-" + std::to_string(frames[last]);
+        i = last + 1;
+    }
+    if (i < frames.size()) text += " and " + std::to_string(frames.size() - i) + " more";
+    return text;
+}
+
+// What opening found against the header's frame count: frames whose index entries point
+// beyond the end of the file with frames behind them (they keep their places), frames
+// missing from a file cut short (or an AVI cut short before its index, whatever its count
+// says), or frames recovered beyond the count (a capture stopped hard).
 void Tell_Frame_Count(const cls_AVI_handler& recording) {
     using platform::prompts::message_box;
     const int32_t shown = recording.num_frames();
+    if (const std::vector<int32_t>& unreadable = recording.Frames_unreadable();
+        !unreadable.empty()) {
+        const bool one = unreadable.size() == 1;
+        message_box((one ? "Frame " : "Frames ") + Frame_Runs(unreadable) + " of the recording's " +
+                    std::to_string(shown + recording.Frames_missing()) +
+                    " frames cannot be read: " +
+                    (one ? "its index entry points" : "their index entries point") +
+                    " beyond the end of the file.");
+    }
     if (const int32_t missing = recording.Frames_missing(); missing > 0) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
                     std::to_string(shown + missing) + " frames are missing.");

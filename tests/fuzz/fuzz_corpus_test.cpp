@@ -151,20 +151,33 @@ std::vector<std::string> avi_corpus() {
     const std::string several_whole = opendml_avi(several);
     const std::string several_cut =
         several_whole.substr(0, several_whole.find("ix00", several_whole.find("ix00") + 1) + 40);
-    return {small,
-            index_cut,
-            header_list_beyond,
-            size_zero,
-            size_beyond,
-            other_form,
-            opendml_avi(shape),
-            zeros,
-            small + "trailing bytes",
-            small.substr(0, small.size() - 20),
-            entry_off,
-            small.substr(0, layout.idx1),
-            several_cut,
-            test_support::read_file(dv_avi("pal", 2))};
+    // An entry beyond the end of the file with sound ones behind it; an empty first entry
+    // (a frame the camera dropped); entries in another order than their chunks; an index
+    // cut short inside its entries; an OpenDML capture whose writer never closed it.
+    Small_Avi five;
+    five.frames = {"frame one", "frame two", "frame three", "frame four", "frame five"};
+    const std::string five_frames = small_avi(five);
+    const Avi_Layout five_layout = avi_layout(five_frames);
+    std::string first_empty = five_frames;
+    first_empty.replace(five_layout.video_entries.at(0) + 12, 4, le32(0));
+    std::string swapped = five_frames;
+    swapped.replace(five_layout.video_entries.at(1), 16,
+                    five_frames.substr(five_layout.video_entries.at(3), 16));
+    swapped.replace(five_layout.video_entries.at(3), 16,
+                    five_frames.substr(five_layout.video_entries.at(1), 16));
+    OpenDML_Avi unclosed = shape;
+    unclosed.second_unclosed = true;
+    std::vector<std::string> corpus = {
+        avi_entry_moved(five_frames, 2, 1'000'000), first_empty, swapped,
+        five_frames.substr(0, five_layout.idx1 + 8 + 16 * 2 + 7), opendml_avi(unclosed)};
+    for (std::string& more : std::vector<std::string>{
+             small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
+             opendml_avi(shape), zeros, small + "trailing bytes",
+             small.substr(0, small.size() - 20), entry_off, small.substr(0, layout.idx1),
+             several_cut, test_support::read_file(dv_avi("pal", 2))}) {
+        corpus.push_back(std::move(more));
+    }
+    return corpus;
 }
 
 std::vector<std::string> dv_corpus() {

@@ -111,6 +111,8 @@ TEST_F(Fuzz_Seeds_Test, RecordingsOpenWithEveryFrame) {
         {"avi_walker", "ntsc-dv-header.avi", 1, true, true},
         {"avi_walker", "opendml-dv.avi", 2, false, false},
         {"avi_walker", "opendml-small.avi", 5, false, false},
+        {"avi_walker", "opendml-dv-unclosed.avi", 2, false, false},
+        {"avi_walker", "pal-dv-index-cut.avi", 2, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

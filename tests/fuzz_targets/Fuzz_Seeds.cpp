@@ -175,7 +175,8 @@ void Raw_Dv_Seeds(const Seed_Folders& seeds, const std::vector<std::string>& pal
 
 // FFmpeg's DV AVI as it is; one with this program's header chunk appended as the viewer
 // does; OpenDML files (as FFmpeg writes past 1 GB, laid out small) with a DV frame in each
-// RIFF list, and with small chunks and no idx1 index.
+// RIFF list, and with small chunks and no idx1 index; a DV capture never closed, and
+// FFmpeg's DV AVI cut short inside its index.
 void Avi_Seeds(const Seed_Folders& seeds, const Seed_Material& material,
                const std::vector<std::string>& pal) {
     seeds.Put_Copy("avi_walker", "pal-dv.avi", material.pal_avi);
@@ -197,6 +198,16 @@ void Avi_Seeds(const Seed_Folders& seeds, const Seed_Material& material,
     OpenDML_Avi small{.frames = {}, .in_first = 2, .with_idx1 = false};
     for (int i = 1; i <= 5; ++i) small.frames.push_back("frame " + std::to_string(i));
     seeds.Put("avi_walker", "opendml-small.avi", recording_test::opendml_avi(small));
+
+    // A capture whose writer never closed it: its second RIFF list without sizes or index.
+    seeds.Put("avi_walker", "opendml-dv-unclosed.avi",
+              recording_test::opendml_avi(
+                  OpenDML_Avi{.frames = pal, .in_first = 1, .second_unclosed = true}));
+    // FFmpeg's DV AVI cut short inside its idx1 index, after the entry of the first frame.
+    const std::string whole = Read_Whole(material.pal_avi);
+    const std::size_t idx1 = whole.rfind("idx1");
+    if (idx1 == std::string::npos) throw std::runtime_error("FFmpeg's DV AVI has no idx1 index");
+    seeds.Put("avi_walker", "pal-dv-index-cut.avi", whole.substr(0, idx1 + 8 + 16 + 5));
 }
 
 // The settings the program keeps, written by its own settings writer: into a new file

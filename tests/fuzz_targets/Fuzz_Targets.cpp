@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
@@ -25,8 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path g_scratch;
-// The message boxes the program has shown (all answered by Answer_All_Prompts).
+// The message boxes the program has shown (all answered by Answer_All_Prompts), and the
+// text of the last.
 int g_messages_shown = 0;
+std::string g_last_message;
 // The frames of an AVI recording read back and checked, at most.
 constexpr int32_t Max_Frames_Checked = 64;
 
@@ -212,29 +217,163 @@ bool In_A_Frame_Chunk(std::string_view file, std::string_view data) {
     }
 }
 
+uint32_t Le32_At(std::string_view bytes, std::size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+// The data of the frame chunks of stream 0 ("00db", "00dc", "00__") that the movi lists of
+// the file's RIFF lists hold whole, found by a walk of their own: RIFF lists one behind
+// the other, a size that runs past the end of the file taken as running to it; in a movi
+// list, "rec " lists entered, the walk ending at an id of other than printable characters
+// or at a chunk the file does not hold whole.
+std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
+    std::vector<std::string_view> chunks;
+    const auto end_of = [&](std::size_t at, uint32_t size) {
+        return std::min<std::size_t>(file.size(), at + 8 + std::size_t{size});
+    };
+    for (std::size_t riff = 0; riff + 12 <= file.size();) {
+        if (file.substr(riff, 4) != "RIFF") break;
+        const std::size_t riff_end = end_of(riff, Le32_At(file, riff + 4));
+        for (std::size_t at = riff + 12; at + 12 <= riff_end;) {
+            const uint32_t size = Le32_At(file, at + 4);
+            if (file.substr(at, 4) == "LIST" && file.substr(at + 8, 4) == "movi") {
+                const std::size_t movi_end = end_of(at, size);
+                for (std::size_t p = at + 12; p + 8 <= movi_end;) {
+                    const std::string_view id = file.substr(p, 4);
+                    if (!std::all_of(id.begin(), id.end(),
+                                     [](char c) { return c >= 0x20 && c <= 0x7E; })) {
+                        break;
+                    }
+                    const uint32_t chunk_size = Le32_At(file, p + 4);
+                    if (id == "LIST" && chunk_size >= 4) {
+                        p += 12;
+                        continue;
+                    }
+                    if (p + 8 + std::size_t{chunk_size} > file.size()) break;
+                    if (id == "00db" || id == "00dc" || id == "00__") {
+                        chunks.push_back(file.substr(p + 8, chunk_size));
+                    }
+                    p += 8 + std::size_t{chunk_size} + chunk_size % 2;
+                }
+                break;
+            }
+            at += 8 + std::size_t{size} + size % 2;
+        }
+        if (riff_end >= file.size()) break;
+        riff = riff_end + (riff_end % 2);
+    }
+    return chunks;
+}
+
+// The data each video entry (stream 0) of the idx1 index of a plain AVI names, at each of
+// the offset bases a writer may have used (the movi list, the file, the movi list + 4):
+// the index's own order is the frame order. Empty when the file holds no whole idx1 index
+// or has an OpenDML index ("indx"), whose frames come first.
+std::vector<std::vector<std::string_view>> Idx1_Frame_Places(std::string_view file) {
+    std::vector<std::vector<std::string_view>> places;
+    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.find("indx") != npos) {
+        return places;
+    }
+    std::size_t movi = npos;  // the "movi" code
+    std::size_t idx1 = npos;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = Le32_At(file, at + 4);
+        if (file.substr(at, 4) == "LIST" && at + 12 <= file.size() &&
+            file.substr(at + 8, 4) == "movi" && movi == npos) {
+            movi = at + 8;
+        }
+        if (file.substr(at, 4) == "idx1") idx1 = at;
+        at += 8 + std::size_t{size} + size % 2;
+    }
+    if (movi == npos || idx1 == npos) return places;
+    const std::size_t size = Le32_At(file, idx1 + 4);
+    if (idx1 + 8 + size > file.size()) return places;
+    for (std::size_t e = idx1 + 8; e + 16 <= idx1 + 8 + size; e += 16) {
+        const std::string_view id = file.substr(e, 4);
+        if (id != "00db" && id != "00dc" && id != "00__") continue;
+        const std::size_t offset = Le32_At(file, e + 8);
+        const std::size_t length = Le32_At(file, e + 12);
+        std::vector<std::string_view>& at = places.emplace_back();
+        for (const std::size_t chunk : {movi + offset, offset, movi + offset + 4}) {
+            if (chunk + 8 + length <= file.size()) at.push_back(file.substr(chunk + 8, length));
+        }
+    }
+    return places;
+}
+
+// The frames the opening said it cannot show: those missing from a file cut short, or
+// those beyond an index's reach ("The index of this AVI file reaches R of its T frames").
+int64_t Frames_Told_Missing(const cls_AVI_handler& rec, const std::string& said) {
+    int64_t told = rec.Frames_missing();
+    const std::string reaches = "The index of this AVI file reaches ";
+    if (said.starts_with(reaches)) {
+        long long reached = 0;
+        long long total = 0;
+        if (std::sscanf(said.c_str() + reaches.size(), "%lld of its %lld", &reached, &total) == 2)
+            told += std::max<long long>(0, total - reached);
+    }
+    return told;
+}
+
 // Every frame an AVI recording lists, read back, is the data of a frame chunk of the file
 // or is told with a message (the frame read before then stays); none is read as nothing,
-// or as another frame, without a word. An empty chunk (a frame that repeats the one
-// before) reads nothing.
+// or as another frame, without a word. An empty chunk (a frame the camera dropped) is told.
+// A whole frame chunk of the file that the list leaves out is counted among the frames the
+// opening says are missing.
 void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes) {
     cls_AVI_handler rec;
     bool opened = false;
+    g_last_message.clear();
+    const int told_before_opening = g_messages_shown;
     if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
+    const std::string said = g_messages_shown > told_before_opening ? g_last_message : "";
     const int32_t frames = std::min(rec.num_frames(), Max_Frames_Checked);
+    const std::vector<std::vector<std::string_view>> places = Idx1_Frame_Places(bytes);
+    std::vector<std::string> read;
+    int64_t told_when_read = 0;
     for (int32_t frame = 1; frame <= frames; ++frame) {
         const int told = g_messages_shown;
         int32_t length = 0;
         std::span<const uint8_t> data;
         Require(Program_Accepts([&] { rec.Get_Frame(frame, length, data); }),
                 "frame " + std::to_string(frame) + " of the recording's list cannot be read");
-        if (g_messages_shown > told || length == 0) continue;
+        if (g_messages_shown > told) {
+            ++told_when_read;
+            continue;
+        }
+        Require(length > 0,
+                "frame " + std::to_string(frame) + " was read as nothing without a word");
         Require(rec.Frame_in_store() == frame,
                 "frame " + std::to_string(frame) + " was read as another one without a word");
         Require(
             data.size() == static_cast<std::size_t>(length) &&
                 In_A_Frame_Chunk(bytes, {reinterpret_cast<const char*>(data.data()), data.size()}),
             "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
+        const std::string_view got(reinterpret_cast<const char*>(data.data()), data.size());
+        // A frame of a plain AVI's index is the chunk its entry names, at its own place.
+        if (!places.empty()) {
+            Require(static_cast<std::size_t>(frame) <= places.size() &&
+                        std::ranges::find(places[static_cast<std::size_t>(frame - 1)], got) !=
+                            places[static_cast<std::size_t>(frame - 1)].end(),
+                    "frame " + std::to_string(frame) + " was read from another entry's chunk");
+        }
+        read.emplace_back(got);
     }
+    if (rec.num_frames() > Max_Frames_Checked) return;
+    std::sort(read.begin(), read.end());
+    int64_t left_out = 0;
+    for (const std::string_view chunk : Whole_Frame_Chunks(bytes)) {
+        if (!chunk.empty() && !std::binary_search(read.begin(), read.end(), chunk)) ++left_out;
+    }
+    // A frame told when read may stand for a chunk its entry missed.
+    Require(left_out <= Frames_Told_Missing(rec, said) + told_when_read,
+            std::to_string(left_out) +
+                " whole frame chunks of the file are left out of the "
+                "recording's list without a word");
 }
 
 // Opens a recording written from the bytes; reads frames; rewrites its header where it
@@ -280,7 +419,10 @@ void Fuzz_Setup(const fs::path& scratch) {
 
 std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts() {
     return std::make_unique<platform::prompts::Unattended_Backend>(
-        [](const platform::prompts::Message&) { ++g_messages_shown; });
+        [](const platform::prompts::Message& message) {
+            ++g_messages_shown;
+            g_last_message = message.text;
+        });
 }
 
 void Header_Loader(std::span<const uint8_t> bytes) {

@@ -1,9 +1,11 @@
 // AVI files whose idx1 index names frames beyond the end of the file (a copy cut short
-// with its index put back behind it, an entry written wrong): those entries are dropped
-// when the index is read and counted as missing frames, which the opening tells; every
-// frame the file holds stays readable, with its own picture.
+// with its index put back behind it, an entry written wrong): the entries at the end of
+// the index that do are dropped and counted as missing frames, which the opening tells;
+// one with sound entries behind it keeps its place and its frame is told as unreadable
+// when read. Every frame the file holds stays readable at its own place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,21 +27,42 @@ constexpr int Frames = 10;
 
 class Index_Beyond_File_Test : public Recording_Test {
   protected:
-    // ffmpeg's hashes of the pictures of every frame the recording reads, in order.
-    std::vector<std::string> pictures_read(cls_AVI_handler& rec) {
+    // ffmpeg's hashes of the pictures of every frame the recording reads, in order; a
+    // frame told as unreadable (the frame read before stays) is "told". The frames
+    // `to_tell` are answered when they are told.
+    std::vector<std::string> pictures_read(cls_AVI_handler& rec,
+                                           const std::vector<int32_t>& to_tell = {}) {
         std::vector<Frame> frames;
+        std::vector<int32_t> told;
         for (int32_t frame = 1; frame <= rec.num_frames(); ++frame) {
+            const std::size_t messages = prompts->messages_shown().size();
+            if (std::ranges::find(to_tell, frame) != to_tell.end())
+                prompts->answer_message(Answer::OK);
             rec.Read_Frame(frame, 1);
+            if (prompts->messages_shown().size() > messages) {
+                EXPECT_NE(rec.Frame_in_store(), frame);
+                EXPECT_EQ(prompts->messages_shown().back(),
+                          "Frame " + std::to_string(frame) +
+                              " cannot be read: its index entry points beyond the end of the "
+                              "file! " +
+                              rec.File_name());
+                told.push_back(frame);
+                continue;
+            }
             EXPECT_EQ(rec.Frame_in_store(), frame);
             const auto data = rec.Frame_address();
             frames.emplace_back(data.begin(), data.end());
         }
         test_support::dv_fixtures::write_frames(path("read.dv"), frames);
-        return framemd5(path("read.dv"));
+        std::vector<std::string> read = framemd5(path("read.dv"));
+        for (const int32_t frame : told) {
+            read.insert(read.begin() + (frame - 1), "told");
+        }
+        return read;
     }
 };
 
-TEST_F(Index_Beyond_File_Test, EntriesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
+TEST_F(Index_Beyond_File_Test, EntriesBeyondTheEndAreMissingAtTheEndAndToldElsewhere) {
     const fs::path made = dv_avi("pal", Frames);
     const std::string whole = read_file(made);
     const std::vector<std::string> original = framemd5(made, 0, "avi");
@@ -48,17 +71,26 @@ TEST_F(Index_Beyond_File_Test, EntriesBeyondTheEndAreMissingAndEveryFrameInTheFi
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<int> frames;  // the frames of the whole file that it still holds
+        std::vector<int> frames;  // the frames of the whole file at each place; 0: told
+        int missing;
     };
     for (const Case& c : {
-             Case{"cut short after frame 6", avi_cut_short(whole, 6), {1, 2, 3, 4, 5, 6}},
+             Case{"cut short after frame 6", avi_cut_short(whole, 6), {1, 2, 3, 4, 5, 6}, 4},
              Case{"entry of frame 4 beyond the end",
                   avi_entry_moved(whole, 4, past_the_end),
-                  {1, 2, 3, 5, 6, 7, 8, 9, 10}},
+                  {1, 2, 3, 0, 5, 6, 7, 8, 9, 10},
+                  0},
              // The first entry settles nothing: the next one settles the offset base.
              Case{"entry of frame 1 beyond the end",
                   avi_entry_moved(whole, 1, past_the_end),
-                  {2, 3, 4, 5, 6, 7, 8, 9, 10}},
+                  {0, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+                  0},
+             Case{"entries of frames 3, 4 and 10 beyond the end",
+                  avi_entry_moved(
+                      avi_entry_moved(avi_entry_moved(whole, 3, past_the_end), 4, past_the_end), 10,
+                      past_the_end),
+                  {1, 2, 0, 0, 5, 6, 7, 8, 9},
+                  1},
          }) {
         write_file(path("damaged.avi"), c.bytes);
         cls_AVI_handler rec;
@@ -67,17 +99,20 @@ TEST_F(Index_Beyond_File_Test, EntriesBeyondTheEndAreMissingAndEveryFrameInTheFi
         EXPECT_EQ(rec.num_frames(), held) << c.name;
         EXPECT_EQ(rec.Index_Count(), held) << c.name;
         EXPECT_EQ(rec.Num_fields(), 2 * held) << c.name;
-        EXPECT_EQ(rec.Frames_missing(), Frames - held) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), c.missing) << c.name;
         std::vector<std::string> expected;
-        for (const int frame : c.frames) expected.push_back(original[frame - 1]);
-        EXPECT_EQ(pictures_read(rec), expected) << c.name;
+        std::vector<int32_t> told;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            expected.push_back(c.frames[i] == 0 ? "told" : original[c.frames[i] - 1]);
+            if (c.frames[i] == 0) told.push_back(static_cast<int32_t>(i + 1));
+        }
+        EXPECT_EQ(rec.Frames_unreadable(), told) << c.name;
+        EXPECT_EQ(pictures_read(rec, told), expected) << c.name;
         // A number past the last frame reads the last one the file holds.
         rec.Read_Frame(Frames, 1);
         EXPECT_EQ(rec.Frame_in_store(), held) << c.name;
         EXPECT_EQ(rec.Frame_address().size(), 144'000u) << c.name;
     }
-    // The recording object says nothing itself: the opening tells the missing frames.
-    EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(reports.empty());
 }
 
@@ -92,23 +127,25 @@ TEST_F(Index_Beyond_File_Test, FileThatHoldsNoneOfItsFramesOpensWithNoneAndAllMi
 }
 
 // The text of a frame stands at the frame's place in the text index: it goes with its
-// frame, so that the frames after a dropped one keep their own texts.
+// frame, so that the frames after one told unreadable keep their own texts.
 TEST_F(Index_Beyond_File_Test, TextsStayWithTheirFrames) {
     Small_Avi shape;
     shape.with_text = true;
     write_file(path("text.avi"), avi_entry_moved(small_avi(shape), 2, 1'000'000));
     cls_AVI_handler rec;
     ASSERT_TRUE(rec.Open_File(path("text.avi")));
-    EXPECT_EQ(rec.num_frames(), 2);
-    EXPECT_EQ(rec.Frames_missing(), 1);
+    EXPECT_EQ(rec.num_frames(), 3);
+    EXPECT_EQ(rec.Frames_missing(), 0);
+    EXPECT_EQ(rec.Frames_unreadable(), std::vector<int32_t>{2});
     for (const auto& [frame, picture, text] :
-         {std::tuple{1, "frame one data", "text 1"}, std::tuple{2, "frame three", "text 3"}}) {
+         {std::tuple{1, "frame one data", "text 1"}, std::tuple{3, "frame three", "text 3"}}) {
         rec.Read_Frame(frame, 1);
         const auto data = rec.Frame_address();
         EXPECT_EQ(std::string(data.begin(), data.end()), picture);
         const auto read = rec.text_adress();
         EXPECT_EQ(std::string(read.begin(), read.end()), text);
     }
+    EXPECT_TRUE(prompts->shown().empty());
 }
 
 // A file cut short while it is open: the frame beyond the end is told as an own

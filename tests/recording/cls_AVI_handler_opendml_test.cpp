@@ -87,9 +87,10 @@ TEST_F(OpenDML_Test, IndexThatReachesFewerFramesThanTheFileCountsIsSaid) {
     EXPECT_EQ(frame_read(rec, 5), shape.frames[4]);
 }
 
-// Frames the OpenDML indexes name beyond the end of the file are missing; every frame
-// the file holds stays readable, also behind a bad entry, and also the frames of a movi
-// list whose standard index was lost with the end of the file (found by walking the list).
+// Frames the OpenDML indexes name beyond the end of the file at the end of the list are
+// missing; a bad entry with frames behind it keeps its place and is told when read; every
+// frame the file holds stays readable at its own place, also the frames of a movi list
+// whose standard index was lost with the end of the file (found by walking the list).
 TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
     const OpenDML_Avi shape = five_frames();
     OpenDML_Avi without_idx1 = shape;
@@ -113,12 +114,12 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
     struct Case {
         const char* name;
         std::string bytes;
-        std::vector<int> frames;  // the frames of the whole file that it still reaches
+        std::vector<int> frames;  // the frames of the whole file at each place; 0: told
     };
     for (const Case& c : {
              Case{"entry of frame 2 beyond the end",
                   entry_moved(opendml_avi(without_idx1), false, 2),
-                  {1, 3, 4, 5}},
+                  {1, 0, 3, 4, 5}},
              Case{"entry of the last frame beyond the end",
                   entry_moved(opendml_avi(without_idx1), true, 2),
                   {1, 2, 3, 4}},
@@ -133,13 +134,28 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
         EXPECT_EQ(rec.num_frames(), held) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 5 - held) << c.name;
         for (int32_t frame = 1; frame <= held; ++frame) {
+            const int whole_frame = c.frames[static_cast<std::size_t>(frame - 1)];
+            if (whole_frame == 0) {
+                // Told, and the frame read before stays.
+                EXPECT_EQ(rec.Frames_unreadable(), std::vector<int32_t>{frame}) << c.name;
+                prompts->answer_message(Answer::OK);
+                EXPECT_EQ(frame_read(rec, frame),
+                          shape.frames[static_cast<std::size_t>(frame - 2)]);
+                EXPECT_EQ(prompts->messages_shown().back(),
+                          "Frame " + std::to_string(frame) +
+                              " cannot be read: its index entry points beyond the end of the "
+                              "file! " +
+                              path("damaged.avi"))
+                    << c.name;
+                continue;
+            }
             EXPECT_EQ(frame_read(rec, frame),
-                      shape.frames[static_cast<std::size_t>(c.frames[frame - 1] - 1)])
+                      shape.frames[static_cast<std::size_t>(whole_frame - 1)])
                 << c.name << " frame " << frame;
         }
     }
-    // The recording object says nothing itself: the opening tells the missing frames.
-    EXPECT_TRUE(prompts->shown().empty());
+    // The recording object says nothing itself at opening: the opening tells the missing
+    // frames.
     EXPECT_TRUE(reports.empty());
 }
 

@@ -22,6 +22,8 @@ struct OpenDML_Avi {
     bool with_idx1 = true;            // false: an OpenDML-only file
     std::size_t per_index = 0;        // frames a standard index lists; 0: one index a RIFF
     std::string chunk_id = "00dc";    // of the video chunks
+    bool second_unclosed = false;  // the second RIFF list as a writer left it that never closed it
+    bool with_text = false;        // an "01db" chunk "text N" behind every frame (idx1 too)
 };
 
 inline std::string le64(uint64_t value) {
@@ -35,7 +37,9 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     // Declared here, so that recording_test::le32 (a reader) never hides the writer.
     using riff_builder::le32;
     const std::size_t count = s.frames.size();
-    const uint32_t total = s.total_frames ? s.total_frames : static_cast<uint32_t>(count);
+    const uint32_t total = s.second_unclosed ? 0
+                           : s.total_frames  ? s.total_frames
+                                             : static_cast<uint32_t>(count);
     // The frames [from, to) each standard index lists, RIFF list by RIFF list (an empty
     // range gets an index without entries).
     struct Group {
@@ -57,10 +61,14 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     }
     // The super index has a fixed size, so the layout is known before its offsets are.
     const auto super_index = [&]() {
-        std::string data = le16(4) + std::string(1, '\0') + std::string(1, '\0') +
-                           le32(static_cast<uint32_t>(groups.size())) + s.chunk_id + le32(0) +
-                           le32(0) + le32(0);
+        const auto named =
+            static_cast<uint32_t>(std::count_if(groups.begin(), groups.end(), [&](const Group& g) {
+                return !s.second_unclosed || g.riff == 0;
+            }));
+        std::string data = le16(4) + std::string(1, '\0') + std::string(1, '\0') + le32(named) +
+                           s.chunk_id + le32(0) + le32(0) + le32(0);
         for (const Group& g : groups) {
+            if (s.second_unclosed && g.riff != 0) continue;
             data += le64(g.position) + le32(g.size) + le32(static_cast<uint32_t>(g.to - g.from));
         }
         return chunk("indx", data);
@@ -91,6 +99,7 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     // The chunks of a movi list whose "movi" code stands at `movi`: each group's frames,
     // then its standard index.
     std::vector<uint64_t> data_pos(count);
+    std::vector<uint64_t> text_pos(count);
     const auto movi_chunks = [&](int riff, uint64_t movi, uint64_t base) {
         std::string chunks;
         for (Group& g : groups) {
@@ -98,7 +107,12 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
             for (std::size_t i = g.from; i < g.to; ++i) {
                 data_pos[i] = movi + 4 + chunks.size() + 8;
                 chunks += chunk(s.chunk_id, s.frames[i]);
+                if (s.with_text) {
+                    text_pos[i] = movi + 4 + chunks.size() + 8;
+                    chunks += chunk("01db", "text " + std::to_string(i + 1));
+                }
             }
+            if (s.second_unclosed && riff != 0) continue;
             g.position = movi + 4 + chunks.size();
             const std::string ix = standard_index(g, base, data_pos);
             g.size = static_cast<uint32_t>(ix.size());
@@ -115,6 +129,10 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     for (std::size_t i = 0; i < s.in_first; ++i) {
         idx1 += s.chunk_id + le32(0x10) + le32(static_cast<uint32_t>(data_pos[i] - 8 - movi1)) +
                 le32(static_cast<uint32_t>(s.frames[i].size()));
+        if (s.with_text) {
+            idx1 += "01db" + le32(0) + le32(static_cast<uint32_t>(text_pos[i] - 8 - movi1)) +
+                    le32(static_cast<uint32_t>(("text " + std::to_string(i + 1)).size()));
+        }
     }
     const std::string movi_list1 = list("movi", chunks1);
     const std::string idx1_chunk = s.with_idx1 ? chunk("idx1", idx1) : std::string();
@@ -123,6 +141,10 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     const std::string chunks2 = movi_chunks(1, movi2, movi2);
     const std::string hdrl = header_list(super_index());
     const std::string first = riff_avi(hdrl + movi_list1 + idx1_chunk);
+    if (s.second_unclosed) {
+        return first + raw_chunk("RIFF", 0xFFFF'FFFF,
+                                 "AVIX" + raw_chunk("LIST", 0xFFFF'FFFF, "movi" + chunks2));
+    }
     const std::string second_body = "AVIX" + list("movi", chunks2);
     return first + "RIFF" + le32(static_cast<uint32_t>(second_body.size())) + second_body;
 }

@@ -3,9 +3,13 @@
 // an own container cut short, and shows every frame the file holds with its own picture;
 // a file that holds none of its frames is refused. An index entry that points at no frame
 // is told when its frame is shown; an index that points at no frame at all is refused. A
-// recording cut short before its index shows the frames its movi list holds.
+// recording cut short before its index shows the frames its movi list holds. An entry
+// beyond the end of the file with frames behind it keeps its place: the opening names its
+// frame, which is told when shown. Whole frames that no index names (an index cut short,
+// a capture never closed) are shown at their places.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "core/Module_vek_Globals.h"
 #include "recording/avi_edits.h"
 #include "recording/obj_AVI.h"
+#include "recording/opendml_avi.h"
 #include "recording/recording_test_support.h"
 #include "viewer/Picture_Box.h"
 #include "viewer/Viewer_Field.h"
@@ -180,6 +185,96 @@ TEST_F(Avi_Index_Test, RecordingCutShortBeforeItsIndexIsSaidAndEveryFrameItHolds
         }
     }
     EXPECT_EQ(prompts->shown().size(), 2u);
+    EXPECT_TRUE(reports.empty());
+}
+
+// Every frame keeps its place: those that cannot be read are named when the recording
+// opens and told when shown; whole frames that no index names are shown at their places,
+// with nothing to say.
+TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
+    const std::string whole = made_by_ffmpeg();
+    const std::string original = (home() / "original.avi").string();
+    write_file(original, whole);
+    const recording_test::Avi_Layout layout = recording_test::avi_layout(whole);
+    const auto past_the_end = static_cast<uint32_t>(2 * whole.size());
+    const auto moved = [&](std::string bytes, std::vector<std::size_t> frames) {
+        for (const std::size_t frame : frames)
+            bytes = recording_test::avi_entry_moved(bytes, frame, past_the_end);
+        return bytes;
+    };
+    recording_test::OpenDML_Avi unclosed;
+    for (const std::size_t at : layout.video_chunks)
+        unclosed.frames.push_back(whole.substr(at + 8, recording_test::avi_u32(whole, at + 4)));
+    unclosed.in_first = 6;
+    unclosed.second_unclosed = true;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> told;  // when it opens
+        int frames;                     // it shows
+        std::vector<int> unreadable;    // frames told when shown
+    };
+    for (const Case& c : {
+             Case{"entry of frame 4 beyond the end",
+                  moved(whole, {4}),
+                  {"Frame 4 of the recording's 10 frames cannot be read: its index entry points "
+                   "beyond the end of the file."},
+                  Frames,
+                  {4}},
+             Case{"entries of frames 3, 4 and 10 beyond the end",
+                  moved(whole, {3, 4, 10}),
+                  {"Frames 3-4 of the recording's 10 frames cannot be read: their index entries "
+                   "point beyond the end of the file.",
+                   "The recording is cut short: 1 of its 10 frames are missing."},
+                  Frames - 1,
+                  {3, 4}},
+             Case{"index cut in half",
+                  whole.substr(
+                      0, layout.idx1 + 8 + recording_test::avi_u32(whole, layout.idx1 + 4) / 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML capture never closed",
+                  recording_test::opendml_avi(unclosed),
+                  {},
+                  Frames,
+                  {}},
+         }) {
+        const std::string damaged = (home() / "damaged.avi").string();
+        write_file(damaged, c.bytes);
+        Frm_kanot_2& form = show();
+        const std::size_t before = prompts->messages_shown().size();
+        for (std::size_t i = 0; i < c.told.size(); ++i) prompts->answer_message(Answer::OK);
+        form.Handle_Open_File(damaged);
+        const std::vector<std::string> shown = prompts->messages_shown();
+        EXPECT_EQ(std::vector<std::string>(shown.begin() + static_cast<std::ptrdiff_t>(before),
+                                           shown.end()),
+                  c.told)
+            << c.name;
+        ASSERT_TRUE(Module_recording::obj_AVI().File_open()) << c.name;
+        EXPECT_EQ(form.Slider_PLAY->maximum(), 2 * c.frames) << c.name;
+        // Both fields of every frame the file holds show that frame's picture of the whole
+        // file, the last one too.
+        for (int field = 2 * c.frames; field >= 1; --field) {
+            if (std::ranges::find(c.unreadable, (field + 1) / 2) != c.unreadable.end()) continue;
+            form.Slider_PLAY->setValue(field);
+            Viewer_Field::Slider_play_Scroll(form);
+            EXPECT_EQ(form.Picture_large->Image(), open_test::shown_field(original, field, false))
+                << c.name << " field " << field;
+        }
+        for (const int frame : c.unreadable) {
+            const std::size_t told_before = prompts->messages_shown().size();
+            prompts->answer_message(Answer::OK);
+            form.Slider_PLAY->setValue(2 * frame);
+            Viewer_Field::Slider_play_Scroll(form);
+            EXPECT_EQ(prompts->messages_shown().size(), told_before + 1) << c.name;
+            EXPECT_EQ(prompts->messages_shown().back(),
+                      "Frame " + std::to_string(frame) +
+                          " cannot be read: its index entry points beyond the end of the file! " +
+                          damaged)
+                << c.name;
+        }
+    }
     EXPECT_TRUE(reports.empty());
 }
 

@@ -1,0 +1,180 @@
+// Whole frames that no index names: a plain AVI cut short inside its idx1 index (the
+// frames behind the last entry left are found by walking the movi list on from its
+// chunk), and an OpenDML capture whose writer never closed the file (a RIFF list behind
+// the last one the indexes name, its sizes unwritten and no standard index in it: the
+// frames of its movi list are found by walking it). Every frame is read at its own place.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "avi_edits.h"
+#include "opendml_avi.h"
+#include "recording/cls_AVI_handler.h"
+#include "recording_test_support.h"
+#include "small_avi.h"
+
+namespace {
+
+using namespace recording_test;
+using test_support::read_file;
+using test_support::write_file;
+
+class Unindexed_Frames_Test : public Recording_Test {
+  protected:
+    // ffmpeg's hashes of the pictures of every frame the recording lists, in order.
+    std::vector<std::string> pictures_read(cls_AVI_handler& rec) {
+        std::vector<Frame> frames;
+        for (int32_t frame = 1; frame <= rec.num_frames(); ++frame) {
+            rec.Read_Frame(frame, 1);
+            EXPECT_EQ(rec.Frame_in_store(), frame);
+            const auto data = rec.Frame_address();
+            frames.emplace_back(data.begin(), data.end());
+        }
+        test_support::dv_fixtures::write_frames(path("read.dv"), frames);
+        return framemd5(path("read.dv"));
+    }
+
+    // The data of the DV frames of an AVI as ffmpeg writes it.
+    static std::vector<std::string> dv_frames_of(const std::string& avi) {
+        std::vector<std::string> frames;
+        for (const std::size_t at : avi_layout(avi).video_chunks) {
+            frames.push_back(avi.substr(at + 8, avi_u32(avi, at + 4)));
+        }
+        return frames;
+    }
+};
+
+TEST_F(Unindexed_Frames_Test, AviCutInsideItsIndexListsEveryWholeFrame) {
+    constexpr int Frames = 50;
+    const std::string whole = read_file(dv_avi("pal", Frames));
+    const std::vector<std::string> original = framemd5(dv_avi("pal", Frames), 0, "avi");
+    ASSERT_EQ(original.size(), static_cast<std::size_t>(Frames));
+    const Avi_Layout layout = avi_layout(whole);
+    const std::size_t index_size = avi_u32(whole, layout.idx1 + 4);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    for (const Case& c : {
+             Case{"half the index left", whole.substr(0, layout.idx1 + 8 + index_size / 2)},
+             Case{"one entry left", whole.substr(0, layout.idx1 + 8 + 16 + 5)},
+             Case{"cut inside the last entry", whole.substr(0, layout.idx1 + index_size)},
+         }) {
+        write_file(path("cut.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("cut.avi"))) << c.name;
+        EXPECT_EQ(rec.num_frames(), Frames) << c.name;
+        EXPECT_EQ(rec.Index_Count(), Frames) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
+        EXPECT_EQ(pictures_read(rec), original) << c.name;
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+// The texts behind the frames that the walk finds go with their frames, also the text of
+// the last frame the index still names when the cut took its entry.
+TEST_F(Unindexed_Frames_Test, TextsOfTheFramesFoundStayWithTheirFrames) {
+    Small_Avi shape;
+    shape.with_text = true;
+    shape.with_audio = true;
+    shape.frames = {"frame one data", "frame two dat", "frame three", "frame four", "frame 5"};
+    const std::string bytes = small_avi(shape);
+    const std::size_t entries = avi_layout(bytes).idx1 + 8;
+    // Entries: frame, sound, text for each frame. Cut after the sound entry of frame 2.
+    for (const std::size_t kept : {5u, 6u, 1u}) {
+        write_file(path("text.avi"), bytes.substr(0, entries + 16 * kept));
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("text.avi"))) << kept;
+        ASSERT_EQ(rec.num_frames(), 5) << kept;
+        for (const int frame : {5, 1, 2, 4, 3}) {
+            rec.Read_Frame(frame, 1);
+            const auto data = rec.Frame_address();
+            EXPECT_EQ(std::string(data.begin(), data.end()), shape.frames[frame - 1]) << kept;
+            const auto text = rec.text_adress();
+            EXPECT_EQ(std::string(text.begin(), text.end()), "text " + std::to_string(frame))
+                << kept << " frame " << frame;
+        }
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+}
+
+// An index whole but shorter than the file's count is no index cut short: no walk.
+TEST_F(Unindexed_Frames_Test, WholeIndexThatNamesFewerFramesIsNotWalkedOn) {
+    Small_Avi shape;
+    const std::string bytes = small_avi(shape);
+    const Avi_Layout layout = avi_layout(bytes);
+    std::string shorter = bytes.substr(0, layout.idx1) +
+                          riff_builder::chunk("idx1", bytes.substr(layout.idx1 + 8, 32));
+    shorter.replace(4, 4, riff_builder::le32(static_cast<uint32_t>(shorter.size() - 8)));
+    write_file(path("short.avi"), shorter);
+    test_support::Scripted_Prompts& shown = *prompts;
+    shown.answer_message(test_support::Scripted_Prompts::Answer::OK);
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("short.avi")));
+    EXPECT_EQ(rec.num_frames(), 2);
+    EXPECT_EQ(
+        shown.messages_shown(),
+        std::vector<std::string>{
+            "The index of this AVI file reaches 2 of its 3 frames; only those can be shown."});
+}
+
+TEST_F(Unindexed_Frames_Test, OpenDmlCaptureNeverClosedListsTheFramesOfItsLastRiff) {
+    constexpr int Frames = 10;
+    const std::vector<std::string> original = framemd5(dv_avi("pal", Frames), 0, "avi");
+    OpenDML_Avi shape;
+    shape.frames = dv_frames_of(read_file(dv_avi("pal", Frames)));
+    ASSERT_EQ(shape.frames.size(), static_cast<std::size_t>(Frames));
+    shape.in_first = 6;
+    shape.second_unclosed = true;
+    for (const bool with_idx1 : {true, false}) {
+        shape.with_idx1 = with_idx1;
+        const std::string unclosed = opendml_avi(shape);
+        const std::size_t last_chunk = unclosed.rfind("00dc");
+        struct Case {
+            const char* name;
+            std::string bytes;
+            int held;
+        };
+        for (const Case& c : {
+                 Case{"all its frames whole", unclosed, Frames},
+                 Case{"cut inside its last frame", unclosed.substr(0, last_chunk + 1000),
+                      Frames - 1},
+             }) {
+            write_file(path("capture.avi"), c.bytes);
+            cls_AVI_handler rec;
+            ASSERT_TRUE(rec.Open_File(path("capture.avi"))) << c.name << with_idx1;
+            EXPECT_EQ(rec.num_frames(), c.held) << c.name << with_idx1;
+            EXPECT_EQ(rec.Frames_missing(), 0) << c.name << with_idx1;
+            EXPECT_EQ(pictures_read(rec),
+                      std::vector<std::string>(original.begin(), original.begin() + c.held))
+                << c.name << with_idx1;
+        }
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
+    OpenDML_Avi shape;
+    for (int i = 1; i <= 5; ++i)
+        shape.frames.push_back("frame " + std::to_string(i) + std::string(i, '.'));
+    shape.in_first = 3;
+    shape.second_unclosed = true;
+    shape.with_text = true;
+    write_file(path("texts.avi"), opendml_avi(shape));
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("texts.avi")));
+    ASSERT_EQ(rec.num_frames(), 5);
+    for (const int frame : {5, 1, 4, 2, 3}) {
+        rec.Read_Frame(frame, 1);
+        const auto data = rec.Frame_address();
+        EXPECT_EQ(std::string(data.begin(), data.end()), shape.frames[frame - 1]);
+        const auto text = rec.text_adress();
+        EXPECT_EQ(std::string(text.begin(), text.end()), "text " + std::to_string(frame)) << frame;
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+}
+
+}  // namespace
