@@ -75,6 +75,10 @@ class Viewer_Unreadable_Frame_Test : public Viewer_Program_Test {
         return "Frame " + std::to_string(frame) + " cannot be read: " + reason + "! " + file;
     }
     static std::string label(const QLabel* l) { return l->text().toStdString(); }
+    std::string last_message() const {
+        const std::vector<std::string> shown = prompts->messages_shown();
+        return shown.empty() ? std::string() : shown.back();
+    }
 };
 
 TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_is_told_once) {
@@ -134,7 +138,7 @@ TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_i
             EXPECT_EQ(prompts->shown().size() - before, field < 5 && key == Qt::Key_Right ? 0u : 1u)
                 << c.name << ", field " << field;
         }
-        EXPECT_EQ(prompts->messages_shown().back(), told(Bad, c.reason, file)) << c.name;
+        EXPECT_EQ(last_message(), told(Bad, c.reason, file)) << c.name;
     }
     EXPECT_TRUE(prompts->all_answers_used());
     EXPECT_TRUE(reports.empty());
@@ -154,8 +158,7 @@ TEST_F(Viewer_Unreadable_Frame_Test, Unreadable_first_frame_shows_a_cleared_pict
         ASSERT_TRUE(Module_recording::obj_AVI().File_open());
         EXPECT_EQ(label(form.Lbl_frameno), "0001") << after_another;
         EXPECT_TRUE(all_black(form.Picture_large->Image())) << after_another;
-        EXPECT_EQ(prompts->messages_shown().back(),
-                  told(1, "its bytes do not begin as a DV frame does", file))
+        EXPECT_EQ(last_message(), told(1, "its bytes do not begin as a DV frame does", file))
             << after_another;
         form.Close_File();
     }

@@ -81,6 +81,11 @@ class Refused_Frame_Test : public Recording_Test {
         };
     }
 
+    std::string last_message() const {
+        const std::vector<std::string> shown = prompts->messages_shown();
+        return shown.empty() ? std::string() : shown.back();
+    }
+
     std::string message(const Case& c) const {
         return "Frame " + std::to_string(Bad) + " cannot be read: " + c.told + "! " +
                path("damaged.avi");
@@ -132,7 +137,7 @@ TEST_F(Refused_Frame_Test, FieldsOfFrameThatCannotBeShownAreClearedAndToldOnce) 
                 rec.Prepare_Other_Field();
                 rec.Decode_Frame_Ahead();
             }
-            EXPECT_EQ(prompts->messages_shown().back(), message(c)) << at;
+            EXPECT_EQ(last_message(), message(c)) << at;
             EXPECT_EQ(rec.Unreadable_Frames_Told(), 1) << at;
             // A repaint of the field shows the cleared picture as well.
             rec.Draw_field_3(5, &box, false, 1, rotate);
@@ -159,7 +164,7 @@ TEST_F(Refused_Frame_Test, WholeFrameThatCannotBeShownIsClearedAndToldOnce) {
             EXPECT_EQ(all_black(picture), frame == Bad) << c.name << ", frame " << frame;
         }
         EXPECT_EQ(prompts->shown().size() - before, 1u) << c.name;
-        EXPECT_EQ(prompts->messages_shown().back(), message(c)) << c.name;
+        EXPECT_EQ(last_message(), message(c)) << c.name;
     }
     EXPECT_TRUE(reports.empty());
 }
