@@ -444,7 +444,7 @@ void cls_AVI_handler::Forget_Drawn_Pictures() {
     for (QImage* picture :
          {&d.m_Deint_Source[0], &d.m_Deint_Source[1], &d.m_Deint_Source[2], &d.m_Deint_Target[0],
           &d.m_Deint_Target[1], &d.m_Deint_Target[2], &d.m_Rotate_Target}) {
-        picture->fill(Qt::black);
+        picture->fill(0U);  // black, without a painter (also after the application ended)
     }
     d.m_Target_Owed = {};
     d.m_Rotate_Owed = 0;
@@ -456,13 +456,13 @@ void cls_AVI_handler::Show_No_Field(std::size_t slot, Device_Context& box, const
     Drawing_State& d = st_.drawing;
     // What the stream's pictures held belongs to another frame: a repaint of this field,
     // or a picture built of them later, shows the cleared picture as well.
-    d.m_Deint_Source[slot].fill(Qt::black);
-    d.m_Deint_Target[slot].fill(Qt::black);
+    d.m_Deint_Source[slot].fill(0U);
+    d.m_Deint_Target[slot].fill(0U);
     d.m_Target_Owed[slot] = 0;
     if (d.m_Rotate_Owed_Slot == slot) d.m_Rotate_Owed = 0;
     const QImage& source = d.m_Deint_Source[slot];
     Size_Picture(d.m_Rotate_Target, source.height(), source.width());
-    d.m_Rotate_Target.fill(Qt::black);
+    d.m_Rotate_Target.fill(0U);
     d.m_Frame_32_Of = {};
     d.m_Prepared_Of = {};
     const QRect part = where.isNull() ? box.surface_rect() : where;
