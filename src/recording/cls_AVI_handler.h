@@ -22,6 +22,7 @@
 //   cls_AVI_handler_dv_files.cpp      old single-file recordings and raw DV files
 //   cls_AVI_handler_kind_frames.cpp   frame positions and reads of AVI, raw DV and .sdv
 //   cls_AVI_handler_frame_ahead.cpp   the next frame read and decoded while the viewer waits
+//   cls_AVI_handler_unreadable.cpp    telling a frame that cannot be shown, once per opening
 //   cls_AVI_handler_text_stream.cpp   the text stream of an AVI recording
 //   cls_AVI_handler_whole_file.cpp    reading the whole file: into memory, or ahead
 //   cls_AVI_handler_dog_racing.cpp    the dog-racing members
@@ -211,9 +212,17 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Reads frame `wanted_frameno` (from 1; a number above the frame count reads the last
     // frame) of stream `Stream_Number` into the frame buffer, and for an own container its
     // capture record. A frame beyond the end of the file is refused with a message; any
-    // other failure ends the read without one when the program runs as built, the buffer
-    // keeping the frame read before.
+    // other failure ends the read without one when the program runs as built. A read that
+    // fails leaves no frame read (Frame_Read false, Frame_address empty): nothing of the
+    // frame read before is taken for this one.
     void Read_Frame(int32_t wanted_frameno, int16_t Stream_Number);
+    // The frame asked for last was read.
+    bool Frame_Read() const { return st_.rec.read.m_Frame_Read; }
+    // How many frames of this opening were told as unreadable so far (each is told once
+    // per opening, the first time it is read or drawn).
+    int32_t Unreadable_Frames_Told() const {
+        return static_cast<int32_t>(st_.rec.read.m_Told_Unreadable.size());
+    }
     // Read_Frame(Frameno, 1), then the AVI chunk's data length and data.
     void Get_Frame(int32_t Frameno, int32_t& Frame_Length, std::span<const uint8_t>& frame_Adress);
     // The codec data of the frame read last (empty before the first read); for a raw DV
@@ -724,8 +733,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     bool Decode_Onto(QImage& picture, const QRect& where);
     // Sizes the overlay pictures once per opening.
     void Size_Overlay(int width, int height);
-    // Forgets every picture drawn from the recording before (closing and opening).
+    // Forgets every picture drawn from the recording before (closing and opening): they
+    // are cleared, so none can be shown again for another recording.
     void Forget_Drawn_Pictures();
+    // A field whose frame was not read or that the decoder refused: the stream's pictures
+    // are cleared and the box's part `where` shows a cleared picture.
+    void Show_No_Field(std::size_t slot, Device_Context& box, const QRect& where);
 
     // The text after the last "." of a path, in lower case.
     static std::string Suffix_of(std::string_view path);
@@ -797,7 +810,14 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Read_Frame_Own_Container(int32_t frame, int16_t stream);
     // False, after a message, when `size` bytes from `position` lie beyond the end of what
     // holds the recording (the file or its image in memory).
-    bool Frame_Within_File(int32_t frame, int64_t position, int64_t size) const;
+    bool Frame_Within_File(int32_t frame, int64_t position, int64_t size);
+    // Shows the message that tells a frame cannot be shown, the first time in this opening
+    // that the frame is met; later reads and drawings of it stay silent, so that its two
+    // fields, stepping back over it or playing through it again do not ask again.
+    void Tell_Unreadable_Frame(int32_t frame, const std::string& message);
+    // Tells that the frame read last cannot be shown because the DV decoder refuses it,
+    // with the reason found in its bytes.
+    void Tell_Refused_Frame(int32_t frame);
 
     // AVI, raw DV and old single-file steps that raise their failures to the caller.
     void Read_AVI_Chunk_Text();

@@ -265,8 +265,9 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
 
         // One read and one decode per frame and stream, and only the field drawn is
         // converted: the second field is converted from the same decode, and the frame
-        // still in the buffer is not read again. A refused frame leaves the picture as it
-        // was and is read and tried again next time.
+        // still in the buffer is not read again. A frame that cannot be read, or that the
+        // decoder refuses, is shown as a cleared picture (its field number kept), told once,
+        // and read and tried again next time.
         trap.line = 40;
         const int field = st_.times.m_Field_To_Show;
         const uint8_t field_bit = Field_Row_Bit(field);
@@ -295,11 +296,19 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         const bool at_hand =
             decoded && (direct != nullptr ? (cached.rows & field_bit) != 0 || cached.kept
                                           : Ensure_Field_Rows(slot, field));
+        bool shown = at_hand;
         if (!at_hand) {
             cached = {};
-            const Decode_Rows rows = direct != nullptr ? Decode_Rows::None : Field_Rows(field);
-            if (Decode_Current_Frame(source, rows) == Decode_Status::Decoded) {
-                cached = {d.m_Generation, frame, direct != nullptr ? uint8_t{0} : field_bit, true};
+            // The reader told why a frame it could not read is missing.
+            if (read.m_Frame_Read) {
+                const Decode_Rows rows = direct != nullptr ? Decode_Rows::None : Field_Rows(field);
+                if (Decode_Current_Frame(source, rows) == Decode_Status::Decoded) {
+                    cached = {d.m_Generation, frame, direct != nullptr ? uint8_t{0} : field_bit,
+                              true};
+                    shown = true;
+                } else {
+                    Tell_Refused_Frame(frame);
+                }
             }
         }
         cached.drawn_field = field;
@@ -307,7 +316,10 @@ void cls_AVI_handler::Draw_field_3(int32_t FieldNo, Device_Context* p_box, bool 
         // The field goes straight into the box's own picture when that has the field's
         // size; the stream's pictures are then built only when asked for.
         trap.line = 60;
-        if (rotate) {
+        if (!shown) {
+            Show_No_Field(slot, *p_box,
+                          rotate ? QRect(part_left, 0, part_width, box.height()) : QRect());
+        } else if (rotate) {
             d.m_Target_Owed[slot] = field;
             d.m_Rotate_Owed = field;
             d.m_Rotate_Owed_Slot = slot;
@@ -426,11 +438,35 @@ void cls_AVI_handler::Force_Reread_Frame() {
 
 void cls_AVI_handler::Forget_Drawn_Pictures() {
     // A new generation invalidates the decode cache, the field drawn last and the
-    // overlay's sizing at once.
+    // overlay's sizing at once; the pictures a repaint takes its field from are cleared.
     Drawing_State& d = st_.drawing;
     ++d.m_Generation;
+    for (QImage* picture :
+         {&d.m_Deint_Source[0], &d.m_Deint_Source[1], &d.m_Deint_Source[2], &d.m_Deint_Target[0],
+          &d.m_Deint_Target[1], &d.m_Deint_Target[2], &d.m_Rotate_Target}) {
+        picture->fill(0U);  // black, without a painter (also after the application ended)
+    }
+    d.m_Target_Owed = {};
+    d.m_Rotate_Owed = 0;
     Clear_Preloaded_Frames();
     d.m_Bitmaps_Read_In = false;
+}
+
+void cls_AVI_handler::Show_No_Field(std::size_t slot, Device_Context& box, const QRect& where) {
+    Drawing_State& d = st_.drawing;
+    // What the stream's pictures held belongs to another frame: a repaint of this field,
+    // or a picture built of them later, shows the cleared picture as well.
+    d.m_Deint_Source[slot].fill(0U);
+    d.m_Deint_Target[slot].fill(0U);
+    d.m_Target_Owed[slot] = 0;
+    if (d.m_Rotate_Owed_Slot == slot) d.m_Rotate_Owed = 0;
+    const QImage& source = d.m_Deint_Source[slot];
+    Size_Picture(d.m_Rotate_Target, source.height(), source.width());
+    d.m_Rotate_Target.fill(0U);
+    d.m_Frame_32_Of = {};
+    d.m_Prepared_Of = {};
+    const QRect part = where.isNull() ? box.surface_rect() : where;
+    box.paint(part, [&](QPainter& painter) { painter.fillRect(part, Qt::black); });
 }
 
 std::string cls_AVI_handler::DIB_sizes() const {

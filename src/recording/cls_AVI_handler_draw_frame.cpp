@@ -88,11 +88,24 @@ void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool m
         st_.times.m_Last_Frame = Frameno;
         Read_Frame(Frameno, Stream_Number);
         st_.m_bmi.biSizeImage = static_cast<uint32_t>(st_.rec.m_Frame_Size);
+        // A frame that cannot be read (the reader told why) or that the decoder refuses
+        // (told here) is shown as a cleared picture, not as the frame drawn before.
+        const int32_t frameno = Frameno;
+        const auto no_frame = [&] {
+            if (st_.rec.read.m_Frame_Read) Tell_Refused_Frame(frameno);
+            Device_Context* target = To_DC != nullptr ? To_DC : p_box;
+            if (target == nullptr) return;
+            const QRect whole = To_DC != nullptr ? QRect(0, 0, st_.rec.Width, st_.rec.Height)
+                                                 : target->surface_rect();
+            target->paint(whole, [&](QPainter& painter) { painter.fillRect(whole, Qt::black); });
+        };
+        if (!st_.rec.read.m_Frame_Read) return no_frame();
 
         trap.line = 40;
         if (rotate) {
             const QImage* frame = Decoded_Frame();
-            if (frame == nullptr || p_box == nullptr) return;
+            if (frame == nullptr) return no_frame();
+            if (p_box == nullptr) return;
             Size_Picture(d.m_Rotate_Target, frame->height(), frame->width());
             d.m_Rotate_Owed = 0;
             ir::Rotate90(platform::picture_view(*frame), platform::picture_view(d.m_Rotate_Target));
@@ -103,7 +116,7 @@ void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool m
         trap.line = 50;
         if (st_.m_Flip || mirror) {
             if (p_box == nullptr || d.m_OL_Target.isNull()) return;
-            if (!Decode_Onto(d.m_OL_Target, d.m_OL_Target.rect())) return;
+            if (!Decode_Onto(d.m_OL_Target, d.m_OL_Target.rect())) return no_frame();
             ir::FlipImageRGB24(platform::picture_view(d.m_OL_Target));
             Paint_Whole_Box(*p_box, d.m_OL_Target);
             return;
@@ -115,21 +128,23 @@ void cls_AVI_handler::Draw_Frame(int32_t& Frameno, Device_Context* p_box, bool m
             if (p_box == nullptr) return;
             if (!Decode_Onto(*p_box, p_box->surface_rect(),
                              QRect(sel.left, sel.top, sel.width, sel.height))) {
-                return;
+                return no_frame();
             }
         } else if (d.m_Overlay_Mode == 0) {
             if (To_DC != nullptr) {
-                if (!Decode_Onto(*To_DC, QRect(0, 0, st_.rec.Width, st_.rec.Height))) return;
+                if (!Decode_Onto(*To_DC, QRect(0, 0, st_.rec.Width, st_.rec.Height))) {
+                    return no_frame();
+                }
             } else if (p_box != nullptr) {
-                if (!Decode_Onto(*p_box, p_box->surface_rect())) return;
+                if (!Decode_Onto(*p_box, p_box->surface_rect())) return no_frame();
             }
         } else if (d.m_Overlay_Mode > 0 && p_box != nullptr && !d.m_OL_Target.isNull()) {
             trap.line = 70;
             if (Frameno == 1) {
-                if (!Decode_Onto(d.m_OL_Target, d.m_OL_Target.rect())) return;
+                if (!Decode_Onto(d.m_OL_Target, d.m_OL_Target.rect())) return no_frame();
                 Read_ff();
             } else {
-                if (!Decode_Onto(d.m_OL_Source, d.m_OL_Source.rect())) return;
+                if (!Decode_Onto(d.m_OL_Source, d.m_OL_Source.rect())) return no_frame();
                 Blend_Overlay(d);
             }
             Paint_Whole_Box(*p_box, d.m_OL_Target);

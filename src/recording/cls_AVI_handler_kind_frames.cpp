@@ -150,14 +150,14 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     buffer.resize(static_cast<std::size_t>(Chunk_Header_Size + length));
     rec.file.read_at(chunk_position + 1, buffer);
     // An entry written wrong points at another chunk, or at no chunk at all: its frame is
-    // told as unreadable, and the frame read before stays.
+    // told as unreadable, and no frame is read.
     if (!Is_Frame_Chunk_Of(buffer, place.stream)) {
         mTrace::Trace("*Read_Frame no frame chunk where the index points, frame ", frame,
                       chunk_position);
-        platform::prompts::message_box("Frame " + std::to_string(frame) +
-                                       " cannot be read: the file holds no frame where its "
-                                       "index points! " +
-                                       st_.File_name);
+        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
+                                         " cannot be read: the file holds no frame where its "
+                                         "index points! " +
+                                         st_.File_name);
         return;
     }
     rec.read.m_Chunk_File_Pos = chunk_position + 1;  // where a rewrite puts the chunk back

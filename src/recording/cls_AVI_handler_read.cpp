@@ -31,10 +31,12 @@ void Trace_Bad_Frame_Start(std::span<const uint8_t> frame, int32_t frameno) {
 }  // namespace
 
 void cls_AVI_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Number) {
+    // Each reader marks the frame read once it is in the buffer; a read that fails leaves
+    // no frame read, so that the frame read before is not shown or parsed for this one.
+    st_.rec.read.m_Frame_Read = false;
     try {
         Read_Frame_Of_Kind(wanted_frameno, Stream_Number);
     } catch (...) {
-        // The frame read before stays in the buffer and is shown again.
         if (!b_Compiled) throw;
         mTrace::Trace("*Read_Frame failed, frame ", wanted_frameno, Stream_Number);
     }
@@ -63,7 +65,7 @@ void cls_AVI_handler::Read_Frame_Of_Kind(int32_t frame, int16_t stream) {
     Get_Current_Trace_data(st_.rec.read.m_Current_Frame);
 }
 
-bool cls_AVI_handler::Frame_Within_File(int32_t frame, int64_t position, int64_t size) const {
+bool cls_AVI_handler::Frame_Within_File(int32_t frame, int64_t position, int64_t size) {
     const Frame_Read_State& read = st_.rec.read;
     // Only own-container frames are taken from the file's image in memory.
     const int64_t length = read.m_In_Memory && st_.rec.m_Own_Container
@@ -71,8 +73,8 @@ bool cls_AVI_handler::Frame_Within_File(int32_t frame, int64_t position, int64_t
                                : st_.rec.file.length();
     if (position >= 1 && position - 1 + size <= length) return true;
     mTrace::Trace("*Read_Frame beyond the end of the file, frame ", frame, position);
-    platform::prompts::message_box("Frame " + std::to_string(frame) +
-                                   " lies beyond the end of the file! " + st_.File_name);
+    Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
+                                     " lies beyond the end of the file! " + st_.File_name);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,12 @@ struct Frame_Read_State {
     int32_t m_Percent = 0;  // position of the AVI frame read last, in percent
     bool m_In_Memory = false;
     std::vector<uint8_t> m_File_Image;  // the whole file when m_In_Memory
-    bool m_Frame_Read = false;          // a frame of this recording is in a buffer
-    int64_t m_Frame_Pos = 0;            // file position (from 1) of the frame read last
+    // The frame asked for last was read into a buffer (false after a read that failed:
+    // nothing of the frame read before stands for the frame asked for).
+    bool m_Frame_Read = false;
+    // The frames of this opening told as unreadable (each is told once).
+    std::set<int32_t> m_Told_Unreadable;
+    int64_t m_Frame_Pos = 0;  // file position (from 1) of the frame read last
     int16_t m_Current_Stream = 0;
     int32_t m_Chunk_Length = 0;     // data length of the AVI chunk read last
     int64_t m_Chunk_File_Pos = 0;   // position (from 1) of that chunk's header

@@ -64,13 +64,17 @@ void Cmd_play_Click(Frm_kanot_2& form) {
         const int32_t frames = recording.num_frames();
         const int64_t frame_ms = 2 * int64_t{recording.mill_per_frame()};
         for (int32_t n = 1; n <= frames; ++n) {
+            // A frame told as unreadable stops play there, so that a run of damaged frames
+            // is told one message at a time, each at its place.
+            const int32_t told = recording.Unreadable_Frames_Told();
             show_frame(form, recording, n);
             QCoreApplication::processEvents();
             if (!still_playing()) {
                 if (!window.isNull()) form.Cmd_play->setEnabled(true);
                 return;
             }
-            if (stops_play(Non_dependant::First_Key_Down())) {
+            if (recording.Unreadable_Frames_Told() != told ||
+                stops_play(Non_dependant::First_Key_Down())) {
                 form.Cmd_play->setEnabled(true);
                 Viewer_Field::Slider_play_Scroll(form);
                 form.Set_Focus();

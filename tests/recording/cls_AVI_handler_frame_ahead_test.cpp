@@ -103,15 +103,25 @@ TEST_F(Frame_Ahead_Test, AFrameChangedInTheFileMeanwhileIsDecodedAfresh) {
 }
 
 TEST_F(Frame_Ahead_Test, NothingWrongIsShownForADamagedFrameAJumpOrAtTheEnds) {
-    // Frame 4 cannot be decoded: nothing is ahead, and the step to it tries it as always.
+    // Frame 4 cannot be decoded: nothing is ahead, and the step to it tries it as always,
+    // shows a cleared picture and tells it.
     open(dv::pal_test_pattern());
     overwrite_raw_frame(path("clip.dv"), 4, std::vector<uint8_t>(codec::PAL_frame_size, 0));
     QImage picture(W, H, QImage::Format_RGB32);
     Image_Device_Context box(picture);
     rec.Draw_field_3(5, &box, false, 1, false);
     rec.Decode_Frame_Ahead();
+    EXPECT_TRUE(prompts->shown().empty());
+    prompts->answer_message(test_support::Scripted_Prompts::Answer::OK);
     rec.Draw_field_3(7, &box, false, 1, false);
     EXPECT_EQ(decodes(), 2);
+    EXPECT_EQ(prompts->messages_shown(),
+              std::vector<std::string>{"Frame 4 cannot be read: its bytes do not begin as a DV "
+                                       "frame does! " +
+                                       path("clip.dv")});
+    QImage cleared(W, H, QImage::Format_RGB32);
+    cleared.fill(Qt::black);
+    EXPECT_EQ(picture, cleared);
     rec.Decode_Frame_Ahead();
     rec.Draw_field_3(9, &box, false, 1, false);
     EXPECT_EQ(picture, shown_field(5, 1, false));

@@ -140,11 +140,13 @@ TEST_F(Avi_Index_Test, EntryAtNoFrameIsToldAndEveryOtherFrameShowsAtItsPlace) {
         EXPECT_EQ(form.Picture_large->Image(), open_test::shown_field(original, field, false))
             << field;
     }
-    // Back at the first frame, it is told again.
-    prompts->answer_message(Answer::OK);
+    // Back at the first frame, its picture is cleared; it was told once in this opening.
     form.Slider_PLAY->setValue(2);
     Viewer_Field::Slider_play_Scroll(form);
-    EXPECT_EQ(prompts->messages_shown(), (std::vector<std::string>{told, told}));
+    EXPECT_EQ(prompts->messages_shown(), std::vector<std::string>{told});
+    QImage cleared(form.Picture_large->Image().size(), QImage::Format_RGB32);
+    cleared.fill(Qt::black);
+    EXPECT_EQ(form.Picture_large->Image(), cleared);
     EXPECT_TRUE(reports.empty());
 }
 

@@ -1,0 +1,41 @@
+// Telling the operator that a frame cannot be shown: a frame the file does not hold where
+// the recording says, and a frame the DV decoder refuses. Each such frame is told the
+// first time it is met in an opening, with its number, the reason and the file; its place
+// is kept and it is shown as a cleared picture, never as the frame shown before it.
+#include <string>
+
+#include "core/mTrace.h"
+#include "platform/dv_codec.h"
+#include "platform/prompts.h"
+#include "recording/cls_AVI_handler.h"
+
+namespace {
+
+namespace dv = platform::dv_codec;
+
+// Why the decoder refuses a frame, as told in the message.
+std::string Refusal_Reason(std::span<const uint8_t> frame) {
+    switch (dv::check_frame(frame)) {
+        case dv::Decode_Status::Wrong_frame_size:
+            return "its " + std::to_string(frame.size()) + " bytes are not the size of a DV frame";
+        case dv::Decode_Status::No_frame_start:
+            return "its bytes do not begin as a DV frame does";
+        case dv::Decode_Status::System_size_mismatch:
+            return "its DV header names the other TV system than its size";
+        default:
+            return "the DV decoder cannot decode it";
+    }
+}
+
+}  // namespace
+
+void cls_AVI_handler::Tell_Unreadable_Frame(int32_t frame, const std::string& message) {
+    if (!st_.rec.read.m_Told_Unreadable.insert(frame).second) return;
+    platform::prompts::message_box(message);
+}
+
+void cls_AVI_handler::Tell_Refused_Frame(int32_t frame) {
+    mTrace::Trace("*Frame refused by the DV decoder, frame ", frame);
+    Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) + " cannot be read: " +
+                                     Refusal_Reason(Frame_address()) + "! " + st_.File_name);
+}
