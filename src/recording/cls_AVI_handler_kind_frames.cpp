@@ -6,7 +6,6 @@
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
 #include "core/vb_conversions.h"
-#include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/Module_dependant_frame_start.h"
 #include "recording/cls_AVI_handler.h"
@@ -124,23 +123,23 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     const int64_t chunk_position = place.position;  // of the chunk header, from 0
     const int32_t length = rec.read.m_Chunk_Length = place.length;
     // An empty entry is AVI's mark of a frame the camera dropped: the file holds no
-    // picture for it. It is told, and the frame read before stays.
+    // picture for it. It is told, and no frame is read.
     if (length == 0) {
         mTrace::Trace("*Read_Frame empty index entry, frame ", frame);
-        platform::prompts::message_box("Frame " + std::to_string(frame) +
-                                       " cannot be shown: the camera dropped it, the file holds "
-                                       "no picture for it! " +
-                                       st_.File_name);
+        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
+                                         " cannot be shown: the camera dropped it, the file "
+                                         "holds no picture for it! " +
+                                         st_.File_name);
         return;
     }
     // An entry that the opening found pointing beyond the end of the file keeps its place
     // among the frames: its frame is told as unreadable.
     if (std::binary_search(avi.m_Frames_Unreadable.begin(), avi.m_Frames_Unreadable.end(), frame)) {
         mTrace::Trace("*Read_Frame index entry beyond the end of the file, frame ", frame);
-        platform::prompts::message_box("Frame " + std::to_string(frame) +
-                                       " cannot be read: its index entry points beyond the end "
-                                       "of the file! " +
-                                       st_.File_name);
+        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
+                                         " cannot be read: its index entry points beyond the "
+                                         "end of the file! " +
+                                         st_.File_name);
         return;
     }
 

@@ -104,6 +104,14 @@ TEST_F(Index_Entries_Test, EachFrameIsItsEntrysPictureOrIsTold) {
             if (c.pictures[i].starts_with("told")) to_tell.push_back(static_cast<int32_t>(i + 1));
         }
         EXPECT_EQ(pictures_read(rec, to_tell), c.pictures) << c.name;
+        // A dropped frame met again in the same opening is not told again, and still
+        // gives no picture: nothing of the frame read before is taken for it.
+        const std::size_t told = prompts->messages_shown().size();
+        for (const int32_t frame : to_tell) {
+            rec.Read_Frame(frame, 1);
+            EXPECT_TRUE(rec.Frame_address().empty()) << c.name << ", frame " << frame;
+        }
+        EXPECT_EQ(prompts->messages_shown().size(), told) << c.name;
     }
     EXPECT_TRUE(reports.empty());
 }

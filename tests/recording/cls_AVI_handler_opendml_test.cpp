@@ -136,11 +136,10 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
         for (int32_t frame = 1; frame <= held; ++frame) {
             const int whole_frame = c.frames[static_cast<std::size_t>(frame - 1)];
             if (whole_frame == 0) {
-                // Told, and the frame read before stays.
+                // Told, and no frame is read: nothing of the frame before is taken for it.
                 EXPECT_EQ(rec.Frames_unreadable(), std::vector<int32_t>{frame}) << c.name;
                 prompts->answer_message(Answer::OK);
-                EXPECT_EQ(frame_read(rec, frame),
-                          shape.frames[static_cast<std::size_t>(frame - 2)]);
+                EXPECT_EQ(frame_read(rec, frame), "") << c.name;
                 EXPECT_EQ(prompts->messages_shown().back(),
                           "Frame " + std::to_string(frame) +
                               " cannot be read: its index entry points beyond the end of the "
