@@ -1419,6 +1419,7 @@ case_frames_past_end_stepped_by_hand() {
   no_box_comes "stepping over frame 4 again"
 
   steps_to "$viewer" shown Home
+  xdotool windowactivate --sync "$viewer" >/dev/null 2>&1 || fail "the viewer cannot be activated"
   xdotool keydown Right
   wait_window "$message_title" >/dev/null || { xdotool keyup Right; exit 1; }
   sleep 1 # the key still held: a flood of boxes would be up by now
@@ -1462,6 +1463,9 @@ case_refused_frame_stepped_by_hand() {
   no_box_comes "the step back onto frame 5"
 }
 
+# viewer_or_box <recording>: the viewer shows the recording, or a message box is up.
+viewer_or_box() { has_window "Kestrova.* file = $1" || has_window "$message_title"; }
+
 # An AVI cut inside its idx1 index (half of it left) opens with no box, and End shows its
 # last frame, the tenth, as the whole file shows it.
 case_avi_cut_inside_its_index_shows_every_frame() {
@@ -1483,6 +1487,8 @@ case_avi_cut_inside_its_index_shows_every_frame() {
   stop_pid "$program_pid"
 
   view_recordings_of "$cut"
+  wait_for "$bound" "neither the viewer nor a box came up" viewer_or_box "$cut"
+  has_no_window "$message_title" || fail "a message box came up at the opening"
   viewer=$(wait_window "Kestrova.* file = $cut") || exit 1
   no_box_comes "the opening of an AVI cut inside its index"
   wait_for "$bound" "the first field shows no picture" picture_is "$viewer" "$first"
