@@ -1290,6 +1290,213 @@ case_avi_frames_past_end_are_told() {
   has_no_window "$viewer_title" || fail "the viewer shows a recording without frames"
 }
 
+# --- frames that cannot be shown, met by hand -----------------------------------------
+
+# The viewer's picture: a part of its picture box (720 x 576 pixels at the top left of the
+# viewer's content, under the menu bar), clear of its edges.
+viewer_picture_area=(40 40 640 400) # left top width height, in the picture box
+
+# viewer_picture_grab <id> [scale]: the viewer's picture area as the screen shows it, RGB
+# bytes (the pointer left out), scaled down to <scale> ("64:40") when given.
+viewer_picture_grab() {
+  local x y scale=()
+  read -r x y < <(xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  [ -n "$x" ] || return 1
+  [ -n "${2:-}" ] && scale=(-vf "scale=$2")
+  ffmpeg -nostdin -v error -f x11grab -draw_mouse 0 \
+    -video_size "${viewer_picture_area[2]}x${viewer_picture_area[3]}" \
+    -i "$DISPLAY+$((x + viewer_picture_area[0])),$((y + menu_bar + viewer_picture_area[1]))" \
+    -frames:v 1 "${scale[@]}" -f rawvideo -pix_fmt rgb24 - 2>/dev/null
+}
+
+# viewer_picture_sum <id>: a checksum of the picture the viewer shows, the same for the
+# same picture.
+viewer_picture_sum() {
+  local sum
+  sum=$(viewer_picture_grab "$1" | md5sum | cut -d' ' -f1)
+  [ "$sum" != d41d8cd98f00b204e9800998ecf8427e ] && echo "$sum" # not the empty grab
+}
+
+# viewer_picture_dark_share <id>: the percentage of the picture's pixels (scaled down) that
+# are black or nearly so.
+viewer_picture_dark_share() {
+  viewer_picture_grab "$1" 64:40 | od -An -v -tu1 | awk '
+    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
+        if (n % 3 == 0) { pixels++; if (c[0] < 40 && c[1] < 40 && c[2] < 40) dark++ } } }
+    END { if (!pixels) exit 1; print int(100 * dark / pixels) }'
+}
+
+# picture_cleared <id>: the viewer shows a cleared picture (black all over).
+picture_cleared() {
+  local dark
+  dark=$(viewer_picture_dark_share "$1") && ((dark >= 99))
+}
+
+# picture_shown <id>: the viewer shows a picture (the test pattern: mostly colour).
+picture_shown() {
+  local dark
+  dark=$(viewer_picture_dark_share "$1") && ((dark <= 50))
+}
+
+# picture_other_than <id> <sum>: the viewer shows a picture, and not the one of that sum.
+picture_other_than() {
+  local sum
+  picture_shown "$1" && sum=$(viewer_picture_sum "$1") && [ "$sum" != "$2" ]
+}
+picture_is() { [ "$(viewer_picture_sum "$1")" = "$2" ]; }
+
+# steps_to <id> <shown | cleared> <key...>: the keys typed into the viewer, and a wait until
+# its picture is shown or cleared; fails when a message box came up meanwhile.
+steps_to() {
+  local id=$1 state=$2
+  shift 2
+  press_in "$id" "$@"
+  wait_for "$bound" "the picture is not $state after $*" "picture_$state" "$id"
+  has_no_window "$message_title" || fail "a message box came up at $*"
+}
+
+# no_box_comes: no message box comes up (a second one would be up by now).
+no_box_comes() {
+  sleep 1
+  has_no_window "$message_title" || fail "a message box came up after $*"
+}
+
+# boxes_shown: how many message boxes are shown.
+boxes_shown() { windows_titled "$message_title" | wc -l; }
+
+# avi_with_entries_past_end <file> <frame...>: ffmpeg's DV AVI of ten frames whose idx1
+# entries of those frames name chunks far beyond the end of the file.
+avi_with_entries_past_end() {
+  local file=$1 idx1 at n=0
+  shift
+  dv_avi_of_ten_frames "$file"
+  idx1=$(idx1_of "$file")
+  for at in $(LC_ALL=C grep -obUaP '00dc\x10\x00\x00\x00' "$file" | cut -d: -f1); do
+    ((at > idx1)) || continue
+    n=$((n + 1))
+    [[ " $* " == *" $n "* ]] || continue
+    printf '\xff\xff\xff\x7f' | dd of="$file" bs=1 seek=$((at + 8)) conv=notrunc status=none
+  done
+  ((n == 10)) || fail "the AVI's index has $n video entries, not 10"
+}
+
+# avi_with_frame_zeroed <file> <frame>: ffmpeg's DV AVI of ten frames whose frame's bytes
+# are all zero (no DV frame start): the DV decoder refuses it.
+avi_with_frame_zeroed() {
+  local file=$1 at
+  dv_avi_of_ten_frames "$file"
+  # The video chunks of the movi list: "00dc" and the size of a PAL DV frame, 144000.
+  at=$(LC_ALL=C grep -obUaP '00dc\x80\x32\x02\x00' "$file" | sed -n "$2p" | cut -d: -f1)
+  [ -n "$at" ] || fail "the AVI has no video chunk for frame $2"
+  dd if=/dev/zero of="$file" bs=1 seek=$((at + 8)) count=144000 conv=notrunc status=none
+}
+
+# An AVI whose idx1 entries of frames 4 and 8 point beyond the end of the file, stepped
+# through with the viewer's arrow keys: the opening box names the frames; the step onto
+# frame 4 (field 7) brings one box and a cleared picture, and stepping back and forth over
+# it brings none. Holding Right from the first field runs to frame 8 (field 15): one box
+# while the key is still held, and once it is released and the box answered the viewer
+# stands at field 15 (Left shows frame 7) and does not run on by itself.
+case_frames_past_end_stepped_by_hand() {
+  local avi="$HOME/past_end.avi" viewer
+  avi_with_entries_past_end "$avi" 4 8
+  write_settings
+  view_recordings_of "$avi"
+  answer_box "$message_title" Return # frames 4 and 8 cannot be read
+  viewer=$(wait_window "Kestrova.* file = $avi") || exit 1
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  has_no_window "$message_title" || fail "a second box at the opening"
+
+  press_in "$viewer" Right Right Right Right Right Right # to field 7, frame 4
+  answer_box "$message_title" Return
+  wait_for "$bound" "frame 4's picture is not cleared" picture_cleared "$viewer"
+  steps_to "$viewer" shown Left Left         # field 5, frame 3
+  steps_to "$viewer" cleared Right Right Right # field 8, frame 4
+  steps_to "$viewer" shown Right             # field 9, frame 5
+  steps_to "$viewer" cleared Left Left       # field 7, frame 4
+  steps_to "$viewer" shown Left              # field 6, frame 3
+  no_box_comes "stepping over frame 4 again"
+
+  steps_to "$viewer" shown Home
+  xdotool windowactivate --sync "$viewer" >/dev/null 2>&1 || fail "the viewer cannot be activated"
+  xdotool keydown Right
+  wait_window "$message_title" >/dev/null || { xdotool keyup Right; exit 1; }
+  sleep 1 # the key still held: a flood of boxes would be up by now
+  local boxes
+  boxes=$(boxes_shown)
+  xdotool keyup Right
+  ((boxes == 1)) || fail "$boxes message boxes while Right is held over frame 8"
+  answer_box "$message_title" Return
+  wait_for "$bound" "frame 8's picture is not cleared" picture_cleared "$viewer"
+  no_box_comes "the held Right was released"
+  picture_cleared "$viewer" || fail "the viewer ran on after the held Right was released"
+  steps_to "$viewer" shown Left # field 14, frame 7: the viewer stood at field 15
+}
+
+# An AVI one of whose frames (frame 5) the DV decoder refuses, stepped to with the arrow
+# keys: the fields of frame 4 show its picture, the step onto frame 5 (field 9) brings one
+# box and a cleared picture, its second field none, and frame 6 shows its picture again;
+# stepping back onto frame 5 brings no second box.
+case_refused_frame_stepped_by_hand() {
+  local avi="$HOME/refused.avi" viewer first
+  avi_with_frame_zeroed "$avi" 5
+  write_settings
+  view_recordings_of "$avi"
+  viewer=$(wait_window "Kestrova.* file = $avi") || exit 1
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  no_box_comes "the opening"
+
+  press_in "$viewer" Right Right Right Right Right Right Right # to field 8, frame 4
+  wait_for "$bound" "frame 4 shows no picture of its own" picture_other_than "$viewer" "$first"
+  has_no_window "$message_title" || fail "a message box came up before frame 5"
+  press_in "$viewer" Right # field 9, frame 5
+  answer_box "$message_title" Return
+  wait_for "$bound" "the refused frame 5's picture is not cleared" picture_cleared "$viewer"
+  no_box_comes "frame 5 was told"
+  press_in "$viewer" Right # field 10, frame 5
+  no_box_comes "the step to frame 5's second field"
+  picture_cleared "$viewer" || fail "frame 5's second field shows a picture"
+  steps_to "$viewer" shown Right       # field 11, frame 6
+  steps_to "$viewer" cleared Left Left # field 9, frame 5
+  no_box_comes "the step back onto frame 5"
+}
+
+# viewer_or_box <recording>: the viewer shows the recording, or a message box is up.
+viewer_or_box() { has_window "Kestrova.* file = $1" || has_window "$message_title"; }
+
+# An AVI cut inside its idx1 index (half of it left) opens with no box, and End shows its
+# last frame, the tenth, as the whole file shows it.
+case_avi_cut_inside_its_index_shows_every_frame() {
+  local whole="$HOME/whole.avi" cut="$HOME/cut_index.avi" viewer first last idx1 size
+  dv_avi_of_ten_frames "$whole"
+  idx1=$(idx1_of "$whole")
+  size=$(od -An -tu4 -j $((idx1 + 4)) -N 4 "$whole" | tr -d ' ')
+  head -c $((idx1 + 8 + size / 2)) "$whole" >"$cut"
+  write_settings
+
+  # The whole file's last frame, as the viewer shows it.
+  view_recordings_of "$whole"
+  viewer=$(wait_window "Kestrova.* file = $whole") || exit 1
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  press_in "$viewer" End
+  wait_for "$bound" "End shows no other picture" picture_other_than "$viewer" "$first"
+  last=$(viewer_picture_sum "$viewer")
+  stop_pid "$program_pid"
+
+  view_recordings_of "$cut"
+  wait_for "$bound" "neither the viewer nor a box came up" viewer_or_box "$cut"
+  has_no_window "$message_title" || fail "a message box came up at the opening"
+  viewer=$(wait_window "Kestrova.* file = $cut") || exit 1
+  no_box_comes "the opening of an AVI cut inside its index"
+  wait_for "$bound" "the first field shows no picture" picture_is "$viewer" "$first"
+  press_in "$viewer" End
+  wait_for "$bound" "End does not show the tenth frame" picture_is "$viewer" "$last"
+  has_no_window "$message_title" || fail "a message box came up at End"
+}
+
 # The front-office folder chosen in marathon mode, the program started with View recordings
 # and the marathon window's place stored beside the viewer as a former run left it: the
 # set-time window, which stays on top, opens where it leaves the marathon window's clock and
@@ -1594,6 +1801,9 @@ all_cases=(
   event_name_box_follows_the_viewer
   event_name_box_after_an_export
   avi_frames_past_end_are_told
+  frames_past_end_stepped_by_hand
+  refused_frame_stepped_by_hand
+  avi_cut_inside_its_index_shows_every_frame
   video_capture_in_marathon_mode
   leaving_marathon_in_capture_mode
   folder_dialog_over_settime
