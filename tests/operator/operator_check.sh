@@ -5,8 +5,11 @@
 # films the DV-file camera and hears the control box's local socket. What it does is read
 # back from the X server (xdotool search, xwininfo, xprop) and from the files it writes,
 # never from timings: every wait is a bounded poll for a window or a file. A window's place
-# is judged, and clicked at, once it is at rest: shown, framed by the window manager and
-# its frame the same over a few polls in a row; a slow machine only makes that take longer.
+# is judged, and clicked at, once it is at rest: shown, framed by the window manager, and
+# no window on the screen shown, hidden, moved or resized for a moment (still_time) since
+# it was seen so and since the last input; a slow machine only makes that take longer.
+# The X server's reports of those changes are counted as they come (watch_windows), so a
+# window proved at rest is not proved again while nothing has changed.
 #
 #   operator_check.sh <kestrova> [case ...]     (no case named: every case)
 #
@@ -16,6 +19,8 @@
 #      press_in / click_in / menu_item / answer_box / send_box, and checks it with
 #      wait_window / wait_no_window / wait_exit / frame_of ... Call `fail "why"` when the
 #      program does not do what it should; a helper that times out fails on its own.
+#      Give input with xdotool as usual: `xdotool` here is a function that notes the time
+#      of every input it gives (note_input; start_program and send_box note theirs).
 #   2. Add <name> to the list `all_cases` at the bottom.
 # Each case runs in a subshell of its own with a fresh home and runtime folder; the
 # program it started is ended after it, whatever happened, and a screenshot of a failed
@@ -29,7 +34,7 @@ program=$(realpath "$1")
 shift
 requested_cases=("$@")
 
-tools=(Xvfb openbox xdotool xwininfo xprop socat ffmpeg)
+tools=(Xvfb openbox xdotool xwininfo xprop xev socat ffmpeg)
 for tool in "${tools[@]}"; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     if [ -n "${CI:-}" ]; then
@@ -45,6 +50,7 @@ work=$(mktemp -d)
 shots=${KESTROVA_OPERATOR_SHOTS:-$PWD/operator-screenshots}
 xvfb_pid=
 wm_pid=
+watch_pid=
 
 # Ends every process this check started: the programs of the cases, the window manager
 # and the X server, each by its own id.
@@ -52,6 +58,7 @@ cleanup() {
   if [ -f "$work/pids" ]; then
     while read -r pid; do stop_pid "$pid"; done <"$work/pids"
   fi
+  [ -n "$watch_pid" ] && stop_pid "$watch_pid"
   [ -n "$wm_pid" ] && stop_pid "$wm_pid"
   [ -n "$xvfb_pid" ] && stop_pid "$xvfb_pid"
   rm -rf "$work"
@@ -59,15 +66,34 @@ cleanup() {
 
 stop_pid() {
   local pid=$1 i
-  kill -0 "$pid" 2>/dev/null || return 0
+  running "$pid" || return 0
   kill "$pid" 2>/dev/null
-  for i in $(seq 30); do
-    kill -0 "$pid" 2>/dev/null || return 0
-    sleep 0.1
+  for ((i = 0; i < 60; i++)); do
+    running "$pid" || return 0
+    nap 0.05
   done
   kill -9 "$pid" 2>/dev/null
 }
 trap cleanup EXIT
+
+# running <pid>: the process has not ended. One that has ended but is not collected yet (a
+# zombie: a case's program, left to the system's first process once the case is over, may
+# stay one for seconds) has ended.
+running() {
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
+# nap <seconds>: sleeps, as a builtin (a read that times out on a pipe that no one writes):
+# the polls below run often, and a loaded machine is slow to start a process.
+mkfifo "$work/nap"
+exec {nap_fd}<>"$work/nap"
+nap() {
+  read -r -t "$1" -u "$nap_fd" _
+  return 0
+}
 
 # --- waiting ------------------------------------------------------------------------
 
@@ -81,15 +107,20 @@ fail() {
   exit 1
 }
 
-# wait_for <seconds> <what> <command...>: runs the command every 0.1 s or so until it
-# succeeds; fails the case with <what> when it has not within the time.
+# The pauses between the polls of a wait: short at first, when what is waited for
+# mostly comes, then 0.1 s.
+poll_naps=(0.02 0.03 0.05)
+poll_nap() { nap "${poll_naps[$1]:-0.1}"; }
+
+# wait_for <seconds> <what> <command...>: runs the command every 0.1 s or so (sooner at
+# first) until it succeeds; fails the case with <what> when it has not within the time.
 wait_for() {
-  local seconds=$1 what=$2
+  local seconds=$1 what=$2 polls=0
   shift 2
   local deadline=$((SECONDS + seconds))
   until "$@" >/dev/null; do
     [ "$SECONDS" -ge "$deadline" ] && fail "$what (not within $seconds s)"
-    sleep 0.1
+    poll_nap $((polls++))
   done
 }
 
@@ -119,14 +150,14 @@ not_shown() { ! shown "$1"; }
 # goes_within <seconds> <id>: true when the window is no longer shown within the time;
 # for a close that may be refused, where there is nothing else to wait for.
 goes_within() {
-  local deadline=$((SECONDS + $1))
+  local deadline=$((SECONDS + $1)) polls=0
   until not_shown "$2"; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
+    poll_nap $((polls++))
   done
 }
 
-program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+program_ended() { ! running "$program_pid"; }
 
 wait_exit() {
   wait_for "${1:-$bound}" "the program is still running" program_ended
@@ -144,41 +175,148 @@ title_of() {
 
 # --- geometry -----------------------------------------------------------------------
 
+# look <id>: the window as the X server has it now, in one query: true when it is shown
+# and framed by the window manager (its _NET_FRAME_EXTENTS set) or not managed by it (a
+# menu, a tool tip, which have no frame); its frame, "x y width height" of the window with
+# the title bar and borders around it on the root window, is then in `looked`, and the
+# place of its inner area, "x y", in `looked_inside`.
+look() {
+  local line x= y= w= h= shown= unmanaged= l=0 r=0 t=0 b=0 framed=
+  looked= looked_inside=
+  while IFS= read -r line; do
+    case $line in
+    '  Absolute upper-left X: '*) x=${line##* } ;;
+    '  Absolute upper-left Y: '*) y=${line##* } ;;
+    '  Width: '*) w=${line##* } ;;
+    '  Height: '*) h=${line##* } ;;
+    '  Map State: IsViewable') shown=1 ;;
+    '  Override Redirect State: yes') unmanaged=1 ;;
+    *'Frame extents: '*)
+      IFS=', ' read -r l r t b <<<"${line#*: }"
+      framed=1
+      ;;
+    esac
+  done < <(xwininfo -id "$1" -stats -wm 2>/dev/null)
+  [ -n "$shown" ] && [ -n "$framed$unmanaged" ] && [ -n "$x$y$w$h" ] || return 1
+  looked="$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+  looked_inside="$x $y"
+}
+
 # frame_now <id>: "x y width height" of the window with the window manager's frame (title
 # bar and borders) around it, on the root window, as it is now; nothing (and false) while
 # the window is not shown or the window manager has not framed it yet (no
 # _NET_FRAME_EXTENTS). A window the window manager does not manage (a menu, a tool tip)
 # has no frame.
 frame_now() {
-  { xwininfo -id "$1" && xprop -id "$1" _NET_FRAME_EXTENTS; } 2>/dev/null | awk '
-    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-    /^  Width/ {w=$NF} /^  Height/ {h=$NF} /Map State: IsViewable/ {shown=1}
-    /Override Redirect State: yes/ {unmanaged=1}
-    /^_NET_FRAME_EXTENTS.*=/ {gsub(/.*= *|,/, ""); split($0, e, " "); framed=1}
-    END {
-      if (!shown || !(framed || unmanaged)) exit 1
-      print x - e[1], y - e[3], w + e[1] + e[2], h + e[3] + e[4]
-    }'
+  look "$1" && echo "$looked"
 }
 
-# The polls, 0.1 s apart, that find a window at rest with the same frame.
-still_polls=3
+# --- input and the windows' changes ---------------------------------------------------
 
-# rest_frame <id> [seconds]: waits until the window is at rest (shown, framed, its frame
-# the same at still_polls polls in a row) and prints its frame as frame_now does; prints
-# nothing and is false when it is not within the time (default: bound).
+# note_input: the time of the last input the check gave (keys, pointer, a program start,
+# the control box) is kept in $work/input, for the waits of every subshell. A window is
+# judged at rest only once still_time has passed since, so that what the program does in
+# answer (a window shown, moved) has come first.
+note_input() { echo "${EPOCHREALTIME/./}" >"$work/input"; }
+
+# xdotool: xdotool itself; every call that gives input (all but its searches and queries)
+# is noted.
+xdotool() {
+  local status
+  command xdotool "$@"
+  status=$?
+  case ${1:-} in
+  search | get* | version | help) ;;
+  *) note_input ;;
+  esac
+  return "$status"
+}
+
+# watch_windows: counts, in $work/changes, every change of the windows on the screen that
+# may move a window or show one over it, as the X server reports it on the root window
+# (xev): a window shown, hidden, framed by the window manager (reparented), moved or
+# resized. Menus and tool tips (override-redirect windows) and restacking, which move no
+# frame, are not counted. Runs until the X server ends.
+watch_windows() {
+  local line kind= win= geometry= changes=0
+  local -A placed=() popup=()
+  local report='event 0x[0-9a-f]+, window (0x[0-9a-f]+)(, (\([-0-9]+,[-0-9]+\), width [0-9]+, height [0-9]+))?'
+  while IFS= read -r line; do
+    case $line in
+    [A-Z]*' event, serial '*)
+      kind=${line%% *} win=
+      continue
+      ;;
+    esac
+    [[ $line =~ $report ]] && win=${BASH_REMATCH[1]} geometry=${BASH_REMATCH[3]}
+    [ -n "$win" ] || continue
+    case $kind:$line in
+    ConfigureNotify:*'override NO'*)
+      [ "${placed[$win]:-}" = "$geometry" ] && continue
+      placed[$win]=$geometry
+      ;;
+    ConfigureNotify:*'override YES'*) continue ;;
+    MapNotify:*'override YES'*)
+      popup[$win]=1
+      continue
+      ;;
+    MapNotify:*override* | ReparentNotify:*override* | GravityNotify:*) ;;
+    UnmapNotify:*from_configure*) [ -z "${popup[$win]:-}" ] || continue ;;
+    *) continue ;;
+    esac
+    win=
+    changes=$((changes + 1))
+    echo "$changes" >"$work/changes"
+  done < <(exec xev -root -event substructure 2>/dev/null)
+}
+
+# A window is at rest once it has stood where it is, with no window on the screen changed,
+# for still_time (microseconds) and over still_looks looks in a row, a look_gap apart or
+# sooner; and still_time has passed since the last input. The looks make a loaded machine,
+# where the program and the window manager answer late, wait longer.
+still_time=200000
+still_looks=3
+look_gap=100000
+
+# rest_frame <id> [seconds]: waits until the window is at rest and prints its frame as
+# frame_now does; prints nothing and is false when it is not within the time (default:
+# bound). The proof of a window at rest is kept (in $work/rest/<id>) and holds while the
+# window stands where it stood and no window on the screen has changed since
+# (watch_windows): one look then judges it.
 rest_frame() {
-  local id=$1 deadline=$((SECONDS + ${2:-$bound})) last= now same=0
+  local id=$1 deadline=$((SECONDS + ${2:-$bound})) proof="$work/rest/$1"
+  local frame= changes= since= looks=0 now now_changes next input x y w h polls=0
+  if { read -r x y w h changes since looks <"$proof"; } 2>/dev/null; then frame="$x $y $w $h"; fi
   while :; do
-    now=$(frame_now "$id")
-    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=1; fi
-    if [ -n "$now" ] && [ "$same" -ge "$still_polls" ]; then
-      echo "$now"
+    running "$watch_pid" || fail "the watch of the screen's windows (xev) has ended"
+    { read -r now_changes <"$work/changes"; } 2>/dev/null
+    if ! look "$id"; then
+      frame= since= looks=0
+      [ "$SECONDS" -ge "$deadline" ] && return 1
+      poll_nap $((polls++))
+      continue
+    fi
+    now=${EPOCHREALTIME/./}
+    if [ -n "$since" ] && [ "$looked" = "$frame" ] && [ "$now_changes" = "$changes" ]; then
+      looks=$((looks + 1))
+    else
+      frame=$looked changes=$now_changes since=$now looks=1 # where it stands from now on
+    fi
+    read -r input <"$work/input"
+    if ((looks >= still_looks && now - since >= still_time && now - input >= still_time)); then
+      echo "$frame $changes $since $looks" >"$proof"
+      echo "$frame"
       return 0
     fi
-    last=$now
     [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
+    # The next look after look_gap, or as soon as a window on the screen changes.
+    next=$((now + look_gap))
+    while ((now < next)); do
+      nap 0.02
+      { read -r now_changes <"$work/changes"; } 2>/dev/null
+      [ "$now_changes" = "$changes" ] || break
+      now=${EPOCHREALTIME/./}
+    done
   done
 }
 
@@ -214,11 +352,13 @@ screen_size() {
 
 # --- input --------------------------------------------------------------------------
 
-# press_in <id> <key...>: makes the window the active one and types the keys into it
-# (xdotool key names: Return, Escape, alt+F4, ctrl+l, ...).
+# press_in <id> <key...>: makes the window the active one, once it is at rest (the program
+# fits and places its windows, and shows a side window again, while they come up), and
+# types the keys into it (xdotool key names: Return, Escape, alt+F4, ctrl+l, ...).
 press_in() {
   local id=$1
   shift
+  wait_still "$id"
   xdotool windowactivate --sync "$id" >/dev/null 2>&1 || fail "window $id cannot be activated"
   xdotool key --clearmodifiers "$@"
 }
@@ -293,6 +433,7 @@ answer_box() {
 send_box() {
   printf '%s\n' "$@" | socat - UNIX-CONNECT:"$XDG_RUNTIME_DIR/kestrova-control-box" ||
     fail "the control-box socket does not answer"
+  note_input
 }
 
 # --- the program --------------------------------------------------------------------
@@ -303,9 +444,10 @@ settings_file() { echo "$HOME/.local/share/Kestrova/Kestrova.ini"; }
 # and the DV-file camera; its process id is in program_pid.
 start_program() {
   QT_QPA_PLATFORM=xcb KESTROVA_DV_FILE_CAMERA="$work/camera.dv" \
-    "$program" "$@" >>"$case_dir/program.log" 2>&1 &
+    "$program" "$@" >>"$case_dir/program.log" 2>&1 {nap_fd}>&- &
   program_pid=$!
   echo "$program_pid" >>"$work/pids"
+  note_input
 }
 
 # start_capture: a first start in a fresh home, as the README tells: the settings file
@@ -394,7 +536,7 @@ settles() {
   local deadline=$((SECONDS + bound))
   until "$@"; do
     [ "$SECONDS" -ge "$deadline" ] && return 1
-    sleep 0.1
+    nap 0.05
   done
 }
 
@@ -437,9 +579,8 @@ expect_apart() {
 # window is at rest; nothing (and false) when it does not come to rest.
 control_on_screen() {
   local x y
-  rest_frame "$1" >/dev/null || return 1
-  read -r x y < <(xwininfo -id "$1" | awk '
-    /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  rest_frame "$1" >/dev/null && look "$1" || return 1
+  read -r x y <<<"$looked_inside"
   echo "$((x + $(px "$2"))) $((y + menu_bar + $(px "$3"))) $(px "$4") $(px "$5")"
 }
 
@@ -1875,6 +2016,12 @@ run_case() {
 
 start_display
 : >"$work/pids"
+mkdir "$work/rest"
+echo 0 >"$work/changes"
+note_input
+# The watch starts before the first case: xev takes the root window's reports at once.
+watch_windows {nap_fd}>&- &
+watch_pid=$!
 ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 2 -target pal-dv \
   -f dv "$work/camera.dv" || { echo "operator check: FAILED, no DV file made" >&2; exit 1; }
 
