@@ -30,18 +30,6 @@ using test_support::write_file;
 
 constexpr int Frames = 5;
 
-std::string entry_length(std::string bytes, std::size_t frame, uint32_t length) {
-    bytes.replace(recording_test::avi_layout(bytes).video_entries.at(frame - 1) + 12, 4,
-                  riff_builder::le32(length));
-    return bytes;
-}
-
-std::string chunk_overwritten(std::string bytes, std::size_t frame, std::size_t count, char byte) {
-    bytes.replace(recording_test::avi_layout(bytes).video_chunks.at(frame - 1) + 8, count, count,
-                  byte);
-    return bytes;
-}
-
 bool all_black(const QImage& picture) {
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
@@ -91,23 +79,9 @@ TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_i
         Viewer_Field::Slider_play_Scroll(form);
         expected.push_back(form.Picture_large->Image().copy());
     }
-    struct Case {
-        const char* name;
-        std::string bytes;
-        const char* reason;
-    };
     const std::string whole = read_file(intact());
-    const Case cases[] = {
-        {"size 8 bytes too large", entry_length(whole, Bad, 144'008),
-         "its 144008 bytes are not the size of a DV frame"},
-        {"size 1000 bytes too small", entry_length(whole, Bad, 143'000),
-         "its 143000 bytes are not the size of a DV frame"},
-        {"bytes that are not DV", chunk_overwritten(whole, Bad, 144'000, 'U'),
-         "its bytes do not begin as a DV frame does"},
-        {"no frame start", chunk_overwritten(whole, Bad, 2, '\0'),
-         "its bytes do not begin as a DV frame does"},
-    };
-    for (const Case& c : cases) {
+    for (const recording_test::Refused_Frame_Shape& c :
+         recording_test::refused_frame_shapes(whole, Bad)) {
         const std::string file = damaged([&](const std::string&) { return c.bytes; });
         form.Handle_Open_File(file);
         const std::size_t before = prompts->shown().size();
@@ -145,8 +119,9 @@ TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_i
 }
 
 TEST_F(Viewer_Unreadable_Frame_Test, Unreadable_first_frame_shows_a_cleared_picture_and_is_told) {
-    const std::string file =
-        damaged([](const std::string& whole) { return chunk_overwritten(whole, 1, 144'000, 'U'); });
+    const std::string file = damaged([](const std::string& whole) {
+        return recording_test::avi_chunk_overwritten(whole, 1, 144'000, 'U');
+    });
     for (const bool after_another : {false, true}) {
         Frm_kanot_2& form = viewer();
         if (after_another) {
@@ -167,8 +142,9 @@ TEST_F(Viewer_Unreadable_Frame_Test, Unreadable_first_frame_shows_a_cleared_pict
 }
 
 TEST_F(Viewer_Unreadable_Frame_Test, Play_stops_at_a_frame_it_tells_and_plays_through_it_after) {
-    const std::string file =
-        damaged([](const std::string& whole) { return chunk_overwritten(whole, 3, 144'000, 'U'); });
+    const std::string file = damaged([](const std::string& whole) {
+        return recording_test::avi_chunk_overwritten(whole, 3, 144'000, 'U');
+    });
     Frm_kanot_2& form = open(file);
     platform::clock::use_fake(5'000, {});
     prompts->answer_message(Answer::OK);

@@ -91,6 +91,20 @@ class Settime_Test : public Marathon_Window_Test {
         });
     }
 
+    // Set time and the two older writers each refuse the selected heat with `refusal`, and
+    // neither older writer's file is made.
+    void expect_every_writer_refuses(Frm_Kestrova_Marathon_settime& w, const std::string& refusal) {
+        for (int answer = 0; answer < 3; ++answer) prompts->answer_message(Answer::OK);
+        QTest::mouseClick(w.Command_XML, Qt::LeftButton);
+        EXPECT_EQ(prompts->messages_shown().back(), refusal);
+        w.Add_Marathon_CSV_Entry();
+        EXPECT_EQ(prompts->messages_shown().back(), refusal);
+        w.Add_Marathon_Result();
+        EXPECT_EQ(prompts->messages_shown().back(), refusal);
+        EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.csv"));
+        EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.xml"));
+    }
+
     bool dialog_seen = false;
 };
 
@@ -468,16 +482,8 @@ TEST_F(Settime_Test, ATimeIsSetOnlyForAHeatWithAStartTimeOfDay) {
             QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Right);
             QTest::keyClick(viewer().Slider_PLAY, Qt::Key_Left);
             EXPECT_EQ(labels_of(w), (std::vector<std::string>{"18", "K1 Junior", "", "", ""}));
-            for (int answer = 0; answer < 3; ++answer) prompts->answer_message(Answer::OK);
-            QTest::mouseClick(w.Command_XML, Qt::LeftButton);
-            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
-            w.Add_Marathon_CSV_Entry();
-            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
-            w.Add_Marathon_Result();
-            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            expect_every_writer_refuses(w, c.refusal);
             EXPECT_EQ(xpath(result_path(), "count(//competitor)"), std::to_string(stored));
-            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.csv"));
-            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.xml"));
             continue;
         }
         EXPECT_EQ(text(w.Label_starttime->text()), c.start);
@@ -637,16 +643,8 @@ TEST_F(Settime_Test, ATimeIsSetOnlyForAHeatWithAHeatIdOfItsOwn) {
         age_file(result_path());
         const Stored_File before = stored_file(result_path());
         if (!c.refusal.empty()) {
-            for (int answer = 0; answer < 3; ++answer) prompts->answer_message(Answer::OK);
-            QTest::mouseClick(w.Command_XML, Qt::LeftButton);
-            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
-            w.Add_Marathon_CSV_Entry();
-            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
-            w.Add_Marathon_Result();
-            EXPECT_EQ(prompts->messages_shown().back(), c.refusal);
+            expect_every_writer_refuses(w, c.refusal);
             EXPECT_TRUE(stored_file(result_path()) == before);
-            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.csv"));
-            EXPECT_FALSE(std::filesystem::exists(data_folder() / "marathon_results.xml"));
             continue;
         }
         QTest::mouseClick(w.Command_XML, Qt::LeftButton);

@@ -79,4 +79,41 @@ inline std::string avi_entry_moved(std::string bytes, std::size_t frame, uint32_
     return bytes;
 }
 
+// The file with the idx1 entry of frame `frame` (from 1) giving `length` for its chunk.
+inline std::string avi_entry_length(std::string bytes, std::size_t frame, uint32_t length) {
+    bytes.replace(avi_layout(bytes).video_entries.at(frame - 1) + 12, 4,
+                  riff_builder::le32(length));
+    return bytes;
+}
+
+// The file with `count` bytes of frame `frame`'s chunk data, from its start, set to `byte`.
+inline std::string avi_chunk_overwritten(std::string bytes, std::size_t frame, std::size_t count,
+                                         char byte) {
+    bytes.replace(avi_layout(bytes).video_chunks.at(frame - 1) + 8, count, count, byte);
+    return bytes;
+}
+
+// A DV AVI whose frame `frame` the DV decoder refuses, and the reason the operator is told.
+struct Refused_Frame_Shape {
+    const char* name;
+    std::string bytes;
+    const char* reason;
+};
+
+// The shapes of a frame the decoder refuses that writers and damage leave: an index entry's
+// size a little too large or much too small, bytes that are not DV, no frame start.
+inline std::vector<Refused_Frame_Shape> refused_frame_shapes(const std::string& whole,
+                                                             std::size_t frame) {
+    return {
+        {"size 8 bytes too large", avi_entry_length(whole, frame, 144'008),
+         "its 144008 bytes are not the size of a DV frame"},
+        {"size 1000 bytes too small", avi_entry_length(whole, frame, 143'000),
+         "its 143000 bytes are not the size of a DV frame"},
+        {"bytes that are not DV", avi_chunk_overwritten(whole, frame, 144'000, 'U'),
+         "its bytes do not begin as a DV frame does"},
+        {"no frame start", avi_chunk_overwritten(whole, frame, 2, '\0'),
+         "its bytes do not begin as a DV frame does"},
+    };
+}
+
 }  // namespace recording_test

@@ -28,19 +28,6 @@ using Answer = test_support::Scripted_Prompts::Answer;
 constexpr int Frames = 5;
 constexpr int Bad = 3;
 
-// The file with the idx1 entry of frame `frame` giving `length` for its chunk.
-std::string entry_length(std::string bytes, std::size_t frame, uint32_t length) {
-    bytes.replace(avi_layout(bytes).video_entries.at(frame - 1) + 12, 4,
-                  riff_builder::le32(length));
-    return bytes;
-}
-
-// The file with `count` bytes of frame `frame`'s chunk data, from its start, set to `byte`.
-std::string chunk_overwritten(std::string bytes, std::size_t frame, std::size_t count, char byte) {
-    bytes.replace(avi_layout(bytes).video_chunks.at(frame - 1) + 8, count, count, byte);
-    return bytes;
-}
-
 QImage box_picture(bool rotate) {
     QImage picture(rotate ? QSize(576, 720) : QSize(720, 576), QImage::Format_RGB32);
     picture.fill(Qt::white);
@@ -67,18 +54,13 @@ class Refused_Frame_Test : public Recording_Test {
     std::vector<Case> cases() const {
         const std::string whole = read_file(dv_avi("pal", Frames));
         const uint32_t audio = avi_u32(whole, avi_layout(whole).audio_entries.at(0) + 8);
-        return {
-            {"size 8 bytes too large", entry_length(whole, Bad, 144'008),
-             "its 144008 bytes are not the size of a DV frame"},
-            {"size 1000 bytes too small", entry_length(whole, Bad, 143'000),
-             "its 143000 bytes are not the size of a DV frame"},
-            {"bytes that are not DV", chunk_overwritten(whole, Bad, 144'000, 'U'),
-             "its bytes do not begin as a DV frame does"},
-            {"no frame start", chunk_overwritten(whole, Bad, 2, '\0'),
-             "its bytes do not begin as a DV frame does"},
-            {"entry at no frame chunk", avi_entry_moved(whole, Bad, audio),
-             "the file holds no frame where its index points"},
-        };
+        std::vector<Case> shapes;
+        for (Refused_Frame_Shape& shape : refused_frame_shapes(whole, Bad)) {
+            shapes.push_back({shape.name, std::move(shape.bytes), shape.reason});
+        }
+        shapes.push_back({"entry at no frame chunk", avi_entry_moved(whole, Bad, audio),
+                          "the file holds no frame where its index points"});
+        return shapes;
     }
 
     std::string last_message() const {
