@@ -318,10 +318,13 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const int64_t declared = le32_at(size, 0);
         const int64_t end = declared < 4 ? length : movi + declared;
         std::vector<cls_IDX> text;
-        avi_chunks::Walk_Movi_Chunks(
+        const auto is_frame = [](std::string_view id) {
+            return id == "00db" || id == "00dc" || id == "00__";
+        };
+        std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
             file, length, movi, end, [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
-                if (id == "00db" || id == "00dc" || id == "00__") {
+                if (is_frame(id)) {
                     found.frames.push_back({at, chunk.size});
                 } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
                     // On the movi list's base, where the frame reader looks without a
@@ -333,6 +336,25 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
                     text.push_back(entry);
                 }
             });
+        // A capture past 1 GB goes on in "RIFF AVIX" lists behind the first: their frames
+        // follow, in the order they stand. A frame chunk whose size runs past the end of
+        // the file while frames stand behind it keeps its place, told as unreadable; what
+        // else its list held behind it is lost with it.
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        for (std::size_t r = 1; r < riffs.size(); ++r) {
+            std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
+                file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                    if (!is_frame(chunk.id)) return;
+                    if (cut && is_frame(cut->header.id)) {
+                        found.frames.push_back({length, cut->header.size});
+                        found.unreadable.push_back(static_cast<int32_t>(found.frames.size()));
+                    }
+                    cut.reset();
+                    found.frames.push_back({at, chunk.size});
+                });
+            if (cut_here) cut = std::move(cut_here);
+        }
         if (found.frames.empty()) return found;
         mTrace::Trace("*Get_AVI_indexes, no index: frames of the movi list",
                       static_cast<int64_t>(found.frames.size()));
