@@ -321,11 +321,14 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const auto is_frame = [](std::string_view id) {
             return id == "00db" || id == "00dc" || id == "00__";
         };
-        std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
+        int64_t smallest_chunk = 0;  // of the frame chunks the first list holds whole
+        const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
             file, length, movi, end, [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
                 if (is_frame(id)) {
                     found.frames.push_back({at, chunk.size});
+                    const int64_t bytes = Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
+                    smallest_chunk = smallest_chunk == 0 ? bytes : std::min(smallest_chunk, bytes);
                 } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
                     // On the movi list's base, where the frame reader looks without a
                     // settled idx1 base.
@@ -338,22 +341,37 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
             });
         // A capture past 1 GB goes on in "RIFF AVIX" lists behind the first: their frames
         // follow, in the order they stand. A frame chunk whose size runs past the end of
-        // the file while frames stand behind it keeps its place, told as unreadable; what
-        // else its list held behind it is lost with it.
+        // the file while frames stand behind it keeps its place, told as unreadable, and so
+        // do the frames its list held behind it, lost with it: in the first list as many
+        // as the main header counts beyond those found (in an OpenDML file it counts the
+        // frames of the first list), as far as the rest of the list can hold them.
+        int64_t lost_places = 0;
+        uint32_t lost_size = 0;  // the cut chunk's size: beyond the end of the file
+        if (cut && is_frame(cut->header.id)) {
+            lost_size = cut->header.size;
+            lost_places = 1;
+            const int64_t behind = int64_t{st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0} -
+                                   static_cast<int64_t>(found.frames.size());
+            const int64_t room =
+                smallest_chunk > 0 ? (std::min(end, length) - cut->position) / smallest_chunk : 1;
+            if (behind > 1 && behind <= room) lost_places = behind;
+        }
         const std::vector<avi_chunks::Riff_List> riffs =
             avi_chunks::Riff_List_Headers(file, length);
         for (std::size_t r = 1; r < riffs.size(); ++r) {
-            std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
+            const std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
                 file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                     if (!is_frame(chunk.id)) return;
-                    if (cut && is_frame(cut->header.id)) {
-                        found.frames.push_back({length, cut->header.size});
+                    for (; lost_places > 0; --lost_places) {
+                        found.frames.push_back({length, lost_size});
                         found.unreadable.push_back(static_cast<int32_t>(found.frames.size()));
                     }
-                    cut.reset();
                     found.frames.push_back({at, chunk.size});
                 });
-            if (cut_here) cut = std::move(cut_here);
+            if (cut_here && is_frame(cut_here->header.id)) {
+                lost_places = 1;
+                lost_size = cut_here->header.size;
+            }
         }
         if (found.frames.empty()) return found;
         mTrace::Trace("*Get_AVI_indexes, no index: frames of the movi list",

@@ -74,8 +74,11 @@ void cls_AVI_handler::Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared
     // The frames the index names beyond the end of the file are missing: the opening
     // tells them as a file cut short.
     rec.m_Frames_Missing = vb::To_Int32(beyond_file);
+    // The recording's frames are those the index reaches: fewer than the header counts
+    // are said below; more (a header that counts fewer, or whose video stream header is
+    // damaged so that it counts none) are listed all the same, each at its place.
     const int32_t reachable = avi.m_Index_Count;
-    if (declared_total > reachable) rec.num_frames = reachable;
+    rec.num_frames = reachable;
     if (declared_total > reachable + beyond_file) {
         platform::prompts::message_box(
             "The index of this AVI file reaches " + std::to_string(reachable) + " of its " +

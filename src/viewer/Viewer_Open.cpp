@@ -76,9 +76,10 @@ std::string Frame_Runs(const std::vector<int32_t>& frames) {
 
 // What opening found against the header's frame count: frames whose index entries point
 // beyond the end of the file with frames behind them (they keep their places; in a file
-// without an index, frame chunks whose sizes run past it with frames behind them), frames
-// missing from a file cut short (or an AVI cut short before its index, whatever its count
-// says), or frames recovered beyond the count (a capture stopped hard).
+// without an index, a frame chunk whose size runs past it with frames behind it and the
+// frames lost with it), frames missing from a file cut short (or an AVI cut short before
+// its index, whatever its count says), or frames recovered beyond the count (a capture
+// stopped hard).
 void Tell_Frame_Count(const cls_AVI_handler& recording) {
     using platform::prompts::message_box;
     const int32_t shown = recording.num_frames();
@@ -88,10 +89,9 @@ void Tell_Frame_Count(const cls_AVI_handler& recording) {
         message_box((one ? "Frame " : "Frames ") + Frame_Runs(unreadable) + " of the recording's " +
                     std::to_string(shown + recording.Frames_missing()) +
                     " frames cannot be read: " +
-                    (recording.Index_lost() ? (one ? "its chunk runs" : "their chunks run")
-                     : one                  ? "its index entry points"
-                                            : "their index entries point") +
-                    " beyond the end of the file.");
+                    (recording.Index_lost() ? "the chunk sizes of the file are damaged there."
+                     : one                  ? "its index entry points beyond the end of the file."
+                           : "their index entries point beyond the end of the file."));
     }
     if (const int32_t missing = recording.Frames_missing(); missing > 0) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
