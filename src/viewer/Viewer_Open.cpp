@@ -97,7 +97,9 @@ void Tell_Frame_Count(const cls_AVI_handler& recording) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
                     std::to_string(shown + missing) + " frames are missing.");
     } else if (recording.Index_lost() && shown > 0) {
-        message_box("The recording is cut short before its index: the " + std::to_string(shown) +
+        // Those that cannot be read were named above.
+        const auto held = shown - static_cast<int32_t>(recording.Frames_unreadable().size());
+        message_box("The recording is cut short before its index: the " + std::to_string(held) +
                     " frames it holds are shown.");
     }
     if (const int32_t recovered = recording.Frames_recovered(); recovered > 0) {
