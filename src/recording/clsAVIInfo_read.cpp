@@ -198,7 +198,9 @@ bool clsAVIInfo::read_file(std::string_view path, int32_t& line) {
         const bool is_movi = code == fourcc("LIST") && le32u(type, 0) == fourcc("movi");
         const bool is_list = code == fourcc("LIST") && chunk_size >= 4;
         if (is_movi) {
-            movie_offset_ = static_cast<int32_t>(data);  // frame data is never read
+            // The first movi list is the recording's: one that bytes behind the end of the
+            // RIFF list seem to hold (a copy's remains) is none of its.
+            if (movie_offset_ == 0) movie_offset_ = static_cast<int32_t>(data);
             // A capture that ended without closing its file has not written the list's
             // size: the list runs to the end of the file.
             if (chunk_size < 4) next = file->size();

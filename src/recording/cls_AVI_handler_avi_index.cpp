@@ -140,12 +140,10 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         mTrace::Trace("*Get_AVI_indexes, entries not checked against the file");
     }
     // The frames an index cut short no longer names stand in the movi list behind those
-    // it does: the walk goes on from the last, when the file counts more frames than the
-    // index still names.
-    const int64_t counted = st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0;
-    if (index_cut && settled && static_cast<int64_t>(avi.m_Index_Video.size()) < counted) {
-        Walk_On_After_Index(length);
-    }
+    // it does: the walk goes on from the last, whatever the header counts (it may count
+    // fewer, or none where its video stream header is damaged); behind a frame that is
+    // the last of the list it has nothing to walk.
+    if (index_cut && settled) Walk_On_After_Index(length);
     avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
     avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
     return true;

@@ -245,7 +245,8 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
 }
 
 // A header that counts fewer frames than the index names, or none (its video stream's
-// type damaged): every frame the index names is listed at its place.
+// type damaged): every frame the index names is listed at its place, and those behind an
+// index cut short are found all the same.
 TEST_F(Unindexed_Frames_Test, IndexThatNamesMoreFramesThanTheHeaderCountsListsThemAll) {
     Small_Avi five;
     five.frames = {"frame one", "frame two", "frame three", "frame four", "frame five"};
@@ -257,8 +258,11 @@ TEST_F(Unindexed_Frames_Test, IndexThatNamesMoreFramesThanTheHeaderCountsListsTh
     const std::size_t strh = bytes.find("strh");
     ASSERT_EQ(bytes.substr(strh + 8, 4), "vids");
     no_video_stream.replace(strh + 8, 4, "visv");
-    for (const auto& [name, file] : {std::pair{"header counts two", counts_two},
-                                     std::pair{"no video stream", no_video_stream}}) {
+    // The index left with the entries of the first two frames.
+    const std::string cut_index = no_video_stream.substr(0, avi_layout(bytes).idx1 + 8 + 2 * 16);
+    for (const auto& [name, file] :
+         {std::pair{"header counts two", counts_two}, std::pair{"no video stream", no_video_stream},
+          std::pair{"and its index cut short", cut_index}}) {
         write_file(path("more.avi"), file);
         cls_AVI_handler rec;
         ASSERT_TRUE(rec.Open_File(path("more.avi"))) << name;
