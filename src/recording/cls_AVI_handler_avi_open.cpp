@@ -164,14 +164,16 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     const int64_t declared_total =
         opendml.total_frames > 0 ? opendml.total_frames : int64_t{info.NumFrames()};
     const bool has_idx1 = rec.avi.m_idx1_Pos != 0 || info.IndexOffset() != 0;
-    if (!has_idx1 && !opendml.found()) {
+    if (!has_idx1 && opendml.frames.empty()) {
         // A file that lost its index (a copy cut short before it, a capture that ended
-        // without closing its file) opens with the frames its movi list holds; those the
-        // file counts beyond them are missing.
-        opendml = Walk_Movi_Frames();
-        if (!opendml.frames.empty()) {
-            opendml.beyond_file = vb::To_Int32(std::clamp<int64_t>(
-                declared_total - static_cast<int64_t>(opendml.frames.size()), 0, INT32_MAX));
+        // without closing its file), or whose OpenDML indexes name no frame it holds (their
+        // places damaged, or lost with the end of the file), opens with the frames its movi
+        // lists hold; those the file counts beyond them are missing.
+        OpenDML_Frames walked = Walk_Movi_Frames();
+        if (!walked.frames.empty()) {
+            walked.beyond_file = vb::To_Int32(std::clamp<int64_t>(
+                declared_total - static_cast<int64_t>(walked.frames.size()), 0, INT32_MAX));
+            opendml = std::move(walked);
         }
     }
     if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path) && !opendml.found()) {

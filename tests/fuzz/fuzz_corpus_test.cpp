@@ -7,7 +7,8 @@
 // or followed by an OpenDML continuation, AVI files whose last chunk runs past the end of its
 // list, whose index points at no frame or is lost, OpenDML files cut short in one of several
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
-// size or the second RIFF list's form damaged), AVI files whose video stream type is damaged
+// size or the second RIFF list's form damaged) or whose super index names its standard
+// indexes beyond the end of the file, AVI files whose video stream type is damaged
 // (also with idx1 cut short), with the remains of another file behind the RIFF list or a
 // movi list inside the header list, recordings cut short or with frames beyond their
 // count, a camera's NTSC frame without packs, settings files with lone CRs, result files
@@ -181,6 +182,15 @@ std::vector<std::string> avi_corpus() {
     no_header_list.replace(28, 4, le32(0x0002'0038));
     std::string frame_size_damaged = no_header_list;
     frame_size_damaged.replace(no_header_list.find("movi") + 4 + 16 + 4, 4, le32(0x0400'0007));
+    // The header list whole, the super index's place of its first standard index damaged
+    // and its size cut inside its second entry: it names one index, beyond the end of the
+    // file, of as many frames as the file counts and fewer than it holds.
+    OpenDML_Avi counts_two = without_idx1;
+    counts_two.total_frames = 2;
+    std::string index_places_damaged = opendml_avi(counts_two);
+    const std::size_t indx = index_places_damaged.find("indx");
+    index_places_damaged.replace(indx + 4, 4, le32(24 + 16 + 15));
+    index_places_damaged.replace(indx + 8 + 24 + 4, 4, le32(0xDE00'0000));
     std::string form_damaged = no_header_list;
     form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
     // A plain AVI whose video stream type is damaged (its header counts no frame), also with
@@ -208,7 +218,8 @@ std::vector<std::string> avi_corpus() {
                                        no_video_stream,
                                        no_video_stream.substr(0, five_layout.idx1 + 8 + 16 + 5),
                                        small_avi(five) + remains,
-                                       movi_in_header};
+                                       movi_in_header,
+                                       index_places_damaged};
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

@@ -183,7 +183,8 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
 }
 
 // An OpenDML file whose main header's size runs past its header list (so that neither the
-// super index nor the total count is found) and that has no idx1: the frames of the movi
+// super index nor the total count is found), or whose super index names its standard
+// indexes far beyond the end of the file, and that has no idx1: the frames of the movi
 // lists of both RIFF lists are read at their places. A frame chunk of the first list whose
 // size runs past the end of the file loses the frames behind it in that list: they keep
 // their places (the main header counts the first list's frames) and are told when read.
@@ -202,6 +203,12 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     ASSERT_EQ(no_header_list.substr(frame_4, 4), "00dc");
     std::string chunk_damaged = no_header_list;
     chunk_damaged.replace(frame_4 + 4, 4, le32(0x7FFF'0000));
+    // The header list whole, but the places of the standard indexes in the super index
+    // damaged: they lie far beyond the end of the file, which holds both RIFF lists whole.
+    std::string places_damaged = opendml_avi(shape);
+    const std::size_t super_entries = places_damaged.find("indx") + 8 + 24;
+    for (std::size_t entry = 0; entry < 2; ++entry)
+        places_damaged.replace(super_entries + 16 * entry + 4, 4, le32(0xDE00'0000));
     struct Case {
         const char* name;
         std::string bytes;
@@ -210,6 +217,7 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     for (const Case& c : {
              Case{"header list damaged", no_header_list, {}},
              Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},
+             Case{"standard index places damaged", places_damaged, {}},
          }) {
         write_file(path("damaged.avi"), c.bytes);
         cls_AVI_handler rec;
