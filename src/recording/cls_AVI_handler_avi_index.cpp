@@ -264,27 +264,13 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
         const int64_t end = declared < 4 ? file_length : movi + declared;
         const int64_t next = last_at + Chunk_Header_Size + int64_t{last.dwChunkLength} +
                              int64_t{last.dwChunkLength % 2};
-        // An entry's offset on the index's own base.
-        const auto entry_of = [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-            int64_t offset = at - movi;
-            if (avi.m_Index_Movi4) offset = at - movi - 4;
-            if (avi.m_Index_Found && !avi.m_Index_Relative) offset = at;
-            std::optional<cls_IDX> entry;
-            if (offset < 0 || offset > int64_t{UINT32_MAX}) return entry;
-            entry.emplace();
-            std::copy(chunk.id.begin(), chunk.id.end(), entry->ckid.begin());
-            entry->dwFlags = 0x10;
-            entry->dwChunkOffset = static_cast<uint32_t>(offset);
-            entry->dwChunkLength = chunk.size;
-            return entry;
-        };
         std::vector<cls_IDX>& text = avi.m_Index_Stream2;
         const std::size_t named = video.size();
         avi_chunks::Walk_Movi_Chunks(
             file, file_length, next - 4, end,
             [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
-                const std::optional<cls_IDX> entry = entry_of(at, chunk);
+                const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
                 if (!entry) return;
                 if (id == "00db" || id == "00dc" || id == "00__") {
                     video.push_back(*entry);
@@ -300,6 +286,59 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, movi list behind the index not walked");
     }
+}
+
+std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,
+                                                     const avi_chunks::Chunk_Header& chunk) const {
+    const Avi_Container_State& avi = st_.rec.avi;
+    const int64_t movi = avi.m_Movie_Offset;
+    // The entry's offset on the index's own base.
+    int64_t offset = at - movi;
+    if (avi.m_Index_Movi4) offset = at - movi - 4;
+    if (avi.m_Index_Found && !avi.m_Index_Relative) offset = at;
+    std::optional<cls_IDX> entry;
+    if (offset < 0 || offset > int64_t{UINT32_MAX}) return entry;
+    entry.emplace();
+    std::copy(chunk.id.begin(), chunk.id.end(), entry->ckid.begin());
+    entry->dwFlags = 0x10;
+    entry->dwChunkOffset = static_cast<uint32_t>(offset);
+    entry->dwChunkLength = chunk.size;
+    return entry;
+}
+
+void cls_AVI_handler::Walk_Riffs_After_Index() {
+    Avi_Container_State& avi = st_.rec.avi;
+    std::vector<cls_IDX>& video = avi.m_Index_Video;
+    if (video.empty() || !(avi.m_Index_Found || avi.m_Index_Movi4)) return;
+    try {
+        Binary_File& file = st_.rec.file;
+        const int64_t length = file.length();
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        std::vector<cls_IDX>& text = avi.m_Index_Stream2;
+        const std::size_t named = video.size();
+        for (std::size_t r = 1; r < riffs.size(); ++r) {
+            avi_chunks::Walk_Riff_Movi_Chunks(
+                file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                    const std::string_view id = chunk.id;
+                    const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
+                    if (!entry) return;
+                    if (id == "00db" || id == "00dc" || id == "00__") {
+                        video.push_back(*entry);
+                    } else if (id == "01db" && text.size() + 1 == video.size()) {
+                        text.push_back(*entry);  // the text of the frame before it
+                    }
+                });
+        }
+        if (video.size() > named) {
+            mTrace::Trace("*Get_AVI_indexes, frames of the RIFF lists behind the index",
+                          static_cast<int64_t>(video.size() - named));
+        }
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, RIFF lists behind the index not walked");
+    }
+    avi.m_Index_Count = static_cast<int32_t>(video.size());
+    avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
 }
 
 cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {

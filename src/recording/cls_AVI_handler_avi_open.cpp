@@ -180,6 +180,8 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
         mTrace::Trace("*OF5");
         return false;
     }
+    // Without OpenDML indexes, idx1 reaches only the frames of the first RIFF list.
+    if (!opendml.found()) Walk_Riffs_After_Index();
     Settle_AVI_Frames(std::move(opendml), declared_total);
     Read_Headers();
     if (!rec.m_Not_DV_Codec) rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});

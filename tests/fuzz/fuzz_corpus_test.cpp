@@ -9,11 +9,11 @@
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
 // size or the second RIFF list's form damaged) or whose super index names its standard
 // indexes beyond the end of the file, AVI files whose video stream type is damaged
-// (also with idx1 cut short), with the remains of another file behind the RIFF list or a
-// movi list inside the header list, recordings cut short or with frames beyond their
-// count, a camera's NTSC frame without packs, settings files with lone CRs, result files
-// without a declared encoding, with the declaration behind a comment or with an attribute
-// whose name begins with "encoding"). Each input must pass its target's save-and-reload
+// (also with idx1 cut short, or behind a RIFF list no index names), with the remains of another
+// file behind the RIFF list or a movi list inside the header list, recordings cut short or with
+// frames beyond their count, a camera's NTSC frame without packs, settings files with lone CRs,
+// result files without a declared encoding, with the declaration behind a comment or with an
+// attribute whose name begins with "encoding"). Each input must pass its target's save-and-reload
 // check.
 #include <gtest/gtest.h>
 
@@ -191,6 +191,10 @@ std::vector<std::string> avi_corpus() {
     const std::size_t indx = index_places_damaged.find("indx");
     index_places_damaged.replace(indx + 4, 4, le32(24 + 16 + 15));
     index_places_damaged.replace(indx + 8 + 24 + 4, 4, le32(0xDE00'0000));
+    // An OpenDML capture never closed (no total count) with idx1 whose video stream type
+    // is damaged: idx1 names the frames of the first RIFF list only.
+    std::string odml_type_damaged = opendml_avi(unclosed);
+    odml_type_damaged.replace(odml_type_damaged.find("vids"), 4, "visv");
     std::string form_damaged = no_header_list;
     form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
     // A plain AVI whose video stream type is damaged (its header counts no frame), also with
@@ -219,7 +223,8 @@ std::vector<std::string> avi_corpus() {
                                        no_video_stream.substr(0, five_layout.idx1 + 8 + 16 + 5),
                                        small_avi(five) + remains,
                                        movi_in_header,
-                                       index_places_damaged};
+                                       index_places_damaged,
+                                       odml_type_damaged};
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

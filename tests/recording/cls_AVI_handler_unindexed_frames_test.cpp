@@ -184,8 +184,9 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
 
 // An OpenDML file whose main header's size runs past its header list (so that neither the
 // super index nor the total count is found), or whose super index names its standard
-// indexes far beyond the end of the file, and that has no idx1: the frames of the movi
-// lists of both RIFF lists are read at their places. A frame chunk of the first list whose
+// indexes far beyond the end of the file, and that has no idx1, or one with idx1 whose video
+// stream type is damaged (its OpenDML index is not taken): the frames of the movi lists of
+// both RIFF lists are read at their places. A frame chunk of the first list whose
 // size runs past the end of the file loses the frames behind it in that list: they keep
 // their places (the main header counts the first list's frames) and are told when read.
 TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEveryRiffList) {
@@ -209,6 +210,12 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     const std::size_t super_entries = places_damaged.find("indx") + 8 + 24;
     for (std::size_t entry = 0; entry < 2; ++entry)
         places_damaged.replace(super_entries + 16 * entry + 4, 4, le32(0xDE00'0000));
+    // With idx1, its video stream's type damaged: no OpenDML index is taken, and idx1
+    // names the frames of the first RIFF list.
+    OpenDML_Avi with_idx1 = shape;
+    with_idx1.with_idx1 = true;
+    std::string type_damaged = opendml_avi(with_idx1);
+    type_damaged.replace(type_damaged.find("vids"), 4, "visv");
     struct Case {
         const char* name;
         std::string bytes;
@@ -216,6 +223,7 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     };
     for (const Case& c : {
              Case{"header list damaged", no_header_list, {}},
+             Case{"with idx1, the video stream type damaged", type_damaged, {}},
              Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},
              Case{"standard index places damaged", places_damaged, {}},
          }) {
