@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace avi_chunks {
 namespace {
@@ -149,16 +150,16 @@ void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each) {
     }
 }
 
-void Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
-                      const Each_Chunk& each) {
+std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
+                                          int64_t end, const Each_Chunk& each) {
     constexpr int64_t header_size = 8;
     end = std::min(end, file_length);
     std::array<uint8_t, header_size + 4> bytes{};  // with a list's type
     for (int64_t p = movi + 4; p + header_size <= end;) {
         const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), end - p));
         file.read_at(p + 1, std::span(bytes).first(held));
-        const Chunk_Header header{std::string(reinterpret_cast<const char*>(bytes.data()), 4),
-                                  Walk_le32(bytes, 4)};
+        Chunk_Header header{std::string(reinterpret_cast<const char*>(bytes.data()), 4),
+                            Walk_le32(bytes, 4)};
         if (!std::all_of(header.id.begin(), header.id.end(),
                          [](char c) { return c >= 0x20 && c <= 0x7E; })) {
             break;
@@ -168,10 +169,47 @@ void Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi, int6
             continue;
         }
         const int64_t data_end = p + header_size + int64_t{header.size};
-        if (data_end > file_length) break;
+        if (data_end > file_length) return Cut_Chunk{p, std::move(header)};
         each(p, header);
         p = data_end + (header.size % 2);
     }
+    return std::nullopt;
+}
+
+std::vector<Riff_List> Riff_List_Headers(Binary_File& file, int64_t file_length) {
+    std::vector<Riff_List> riffs;
+    for (int64_t at = 0; at + 12 <= file_length && riffs.size() < Max_Riff_Lists;) {
+        std::array<uint8_t, 12> header{};
+        file.read_at(at + 1, header);
+        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
+        const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
+        const uint32_t size = Walk_le32(header, 4);
+        if (id != "RIFF" || size < 4 || form != (riffs.empty() ? "AVI " : "AVIX")) break;
+        const int64_t end = at + 8 + int64_t{size};
+        riffs.push_back({at, end, end <= file_length, std::string(form)});
+        if (end > file_length) break;
+        at = end + (size % 2);
+    }
+    return riffs;
+}
+
+std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,
+                                               const Riff_List& riff, const Each_Chunk& each) {
+    constexpr int64_t header_size = 8;
+    for (int64_t p = riff.header_pos + 12;
+         p + header_size + 4 <= std::min(riff.end, file_length);) {
+        std::array<uint8_t, header_size + 4> bytes{};  // with the list's type
+        file.read_at(p + 1, bytes);
+        const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
+        const std::string_view type(reinterpret_cast<const char*>(bytes.data()) + 8, 4);
+        const uint32_t size = Walk_le32(bytes, 4);
+        if (id == "LIST" && size >= 4 && type == "movi") {
+            return Walk_Movi_Chunks(file, file_length, p + header_size,
+                                    p + header_size + int64_t{size}, each);
+        }
+        p += header_size + int64_t{size} + (size % 2);
+    }
+    return std::nullopt;
 }
 
 }  // namespace avi_chunks

@@ -6,6 +6,7 @@
 // Positions count from 1, as the file helper's do.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -76,13 +77,29 @@ std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader);
 using Each_Chunk = std::function<void(int64_t position, const Chunk_Header& header)>;
 void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each);
 
+// A chunk whose size runs past the end of the file: its header and where it stands (from 0).
+struct Cut_Chunk {
+    int64_t position = 0;
+    Chunk_Header header;
+};
+
 // The walk over a movi list whose data (its "movi" code) begin at `movi` and end before
 // `end` (positions from 0; the end is bounded by the file's length, given): the chunks in
 // it, "rec " lists entered, each handed over with its header's position (from 0) as far as
 // the file holds it whole. The walk stops at the first chunk the file does not hold whole
-// and at a header whose id is no four printable characters: what follows is lost with it.
-// Frame chunks are large: each header is read on its own.
-void Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
-                      const Each_Chunk& each);
+// (given back) and at a header whose id is no four printable characters: what follows is
+// lost with it. Frame chunks are large: each header is read on its own.
+std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
+                                          int64_t end, const Each_Chunk& each);
+
+// The RIFF lists one behind the other as Riff_Lists finds them, each header read on its
+// own: a file has few of them, each of up to 1 GB.
+std::vector<Riff_List> Riff_List_Headers(Binary_File& file, int64_t file_length);
+
+// The walk over the movi list of a RIFF list (the first "LIST movi" among its chunks, found
+// header by header), as Walk_Movi_Chunks walks it; a size the writer never wrote (past the
+// end of the file) is taken as running to the end of the file.
+std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,
+                                               const Riff_List& riff, const Each_Chunk& each);
 
 }  // namespace avi_chunks

@@ -174,8 +174,18 @@ bool clsAVIInfo::read_file(std::string_view path, int32_t& line) {
     int32_t info_count = 0;     // bytes of the INFO list not yet walked
     uint32_t stream_type = 0;
     uint32_t stream_handler = 0;
+    // Where the lists the walk is in end, the innermost last; the walk starts inside the
+    // header list. A chunk whose size runs past the end of the list it stands in (a size
+    // damaged) is followed by what stands behind the list, when the file holds the list.
+    std::vector<int64_t> lists_end{20 + int64_t{le32u(head, 16)}};
+    // The recording's movi list is the first that stands in no other list: one that bytes
+    // behind the end of the RIFF list seem to hold (the remains of a longer file written
+    // over) comes after it. The first one inside another list is taken only where none
+    // stands free (a header list whose size runs past it).
+    int32_t nested_movie = 0;
     int chunks = 0;
     do {
+        while (!lists_end.empty() && pos >= lists_end.back()) lists_end.pop_back();
         std::array<uint8_t, 8> header{};
         if (file->read(pos, header) < header.size()) break;  // no whole chunk header left
         if (++chunks > Max_chunks || pos + 12 > std::numeric_limits<int32_t>::max()) {
@@ -192,18 +202,27 @@ bool clsAVIInfo::read_file(std::string_view path, int32_t& line) {
         // The bytes of the chunk's data that the file holds.
         const int64_t in_file = std::min(rounded, file->remaining(data));
         int64_t next = pos + 8 + rounded;
+        if (!lists_end.empty() && next > lists_end.back() && lists_end.back() <= file->size()) {
+            next = lists_end.back();
+        }
 
         std::array<uint8_t, 4> type{};
         if (code == fourcc("LIST")) file->read(data, type);
         const bool is_movi = code == fourcc("LIST") && le32u(type, 0) == fourcc("movi");
         const bool is_list = code == fourcc("LIST") && chunk_size >= 4;
         if (is_movi) {
-            movie_offset_ = static_cast<int32_t>(data);  // frame data is never read
+            if (!lists_end.empty()) {
+                if (nested_movie == 0) nested_movie = static_cast<int32_t>(data);
+            } else if (movie_offset_ == 0) {
+                movie_offset_ = static_cast<int32_t>(data);  // frame data is never read
+            }
             // A capture that ended without closing its file has not written the list's
             // size: the list runs to the end of the file.
             if (chunk_size < 4) next = file->size();
         } else if (is_list) {
             next = pos + 12;  // walk into the list
+            lists_end.push_back(std::min(pos + 8 + rounded,
+                                         lists_end.empty() ? pos + 8 + rounded : lists_end.back()));
             if (le32u(type, 0) == fourcc("INFO")) info_count = chunk_size - 4;
         } else if (code == fourcc("strh")) {
             std::array<uint8_t, 8> fields{};
@@ -285,6 +304,7 @@ bool clsAVIInfo::read_file(std::string_view path, int32_t& line) {
     file.reset();
 
     line = 60;
+    if (movie_offset_ == 0) movie_offset_ = nested_movie;
     if (movie_offset_ == 0) {
         ClearInfo();
         return false;

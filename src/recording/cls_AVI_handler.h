@@ -53,6 +53,10 @@
 #include "recording/cls_AVI_handler_header.h"
 #include "recording/cls_AVI_handler_state.h"
 
+namespace avi_chunks {
+struct Chunk_Header;
+}
+
 class Device_Context;
 
 class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
@@ -859,6 +863,13 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // movi list behind the last chunk its video entries name, found by walking the list on
     // from there, are appended to it, their text chunks to the text index.
     void Walk_On_After_Index(int64_t file_length);
+    // An idx1 index of a file whose OpenDML indexes are not found reaches the frames of its
+    // first RIFF list only: the frames of the movi lists of the "RIFF AVIX" lists behind
+    // it are appended to it, in the order they stand, their text chunks to the text index.
+    void Walk_Riffs_After_Index();
+    // A chunk the walks found, as an idx1 entry on the index's settled offset base; none
+    // where the base cannot give its offset.
+    std::optional<cls_IDX> Walked_Entry(int64_t at, const avi_chunks::Chunk_Header& chunk) const;
     bool Holds_Frame_Id(int64_t position_from_0, int64_t file_length);
     // The chunk of the entry, its header at the position (from 0), lies whole in a file of
     // that length.

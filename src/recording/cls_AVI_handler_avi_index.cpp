@@ -140,12 +140,10 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         mTrace::Trace("*Get_AVI_indexes, entries not checked against the file");
     }
     // The frames an index cut short no longer names stand in the movi list behind those
-    // it does: the walk goes on from the last, when the file counts more frames than the
-    // index still names.
-    const int64_t counted = st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0;
-    if (index_cut && settled && static_cast<int64_t>(avi.m_Index_Video.size()) < counted) {
-        Walk_On_After_Index(length);
-    }
+    // it does: the walk goes on from the last, whatever the header counts (it may count
+    // fewer, or none where its video stream header is damaged); behind a frame that is
+    // the last of the list it has nothing to walk.
+    if (index_cut && settled) Walk_On_After_Index(length);
     avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
     avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
     return true;
@@ -266,27 +264,13 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
         const int64_t end = declared < 4 ? file_length : movi + declared;
         const int64_t next = last_at + Chunk_Header_Size + int64_t{last.dwChunkLength} +
                              int64_t{last.dwChunkLength % 2};
-        // An entry's offset on the index's own base.
-        const auto entry_of = [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-            int64_t offset = at - movi;
-            if (avi.m_Index_Movi4) offset = at - movi - 4;
-            if (avi.m_Index_Found && !avi.m_Index_Relative) offset = at;
-            std::optional<cls_IDX> entry;
-            if (offset < 0 || offset > int64_t{UINT32_MAX}) return entry;
-            entry.emplace();
-            std::copy(chunk.id.begin(), chunk.id.end(), entry->ckid.begin());
-            entry->dwFlags = 0x10;
-            entry->dwChunkOffset = static_cast<uint32_t>(offset);
-            entry->dwChunkLength = chunk.size;
-            return entry;
-        };
         std::vector<cls_IDX>& text = avi.m_Index_Stream2;
         const std::size_t named = video.size();
         avi_chunks::Walk_Movi_Chunks(
             file, file_length, next - 4, end,
             [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
-                const std::optional<cls_IDX> entry = entry_of(at, chunk);
+                const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
                 if (!entry) return;
                 if (id == "00db" || id == "00dc" || id == "00__") {
                     video.push_back(*entry);
@@ -304,6 +288,59 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
     }
 }
 
+std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,
+                                                     const avi_chunks::Chunk_Header& chunk) const {
+    const Avi_Container_State& avi = st_.rec.avi;
+    const int64_t movi = avi.m_Movie_Offset;
+    // The entry's offset on the index's own base.
+    int64_t offset = at - movi;
+    if (avi.m_Index_Movi4) offset = at - movi - 4;
+    if (avi.m_Index_Found && !avi.m_Index_Relative) offset = at;
+    std::optional<cls_IDX> entry;
+    if (offset < 0 || offset > int64_t{UINT32_MAX}) return entry;
+    entry.emplace();
+    std::copy(chunk.id.begin(), chunk.id.end(), entry->ckid.begin());
+    entry->dwFlags = 0x10;
+    entry->dwChunkOffset = static_cast<uint32_t>(offset);
+    entry->dwChunkLength = chunk.size;
+    return entry;
+}
+
+void cls_AVI_handler::Walk_Riffs_After_Index() {
+    Avi_Container_State& avi = st_.rec.avi;
+    std::vector<cls_IDX>& video = avi.m_Index_Video;
+    if (video.empty() || !(avi.m_Index_Found || avi.m_Index_Movi4)) return;
+    try {
+        Binary_File& file = st_.rec.file;
+        const int64_t length = file.length();
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        std::vector<cls_IDX>& text = avi.m_Index_Stream2;
+        const std::size_t named = video.size();
+        for (std::size_t r = 1; r < riffs.size(); ++r) {
+            avi_chunks::Walk_Riff_Movi_Chunks(
+                file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                    const std::string_view id = chunk.id;
+                    const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
+                    if (!entry) return;
+                    if (id == "00db" || id == "00dc" || id == "00__") {
+                        video.push_back(*entry);
+                    } else if (id == "01db" && text.size() + 1 == video.size()) {
+                        text.push_back(*entry);  // the text of the frame before it
+                    }
+                });
+        }
+        if (video.size() > named) {
+            mTrace::Trace("*Get_AVI_indexes, frames of the RIFF lists behind the index",
+                          static_cast<int64_t>(video.size() - named));
+        }
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, RIFF lists behind the index not walked");
+    }
+    avi.m_Index_Count = static_cast<int32_t>(video.size());
+    avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
+}
+
 cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
     OpenDML_Frames found;
     Avi_Container_State& avi = st_.rec.avi;
@@ -318,11 +355,17 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const int64_t declared = le32_at(size, 0);
         const int64_t end = declared < 4 ? length : movi + declared;
         std::vector<cls_IDX> text;
-        avi_chunks::Walk_Movi_Chunks(
+        const auto is_frame = [](std::string_view id) {
+            return id == "00db" || id == "00dc" || id == "00__";
+        };
+        int64_t smallest_chunk = 0;  // of the frame chunks the first list holds whole
+        const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
             file, length, movi, end, [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
-                if (id == "00db" || id == "00dc" || id == "00__") {
+                if (is_frame(id)) {
                     found.frames.push_back({at, chunk.size});
+                    const int64_t bytes = Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
+                    smallest_chunk = smallest_chunk == 0 ? bytes : std::min(smallest_chunk, bytes);
                 } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
                     // On the movi list's base, where the frame reader looks without a
                     // settled idx1 base.
@@ -333,6 +376,40 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
                     text.push_back(entry);
                 }
             });
+        // A capture past 1 GB goes on in "RIFF AVIX" lists behind the first: their frames
+        // follow, in the order they stand. A frame chunk whose size runs past the end of
+        // the file while frames stand behind it keeps its place, told as unreadable, and so
+        // do the frames its list held behind it, lost with it: in the first list as many
+        // as the main header counts beyond those found (in an OpenDML file it counts the
+        // frames of the first list), as far as the rest of the list can hold them.
+        int64_t lost_places = 0;
+        uint32_t lost_size = 0;  // the cut chunk's size: beyond the end of the file
+        if (cut && is_frame(cut->header.id)) {
+            lost_size = cut->header.size;
+            lost_places = 1;
+            const int64_t behind = int64_t{st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0} -
+                                   static_cast<int64_t>(found.frames.size());
+            const int64_t room =
+                smallest_chunk > 0 ? (std::min(end, length) - cut->position) / smallest_chunk : 1;
+            if (behind > 1 && behind <= room) lost_places = behind;
+        }
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        for (std::size_t r = 1; r < riffs.size(); ++r) {
+            const std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
+                file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                    if (!is_frame(chunk.id)) return;
+                    for (; lost_places > 0; --lost_places) {
+                        found.frames.push_back({length, lost_size});
+                        found.unreadable.push_back(static_cast<int32_t>(found.frames.size()));
+                    }
+                    found.frames.push_back({at, chunk.size});
+                });
+            if (cut_here && is_frame(cut_here->header.id)) {
+                lost_places = 1;
+                lost_size = cut_here->header.size;
+            }
+        }
         if (found.frames.empty()) return found;
         mTrace::Trace("*Get_AVI_indexes, no index: frames of the movi list",
                       static_cast<int64_t>(found.frames.size()));

@@ -74,8 +74,11 @@ void cls_AVI_handler::Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared
     // The frames the index names beyond the end of the file are missing: the opening
     // tells them as a file cut short.
     rec.m_Frames_Missing = vb::To_Int32(beyond_file);
+    // The recording's frames are those the index reaches: fewer than the header counts
+    // are said below; more (a header that counts fewer, or whose video stream header is
+    // damaged so that it counts none) are listed all the same, each at its place.
     const int32_t reachable = avi.m_Index_Count;
-    if (declared_total > reachable) rec.num_frames = reachable;
+    rec.num_frames = reachable;
     if (declared_total > reachable + beyond_file) {
         platform::prompts::message_box(
             "The index of this AVI file reaches " + std::to_string(reachable) + " of its " +
@@ -161,20 +164,24 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
     const int64_t declared_total =
         opendml.total_frames > 0 ? opendml.total_frames : int64_t{info.NumFrames()};
     const bool has_idx1 = rec.avi.m_idx1_Pos != 0 || info.IndexOffset() != 0;
-    if (!has_idx1 && !opendml.found()) {
+    if (!has_idx1 && opendml.frames.empty()) {
         // A file that lost its index (a copy cut short before it, a capture that ended
-        // without closing its file) opens with the frames its movi list holds; those the
-        // file counts beyond them are missing.
-        opendml = Walk_Movi_Frames();
-        if (!opendml.frames.empty()) {
-            opendml.beyond_file = vb::To_Int32(std::clamp<int64_t>(
-                declared_total - static_cast<int64_t>(opendml.frames.size()), 0, INT32_MAX));
+        // without closing its file), or whose OpenDML indexes name no frame it holds (their
+        // places damaged, or lost with the end of the file), opens with the frames its movi
+        // lists hold; those the file counts beyond them are missing.
+        OpenDML_Frames walked = Walk_Movi_Frames();
+        if (!walked.frames.empty()) {
+            walked.beyond_file = vb::To_Int32(std::clamp<int64_t>(
+                declared_total - static_cast<int64_t>(walked.frames.size()), 0, INT32_MAX));
+            opendml = std::move(walked);
         }
     }
     if ((!opendml.found() || has_idx1) && !Get_AVI_indexes(path) && !opendml.found()) {
         mTrace::Trace("*OF5");
         return false;
     }
+    // Without OpenDML indexes, idx1 reaches only the frames of the first RIFF list.
+    if (!opendml.found()) Walk_Riffs_After_Index();
     Settle_AVI_Frames(std::move(opendml), declared_total);
     Read_Headers();
     if (!rec.m_Not_DV_Codec) rec.m_Num_Fields = vb::To_Int32(2 * int64_t{rec.num_frames});

@@ -161,29 +161,11 @@ std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, int64_t length,
                                           const avi_chunks::Riff_List& riff,
                                           const std::string& chunk_id) {
     std::vector<OpenDML_Entry> frames;
-    // Positions from 0 here; the file counts from 1.
-    const auto header_at = [&](int64_t p) {
-        std::array<uint8_t, Chunk_Header_Size + 4> bytes{};  // with a list's type
-        file.read_at(p + 1, std::span(bytes).first(static_cast<std::size_t>(
-                                std::min<int64_t>(bytes.size(), length - p))));
-        return std::pair{Chunk_Header{std::string(reinterpret_cast<const char*>(bytes.data()), 4),
-                                      le32_at(bytes, 4)},
-                         std::string(reinterpret_cast<const char*>(bytes.data()) + 8, 4)};
-    };
-    for (int64_t p = riff.header_pos + 12;
-         p + Chunk_Header_Size + 4 <= std::min(riff.end, length);) {
-        const auto [h, type] = header_at(p);
-        if (h.id == "LIST" && h.size >= 4 && type == "movi") {
-            avi_chunks::Walk_Movi_Chunks(file, length, p + Chunk_Header_Size,
-                                         p + Chunk_Header_Size + int64_t{h.size},
-                                         [&](int64_t at, const Chunk_Header& chunk) {
-                                             if (chunk.id == chunk_id)
-                                                 frames.push_back({at, chunk.size});
-                                         });
-            break;
-        }
-        p += Chunk_Header_Size + int64_t{h.size} + (h.size % 2);
-    }
+    avi_chunks::Walk_Riff_Movi_Chunks(file, length, riff,
+                                      [&](int64_t at, const Chunk_Header& chunk) {
+                                          if (chunk.id == chunk_id)
+                                              frames.push_back({at, chunk.size});
+                                      });
     return frames;
 }
 
@@ -302,22 +284,8 @@ void Odml_Walk_Unindexed_Riffs(Binary_File& file, Chunk_Walk_Reader& reader,
                                const std::string& chunk_id, int64_t movi,
                                std::vector<OpenDML_Entry>& frames,
                                std::vector<std::pair<int32_t, cls_IDX>>& texts) {
-    // The RIFF lists one behind the other, each header read on its own: a file has few of
-    // them, each of up to 1 GB.
     const int64_t length = reader.length();
-    std::vector<avi_chunks::Riff_List> riffs;
-    for (int64_t at = 0; at + 12 <= length;) {
-        std::array<uint8_t, 12> header{};
-        file.read_at(at + 1, header);
-        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
-        const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
-        const uint32_t size = le32_at(header, 4);
-        if (id != "RIFF" || size < 4 || form != (riffs.empty() ? "AVI " : "AVIX")) break;
-        const int64_t end = at + 8 + int64_t{size};
-        riffs.push_back({at, end, end <= length, std::string(form)});
-        if (end > length) break;
-        at = end + (size % 2);
-    }
+    const std::vector<avi_chunks::Riff_List> riffs = avi_chunks::Riff_List_Headers(file, length);
     if (riffs.size() < 2) return;
     int last_named = -1;
     for (const Odml_Named_Index& index : indexes) {
@@ -328,28 +296,19 @@ void Odml_Walk_Unindexed_Riffs(Binary_File& file, Chunk_Walk_Reader& reader,
     const std::string text_id = "01db";
     for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
         const std::size_t before = frames.size();
-        for (int64_t p = riffs[r].header_pos + 12;
-             p + Chunk_Header_Size + 4 <= std::min(riffs[r].end, length);) {
-            const Chunk_Header h = reader.header_at(p + 1);
-            if (h.id == "LIST" && h.size >= 4 && Odml_Code(reader, p + 9) == "movi") {
-                avi_chunks::Walk_Movi_Chunks(
-                    file, length, p + Chunk_Header_Size, p + Chunk_Header_Size + int64_t{h.size},
-                    [&](int64_t at, const Chunk_Header& chunk) {
-                        if (chunk.id == chunk_id) {
-                            frames.push_back({at, chunk.size});
-                        } else if (chunk.id == text_id && !frames.empty() && at - movi >= 0 &&
-                                   at - movi <= int64_t{UINT32_MAX}) {
-                            cls_IDX entry;
-                            std::copy(text_id.begin(), text_id.end(), entry.ckid.begin());
-                            entry.dwChunkOffset = static_cast<uint32_t>(at - movi);
-                            entry.dwChunkLength = chunk.size;
-                            texts.emplace_back(static_cast<int32_t>(frames.size()), entry);
-                        }
-                    });
-                break;
-            }
-            p += Chunk_Header_Size + int64_t{h.size} + (h.size % 2);
-        }
+        avi_chunks::Walk_Riff_Movi_Chunks(
+            file, length, riffs[r], [&](int64_t at, const Chunk_Header& chunk) {
+                if (chunk.id == chunk_id) {
+                    frames.push_back({at, chunk.size});
+                } else if (chunk.id == text_id && !frames.empty() && at - movi >= 0 &&
+                           at - movi <= int64_t{UINT32_MAX}) {
+                    cls_IDX entry;
+                    std::copy(text_id.begin(), text_id.end(), entry.ckid.begin());
+                    entry.dwChunkOffset = static_cast<uint32_t>(at - movi);
+                    entry.dwChunkLength = chunk.size;
+                    texts.emplace_back(static_cast<int32_t>(frames.size()), entry);
+                }
+            });
         if (frames.size() > before) {
             mTrace::Trace("*Read_OpenDML_Indexes, frames of a RIFF list no index names",
                           static_cast<int64_t>(frames.size() - before));

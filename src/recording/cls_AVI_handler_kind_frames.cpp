@@ -132,14 +132,18 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
                                          st_.File_name);
         return;
     }
-    // An entry that the opening found pointing beyond the end of the file keeps its place
-    // among the frames: its frame is told as unreadable.
+    // An entry that the opening found pointing beyond the end of the file (in a file
+    // without an index, a frame chunk whose size runs past it with frames behind it, and
+    // the frames lost with it) keeps its place among the frames: its frame is told as
+    // unreadable.
     if (std::binary_search(avi.m_Frames_Unreadable.begin(), avi.m_Frames_Unreadable.end(), frame)) {
         mTrace::Trace("*Read_Frame index entry beyond the end of the file, frame ", frame);
-        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
-                                         " cannot be read: its index entry points beyond the "
-                                         "end of the file! " +
-                                         st_.File_name);
+        Tell_Unreadable_Frame(
+            frame, "Frame " + std::to_string(frame) + " cannot be read: " +
+                       (avi.m_Index_Lost ? "the chunk sizes of the file are damaged there! "
+                                         : "its index entry points beyond the end of the "
+                                           "file! ") +
+                       st_.File_name);
         return;
     }
 

@@ -75,9 +75,11 @@ std::string Frame_Runs(const std::vector<int32_t>& frames) {
 }
 
 // What opening found against the header's frame count: frames whose index entries point
-// beyond the end of the file with frames behind them (they keep their places), frames
-// missing from a file cut short (or an AVI cut short before its index, whatever its count
-// says), or frames recovered beyond the count (a capture stopped hard).
+// beyond the end of the file with frames behind them (they keep their places; in a file
+// without an index, a frame chunk whose size runs past it with frames behind it and the
+// frames lost with it), frames missing from a file cut short (or an AVI cut short before
+// its index, whatever its count says), or frames recovered beyond the count (a capture
+// stopped hard).
 void Tell_Frame_Count(const cls_AVI_handler& recording) {
     using platform::prompts::message_box;
     const int32_t shown = recording.num_frames();
@@ -87,14 +89,17 @@ void Tell_Frame_Count(const cls_AVI_handler& recording) {
         message_box((one ? "Frame " : "Frames ") + Frame_Runs(unreadable) + " of the recording's " +
                     std::to_string(shown + recording.Frames_missing()) +
                     " frames cannot be read: " +
-                    (one ? "its index entry points" : "their index entries point") +
-                    " beyond the end of the file.");
+                    (recording.Index_lost() ? "the chunk sizes of the file are damaged there."
+                     : one                  ? "its index entry points beyond the end of the file."
+                           : "their index entries point beyond the end of the file."));
     }
     if (const int32_t missing = recording.Frames_missing(); missing > 0) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
                     std::to_string(shown + missing) + " frames are missing.");
     } else if (recording.Index_lost() && shown > 0) {
-        message_box("The recording is cut short before its index: the " + std::to_string(shown) +
+        // Those that cannot be read were named above.
+        const auto held = shown - static_cast<int32_t>(recording.Frames_unreadable().size());
+        message_box("The recording is cut short before its index: the " + std::to_string(held) +
                     " frames it holds are shown.");
     }
     if (const int32_t recovered = recording.Frames_recovered(); recovered > 0) {

@@ -6,10 +6,15 @@
 // element-like text such as "</heat><//heat>", AVI files whose RIFF size is 0, beyond the file
 // or followed by an OpenDML continuation, AVI files whose last chunk runs past the end of its
 // list, whose index points at no frame or is lost, OpenDML files cut short in one of several
-// standard indexes, recordings cut short or with frames beyond their count, a camera's NTSC
-// frame without packs, settings files with lone CRs, result files without a declared
-// encoding, with the declaration behind a comment or with an attribute whose name begins with
-// "encoding"). Each input must pass its target's save-and-reload check.
+// standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
+// size or the second RIFF list's form damaged) or whose super index names its standard
+// indexes beyond the end of the file, AVI files whose video stream type is damaged
+// (also with idx1 cut short, or behind a RIFF list no index names), with the remains of another
+// file behind the RIFF list or a movi list inside the header list, recordings cut short or with
+// frames beyond their count, a camera's NTSC frame without packs, settings files with lone CRs,
+// result files without a declared encoding, with the declaration behind a comment or with an
+// attribute whose name begins with "encoding"). Each input must pass its target's save-and-reload
+// check.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -167,9 +172,59 @@ std::vector<std::string> avi_corpus() {
                     five_frames.substr(five_layout.video_entries.at(1), 16));
     OpenDML_Avi unclosed = shape;
     unclosed.second_unclosed = true;
-    std::vector<std::string> corpus = {
-        avi_entry_moved(five_frames, 2, 1'000'000), first_empty, swapped,
-        five_frames.substr(0, five_layout.idx1 + 8 + 16 * 2 + 7), opendml_avi(unclosed)};
+    // An OpenDML file without idx1 whose main header's size runs past its header list (no
+    // OpenDML index found: the movi lists of both RIFF lists are walked); then also the
+    // chunk size of its frame 2 (the last of the first list) damaged; then, in place of
+    // that, the form of its second RIFF list damaged (no part of the recording then).
+    OpenDML_Avi without_idx1 = shape;
+    without_idx1.with_idx1 = false;
+    std::string no_header_list = opendml_avi(without_idx1);
+    no_header_list.replace(28, 4, le32(0x0002'0038));
+    std::string frame_size_damaged = no_header_list;
+    frame_size_damaged.replace(no_header_list.find("movi") + 4 + 16 + 4, 4, le32(0x0400'0007));
+    // The header list whole, the super index's place of its first standard index damaged
+    // and its size cut inside its second entry: it names one index, beyond the end of the
+    // file, of as many frames as the file counts and fewer than it holds.
+    OpenDML_Avi counts_two = without_idx1;
+    counts_two.total_frames = 2;
+    std::string index_places_damaged = opendml_avi(counts_two);
+    const std::size_t indx = index_places_damaged.find("indx");
+    index_places_damaged.replace(indx + 4, 4, le32(24 + 16 + 15));
+    index_places_damaged.replace(indx + 8 + 24 + 4, 4, le32(0xDE00'0000));
+    // An OpenDML capture never closed (no total count) with idx1 whose video stream type
+    // is damaged: idx1 names the frames of the first RIFF list only.
+    std::string odml_type_damaged = opendml_avi(unclosed);
+    odml_type_damaged.replace(odml_type_damaged.find("vids"), 4, "visv");
+    std::string form_damaged = no_header_list;
+    form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
+    // A plain AVI whose video stream type is damaged (its header counts no frame), also with
+    // its idx1 cut short; the remains of another file behind the RIFF list, with a movi
+    // list of frames of the same sizes; a header list that holds a movi list and then a
+    // chunk whose size runs past its end.
+    std::string no_video_stream = five_frames;
+    no_video_stream.replace(five_frames.find("vids"), 4, "visv");
+    const std::string remains =
+        list("movi", chunk("00dc", "other one") + chunk("00dc", "other two"));
+    const auto hdrl_size = static_cast<std::size_t>(le32(five_frames, 16));
+    const std::string movi_in_header =
+        riff_avi(list("hdrl", five_frames.substr(24, hdrl_size - 4) +
+                                  list("movi", chunk("00dc", "frame six")) +
+                                  raw_chunk("JUNK", 0x0001'0000, "12345678")) +
+                 five_frames.substr(20 + hdrl_size));
+    std::vector<std::string> corpus = {avi_entry_moved(five_frames, 2, 1'000'000),
+                                       first_empty,
+                                       swapped,
+                                       five_frames.substr(0, five_layout.idx1 + 8 + 16 * 2 + 7),
+                                       opendml_avi(unclosed),
+                                       no_header_list,
+                                       frame_size_damaged,
+                                       form_damaged,
+                                       no_video_stream,
+                                       no_video_stream.substr(0, five_layout.idx1 + 8 + 16 + 5),
+                                       small_avi(five) + remains,
+                                       movi_in_header,
+                                       index_places_damaged,
+                                       odml_type_damaged};
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

@@ -227,7 +227,9 @@ uint32_t Le32_At(std::string_view bytes, std::size_t at) {
 
 // The data of the frame chunks of stream 0 ("00db", "00dc", "00__") that the movi lists of
 // the file's RIFF lists hold whole, found by a walk of their own: RIFF lists one behind
-// the other, a size that runs past the end of the file taken as running to it; in a movi
+// the other, the first "AVI ", those behind it "AVIX" (a RIFF list of another form is no
+// part of the recording, as the reader's walks and OpenDML have it: the walk ends there),
+// a size that runs past the end of the file taken as running to it; in a movi
 // list, "rec " lists entered, the walk ending at an id of other than printable characters
 // or at a chunk the file does not hold whole.
 std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
@@ -236,7 +238,10 @@ std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
         return std::min<std::size_t>(file.size(), at + 8 + std::size_t{size});
     };
     for (std::size_t riff = 0; riff + 12 <= file.size();) {
-        if (file.substr(riff, 4) != "RIFF") break;
+        if (file.substr(riff, 4) != "RIFF" ||
+            file.substr(riff + 8, 4) != (riff == 0 ? "AVI " : "AVIX")) {
+            break;
+        }
         const std::size_t riff_end = end_of(riff, Le32_At(file, riff + 4));
         for (std::size_t at = riff + 12; at + 12 <= riff_end;) {
             const uint32_t size = Le32_At(file, at + 4);

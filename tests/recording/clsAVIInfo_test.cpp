@@ -209,6 +209,35 @@ TEST_F(clsAVIInfo_Test, PlainAviHeaderWalk) {
     EXPECT_EQ(info.GetInfoName(codes[1]), "Name/Title");
 }
 
+// The movie list is the first that stands in no other list, behind the header list: a
+// chunk inside the header list whose size runs past the list's end, a movi list inside the
+// header list, or one in the remains of another file behind the RIFF list do not move it.
+TEST_F(clsAVIInfo_Test, MovieListIsTheFirstBehindTheHeaderList) {
+    const std::string strl = list(
+        "strl", strh("vids", "dvsd") + chunk("strf", bitmap_header({.width = 720, .height = 576})));
+    const std::string main = avih({.total_frames = 2, .width = 720, .height = 576});
+    const std::string copy = list("movi", chunk("00dc", std::string(100, 'c')));
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string behind;  // the RIFF list
+    };
+    for (const Case& c : {
+             Case{"a size damaged",
+                  list("hdrl", main + strl + raw_chunk("JUNK", 0x10000, "12345678")), ""},
+             Case{"a movi list inside",
+                  list("hdrl", main + strl + copy + raw_chunk("JUNK", 0x10000, "12345678")), ""},
+             Case{"another file's remains behind", list("hdrl", main + strl), copy},
+         }) {
+        const std::string file = riff_avi(c.header + small_movie()) + c.behind;
+        ASSERT_TRUE(read(file)) << c.name;
+        const std::size_t movie = 12 + c.header.size() + 8;
+        ASSERT_EQ(file.substr(movie, 4), "movi") << c.name;
+        EXPECT_EQ(info.MovieOffset(), static_cast<int32_t>(movie)) << c.name;
+        EXPECT_EQ(info.NumFrames(), 2) << c.name;
+    }
+}
+
 TEST_F(clsAVIInfo_Test, ChunksAroundTheMovieAndTheInfoList) {
     const std::string header = video_header({.total_frames = 2}, "dvsd", {});
     // A chunk after the movie other than the index.

@@ -2,7 +2,9 @@
 // audio chunk, a few bytes off): the offset base is settled by the first entry that
 // points at a frame, every other frame is read at its own place, and the frame of an
 // entry written wrong is told as unreadable when it is read. An index that points at no
-// frame at all leaves the recording without frames, and is said.
+// frame at all leaves the recording without frames, and is said. The index's offsets are
+// on the base of the file's own movi list, not of one that bytes behind the end of its
+// RIFF list seem to hold.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -171,6 +173,30 @@ TEST_F(Index_Points_Elsewhere_Test, OpenDmlFileOpensByItsOwnIndexes) {
         rec.Read_Frame(frame, 1);
         const auto data = rec.Frame_address();
         EXPECT_EQ(std::string(data.begin(), data.end()), shape.frames[frame - 1]);
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(reports.empty());
+}
+
+// The remains of another file behind the end of the RIFF list (a copy written over a
+// longer one): a movi list there with frames of the same sizes is none of the recording's.
+TEST_F(Index_Points_Elsewhere_Test, MoviListBehindTheRiffListIsNotTheRecordings) {
+    Small_Avi shape;
+    shape.frames = {"frame one", "frame two", "frame six"};
+    const std::string own = small_avi(shape);
+    const std::string remains =
+        riff_builder::list("movi", riff_builder::chunk("00dc", "other one") +
+                                       riff_builder::chunk("00dc", "other two") +
+                                       riff_builder::chunk("00dc", "other six"));
+    write_file(path("remains.avi"), own + remains);
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(path("remains.avi")));
+    ASSERT_EQ(rec.num_frames(), 3);
+    for (const int32_t frame : {3, 1, 2}) {
+        rec.Read_Frame(frame, 1);
+        const auto data = rec.Frame_address();
+        EXPECT_EQ(std::string(data.begin(), data.end()),
+                  shape.frames[static_cast<std::size_t>(frame - 1)]);
     }
     EXPECT_TRUE(prompts->shown().empty());
     EXPECT_TRUE(reports.empty());

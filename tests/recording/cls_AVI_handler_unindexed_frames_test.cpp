@@ -2,7 +2,11 @@
 // frames behind the last entry left are found by walking the movi list on from its
 // chunk), and an OpenDML capture whose writer never closed the file (a RIFF list behind
 // the last one the indexes name, its sizes unwritten and no standard index in it: the
-// frames of its movi list are found by walking it). Every frame is read at its own place.
+// frames of its movi list are found by walking it), an OpenDML file whose header list is
+// damaged so that no index of it is found (the movi lists of all its RIFF lists are
+// walked; a frame chunk whose size is damaged keeps its place and so do the frames lost
+// with it), and an index that names more frames than the header counts. Every frame is
+// read at its own place.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +21,7 @@
 namespace {
 
 using namespace recording_test;
+using riff_builder::le32;
 using test_support::read_file;
 using test_support::write_file;
 
@@ -175,6 +180,121 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
         EXPECT_EQ(std::string(text.begin(), text.end()), "text " + std::to_string(frame)) << frame;
     }
     EXPECT_TRUE(prompts->shown().empty());
+}
+
+// An OpenDML file whose main header's size runs past its header list (so that neither the
+// super index nor the total count is found), or whose super index names its standard
+// indexes far beyond the end of the file, and that has no idx1, or one with idx1 whose video
+// stream type is damaged (its OpenDML index is not taken): the frames of the movi lists of
+// both RIFF lists are read at their places. A frame chunk of the first list whose
+// size runs past the end of the file loses the frames behind it in that list: they keep
+// their places (the main header counts the first list's frames) and are told when read.
+TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEveryRiffList) {
+    constexpr int Frames = 10;
+    const std::vector<std::string> original = framemd5(dv_avi("pal", Frames), 0, "avi");
+    OpenDML_Avi shape;
+    shape.frames = dv_frames_of(read_file(dv_avi("pal", Frames)));
+    ASSERT_EQ(shape.frames.size(), static_cast<std::size_t>(Frames));
+    shape.in_first = 6;
+    shape.with_idx1 = false;
+    std::string no_header_list = opendml_avi(shape);
+    no_header_list.replace(28, 4, le32(0x0002'0038));  // the "avih" chunk's size
+    // The size of the chunk of frame 4 (the fourth in the first movi list).
+    const std::size_t frame_4 = no_header_list.find("movi") + 4 + 3 * (8 + shape.frames[0].size());
+    ASSERT_EQ(no_header_list.substr(frame_4, 4), "00dc");
+    std::string chunk_damaged = no_header_list;
+    chunk_damaged.replace(frame_4 + 4, 4, le32(0x7FFF'0000));
+    // The header list whole, but the places of the standard indexes in the super index
+    // damaged: they lie far beyond the end of the file, which holds both RIFF lists whole.
+    std::string places_damaged = opendml_avi(shape);
+    const std::size_t super_entries = places_damaged.find("indx") + 8 + 24;
+    for (std::size_t entry = 0; entry < 2; ++entry)
+        places_damaged.replace(super_entries + 16 * entry + 4, 4, le32(0xDE00'0000));
+    // With idx1, its video stream's type damaged: no OpenDML index is taken, and idx1
+    // names the frames of the first RIFF list.
+    OpenDML_Avi with_idx1 = shape;
+    with_idx1.with_idx1 = true;
+    std::string type_damaged = opendml_avi(with_idx1);
+    type_damaged.replace(type_damaged.find("vids"), 4, "visv");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<int32_t> unreadable;
+    };
+    for (const Case& c : {
+             Case{"header list damaged", no_header_list, {}},
+             Case{"with idx1, the video stream type damaged", type_damaged, {}},
+             Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},
+             Case{"standard index places damaged", places_damaged, {}},
+         }) {
+        write_file(path("damaged.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("damaged.avi"))) << c.name;
+        ASSERT_EQ(rec.num_frames(), Frames) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
+        EXPECT_EQ(rec.Frames_unreadable(), c.unreadable) << c.name;
+        std::vector<Frame> frames;
+        std::vector<std::string> expected;
+        for (int32_t frame = 1; frame <= Frames; ++frame) {
+            const std::size_t told = prompts->shown().size();
+            const bool unreadable = std::ranges::find(c.unreadable, frame) != c.unreadable.end();
+            if (unreadable) prompts->answer_message(test_support::Scripted_Prompts::Answer::OK);
+            rec.Read_Frame(frame, 1);
+            if (unreadable) {
+                ASSERT_EQ(prompts->shown().size(), told + 1) << c.name << " frame " << frame;
+                EXPECT_EQ(prompts->messages_shown().back(),
+                          "Frame " + std::to_string(frame) +
+                              " cannot be read: the chunk sizes of the file are damaged there! " +
+                              path("damaged.avi"))
+                    << c.name;
+                continue;
+            }
+            EXPECT_EQ(rec.Frame_in_store(), frame) << c.name;
+            const auto data = rec.Frame_address();
+            frames.emplace_back(data.begin(), data.end());
+            expected.push_back(original[static_cast<std::size_t>(frame - 1)]);
+        }
+        test_support::dv_fixtures::write_frames(path("read.dv"), frames);
+        EXPECT_EQ(framemd5(path("read.dv")), expected) << c.name;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+// A header that counts fewer frames than the index names, or none (its video stream's
+// type damaged): every frame the index names is listed at its place, and those behind an
+// index cut short are found all the same.
+TEST_F(Unindexed_Frames_Test, IndexThatNamesMoreFramesThanTheHeaderCountsListsThemAll) {
+    Small_Avi five;
+    five.frames = {"frame one", "frame two", "frame three", "frame four", "frame five"};
+    const std::string bytes = small_avi(five);
+    std::string counts_two = bytes;
+    counts_two.replace(48, 4, le32(2));  // the main header's total frames
+    ASSERT_EQ(avi_u32(bytes, 48), 5u);
+    std::string no_video_stream = bytes;
+    const std::size_t strh = bytes.find("strh");
+    ASSERT_EQ(bytes.substr(strh + 8, 4), "vids");
+    no_video_stream.replace(strh + 8, 4, "visv");
+    // The index left with the entries of the first two frames.
+    const std::string cut_index = no_video_stream.substr(0, avi_layout(bytes).idx1 + 8 + 2 * 16);
+    for (const auto& [name, file] :
+         {std::pair{"header counts two", counts_two}, std::pair{"no video stream", no_video_stream},
+          std::pair{"and its index cut short", cut_index}}) {
+        write_file(path("more.avi"), file);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("more.avi"))) << name;
+        ASSERT_EQ(rec.num_frames(), 5) << name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << name;
+        for (const int32_t frame : {5, 1, 3, 2, 4}) {
+            int32_t length = 0;
+            std::span<const uint8_t> data;
+            rec.Get_Frame(frame, length, data);
+            EXPECT_EQ(std::string(data.begin(), data.end()),
+                      five.frames[static_cast<std::size_t>(frame - 1)])
+                << name << " frame " << frame;
+        }
+    }
+    EXPECT_TRUE(prompts->shown().empty());
+    EXPECT_TRUE(reports.empty());
 }
 
 }  // namespace

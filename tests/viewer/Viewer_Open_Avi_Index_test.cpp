@@ -6,7 +6,8 @@
 // recording cut short before its index shows the frames its movi list holds. An entry
 // beyond the end of the file with frames behind it keeps its place: the opening names its
 // frame, which is told when shown. Whole frames that no index names (an index cut short,
-// a capture never closed) are shown at their places.
+// a capture never closed, an OpenDML file whose header list is damaged) are shown at their
+// places; frames lost with a damaged chunk size keep theirs and are named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -208,6 +209,15 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
     for (const std::size_t at : layout.video_chunks)
         unclosed.frames.push_back(whole.substr(at + 8, recording_test::avi_u32(whole, at + 4)));
     unclosed.in_first = 6;
+    // Without idx1, its main header's size running past its header list (no OpenDML index
+    // found); then also the size of the chunk of frame 4 damaged.
+    recording_test::OpenDML_Avi two_riffs = unclosed;
+    two_riffs.with_idx1 = false;
+    std::string no_header_list = recording_test::opendml_avi(two_riffs);
+    no_header_list.replace(28, 4, riff_builder::le32(0x0002'0038));
+    std::string chunk_damaged = no_header_list;
+    chunk_damaged.replace(no_header_list.find("movi") + 4 + 3 * (8 + unclosed.frames[0].size()) + 4,
+                          4, riff_builder::le32(0x7FFF'0000));
     unclosed.second_unclosed = true;
     struct Case {
         const char* name;
@@ -215,6 +225,7 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
         std::vector<std::string> told;  // when it opens
         int frames;                     // it shows
         std::vector<int> unreadable;    // frames told when shown
+        std::string why = "its index entry points beyond the end of the file! ";
     };
     for (const Case& c : {
              Case{"entry of frame 4 beyond the end",
@@ -241,6 +252,21 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   {},
                   Frames,
                   {}},
+             Case{"OpenDML file without its header list",
+                  no_header_list,
+                  {"The recording is cut short before its index: the 10 frames it holds are "
+                   "shown."},
+                  Frames,
+                  {}},
+             Case{"OpenDML file without its header list, the chunk size of frame 4 damaged",
+                  chunk_damaged,
+                  {"Frames 4-6 of the recording's 10 frames cannot be read: the chunk sizes of "
+                   "the file are damaged there.",
+                   "The recording is cut short before its index: the 7 frames it holds are "
+                   "shown."},
+                  Frames,
+                  {4, 5, 6},
+                  "the chunk sizes of the file are damaged there! "},
          }) {
         const std::string damaged = (home() / "damaged.avi").string();
         write_file(damaged, c.bytes);
@@ -271,9 +297,7 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
             Viewer_Field::Slider_play_Scroll(form);
             EXPECT_EQ(prompts->messages_shown().size(), told_before + 1) << c.name;
             EXPECT_EQ(prompts->messages_shown().back(),
-                      "Frame " + std::to_string(frame) +
-                          " cannot be read: its index entry points beyond the end of the file! " +
-                          damaged)
+                      "Frame " + std::to_string(frame) + " cannot be read: " + c.why + damaged)
                 << c.name;
         }
     }
