@@ -7,14 +7,14 @@
 // or followed by an OpenDML continuation, AVI files whose last chunk runs past the end of its
 // list, whose index points at no frame or is lost, OpenDML files cut short in one of several
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
-// size or the second RIFF list's form damaged) or whose super index names its standard
-// indexes beyond the end of the file, AVI files whose video stream type is damaged
-// (also with idx1 cut short, or behind a RIFF list no index names), with the remains of another
-// file behind the RIFF list or a movi list inside the header list, recordings cut short or with
-// frames beyond their count, a camera's NTSC frame without packs, settings files with lone CRs,
-// result files without a declared encoding, with the declaration behind a comment or with an
-// attribute whose name begins with "encoding"). Each input must pass its target's save-and-reload
-// check.
+// size or the second RIFF list's form damaged), whose super index names its standard
+// indexes beyond the end of the file or whose super index's id is damaged, AVI files whose
+// video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
+// names), AVI files with the remains of another file behind the RIFF list or a movi list
+// inside the header list, recordings cut short or with frames beyond their count, a
+// camera's NTSC frame without packs, settings files with lone CRs, result files without a
+// declared encoding, with the declaration behind a comment or with an attribute whose name
+// begins with "encoding"). Each input must pass its target's save-and-reload check.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -195,6 +195,10 @@ std::vector<std::string> avi_corpus() {
     // is damaged: idx1 names the frames of the first RIFF list only.
     std::string odml_type_damaged = opendml_avi(unclosed);
     odml_type_damaged.replace(odml_type_damaged.find("vids"), 4, "visv");
+    // The same capture whose super index's chunk id is damaged: the frames behind those
+    // idx1 names are those of the second RIFF list, in the order they stand.
+    std::string super_index_renamed = opendml_avi(unclosed);
+    super_index_renamed.replace(super_index_renamed.find("indx"), 4, "idsd");
     std::string form_damaged = no_header_list;
     form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
     // A plain AVI whose video stream type is damaged (its header counts no frame), also with
@@ -224,7 +228,8 @@ std::vector<std::string> avi_corpus() {
                                        small_avi(five) + remains,
                                        movi_in_header,
                                        index_places_damaged,
-                                       odml_type_damaged};
+                                       odml_type_damaged,
+                                       super_index_renamed};
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

@@ -231,9 +231,11 @@ uint32_t Le32_At(std::string_view bytes, std::size_t at) {
 // part of the recording, as the reader's walks and OpenDML have it: the walk ends there),
 // a size that runs past the end of the file taken as running to it; in a movi
 // list, "rec " lists entered, the walk ending at an id of other than printable characters
-// or at a chunk the file does not hold whole.
-std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
+// or at a chunk the file does not hold whole. From the RIFF list `first_riff` on (from 0).
+std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file,
+                                                 std::size_t first_riff = 0) {
     std::vector<std::string_view> chunks;
+    std::size_t riff_number = 0;
     const auto end_of = [&](std::size_t at, uint32_t size) {
         return std::min<std::size_t>(file.size(), at + 8 + std::size_t{size});
     };
@@ -259,7 +261,8 @@ std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
                         continue;
                     }
                     if (p + 8 + std::size_t{chunk_size} > file.size()) break;
-                    if (id == "00db" || id == "00dc" || id == "00__") {
+                    if ((id == "00db" || id == "00dc" || id == "00__") &&
+                        riff_number >= first_riff) {
                         chunks.push_back(file.substr(p + 8, chunk_size));
                     }
                     p += 8 + std::size_t{chunk_size} + chunk_size % 2;
@@ -270,6 +273,7 @@ std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file) {
         }
         if (riff_end >= file.size()) break;
         riff = riff_end + (riff_end % 2);
+        ++riff_number;
     }
     return chunks;
 }
@@ -338,6 +342,10 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     const std::string said = g_messages_shown > told_before_opening ? g_last_message : "";
     const int32_t frames = std::min(rec.num_frames(), Max_Frames_Checked);
     const std::vector<std::vector<std::string_view>> places = Idx1_Frame_Places(bytes);
+    // The frames behind those idx1 names: it reaches the first RIFF list only, so they are
+    // the whole frame chunks of the RIFF lists behind it, in the order they stand.
+    const std::vector<std::string_view> behind_idx1 =
+        places.empty() ? std::vector<std::string_view>{} : Whole_Frame_Chunks(bytes, 1);
     std::vector<std::string> read;
     int64_t told_when_read = 0;
     for (int32_t frame = 1; frame <= frames; ++frame) {
@@ -359,11 +367,13 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
                 In_A_Frame_Chunk(bytes, {reinterpret_cast<const char*>(data.data()), data.size()}),
             "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
         const std::string_view got(reinterpret_cast<const char*>(data.data()), data.size());
-        // A frame of a plain AVI's index is the chunk its entry names, at its own place.
+        // A frame of a plain AVI's index is the chunk its entry names, at its own place; one
+        // behind them the chunk of the RIFF lists behind the first at its place.
+        const auto at = static_cast<std::size_t>(frame - 1);
         if (!places.empty()) {
-            Require(static_cast<std::size_t>(frame) <= places.size() &&
-                        std::ranges::find(places[static_cast<std::size_t>(frame - 1)], got) !=
-                            places[static_cast<std::size_t>(frame - 1)].end(),
+            Require(at < places.size() ? std::ranges::find(places[at], got) != places[at].end()
+                                       : at - places.size() < behind_idx1.size() &&
+                                             behind_idx1[at - places.size()] == got,
                     "frame " + std::to_string(frame) + " was read from another entry's chunk");
         }
         read.emplace_back(got);
