@@ -4,10 +4,12 @@
 // the idx1 index of the first RIFF does not reach.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <climits>
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,7 +102,15 @@ struct Standard_Index_Read {
     std::size_t first = 0;  // where its frames begin in the list
     std::size_t count = 0;  // how many of them the list took
     int64_t beyond_file = 0;
+    std::string chunk_id;  // of the chunks it lists
 };
+
+// The id of a stream's video chunks: its two-digit stream number and "dc" or "db".
+bool Odml_Video_Chunk_Id(std::string_view id) {
+    return id.size() == 4 && std::isdigit(static_cast<unsigned char>(id[0])) &&
+           std::isdigit(static_cast<unsigned char>(id[1])) &&
+           (id.substr(2) == "dc" || id.substr(2) == "db");
+}
 
 // The frame's chunk lies whole in a file of `length` bytes.
 bool Odml_In_File(const OpenDML_Entry& entry, int64_t length) {
@@ -128,6 +138,7 @@ Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, 
         return found;
     }
     const int64_t in_use = le32_at(head, 4);
+    found.chunk_id.assign(reinterpret_cast<const char*>(head.data()) + 8, 4);
     const uint64_t base = Odml_le64(head, 12);
     const int64_t data_start = at + Chunk_Header_Size + Index_Head_Size;
     // The entries the chunk and the file hold, whatever the count says.
@@ -349,8 +360,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             super[3] != Index_Of_Indexes) {
             return result;
         }
-        const std::string chunk_id(reinterpret_cast<const char*>(super.data()) + 8, 4);
-        result.stream = {chunk_id[0], chunk_id[1]};
+        std::string chunk_id(reinterpret_cast<const char*>(super.data()) + 8, 4);
         const int64_t in_use = le32_at(super, 4);
         const int64_t held =
             (static_cast<int64_t>(super.size()) - Index_Head_Size) / Super_Entry_Size;
@@ -376,6 +386,14 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             all_whole = all_whole && index.read.whole;
             any_beyond = any_beyond || index.read.beyond_file > 0;
         }
+        // A super index whose chunk id is damaged takes that of its standard indexes.
+        if (!Odml_Video_Chunk_Id(chunk_id)) {
+            const auto named_id = std::ranges::find_if(indexes, [](const Odml_Named_Index& index) {
+                return Odml_Video_Chunk_Id(index.read.chunk_id);
+            });
+            if (named_id != indexes.end()) chunk_id = named_id->read.chunk_id;
+        }
+        result.stream = {chunk_id[0], chunk_id[1]};
         if (!all_whole) {
             beyond_file = Odml_Frames_Of_File_Cut_Short(file, reader, indexes, chunk_id, frames);
         }

@@ -8,8 +8,8 @@
 // list, whose index points at no frame or is lost, OpenDML files cut short in one of several
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
 // size or the second RIFF list's form damaged), whose super index names its standard
-// indexes beyond the end of the file or whose super index's id is damaged, AVI files whose
-// video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
+// indexes beyond the end of the file or whose super index's id or chunk id is damaged, AVI files
+// whose video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
 // names), AVI files with the remains of another file behind the RIFF list or a movi list
 // inside the header list, recordings cut short or with frames beyond their count, a
 // camera's NTSC frame without packs, settings files with lone CRs, result files without a
@@ -199,6 +199,10 @@ std::vector<std::string> avi_corpus() {
     // idx1 names are those of the second RIFF list, in the order they stand.
     std::string super_index_renamed = opendml_avi(unclosed);
     super_index_renamed.replace(super_index_renamed.find("indx"), 4, "idsd");
+    // The chunk id of the super index damaged, its size cut inside its second entry.
+    std::string super_id_damaged = opendml_avi(counts_two);
+    super_id_damaged.replace(super_id_damaged.find("indx") + 4, 4, le32(24 + 16 + 15));
+    super_id_damaged.replace(super_id_damaged.find("indx") + 8 + 8, 4, "ISTc");
     std::string form_damaged = no_header_list;
     form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
     // A plain AVI whose video stream type is damaged (its header counts no frame), also with
@@ -229,7 +233,8 @@ std::vector<std::string> avi_corpus() {
                                        movi_in_header,
                                        index_places_damaged,
                                        odml_type_damaged,
-                                       super_index_renamed};
+                                       super_index_renamed,
+                                       super_id_damaged};
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

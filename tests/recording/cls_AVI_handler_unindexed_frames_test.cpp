@@ -184,7 +184,8 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
 
 // An OpenDML file whose main header's size runs past its header list (so that neither the
 // super index nor the total count is found), or whose super index names its standard
-// indexes far beyond the end of the file, and that has no idx1, or one with idx1 whose video
+// indexes far beyond the end of the file or gives a damaged chunk id, and that has no idx1,
+// or one with idx1 whose video
 // stream type is damaged (its OpenDML index is not taken): the frames of the movi lists of
 // both RIFF lists are read at their places. A frame chunk of the first list whose
 // size runs past the end of the file loses the frames behind it in that list: they keep
@@ -216,6 +217,9 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     with_idx1.with_idx1 = true;
     std::string type_damaged = opendml_avi(with_idx1);
     type_damaged.replace(type_damaged.find("vids"), 4, "visv");
+    // The chunk id its super index gives damaged: its standard indexes' is taken.
+    std::string chunk_id_damaged = opendml_avi(shape);
+    chunk_id_damaged.replace(chunk_id_damaged.find("indx") + 8 + 8, 4, "ISTc");
     struct Case {
         const char* name;
         std::string bytes;
@@ -223,6 +227,7 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     };
     for (const Case& c : {
              Case{"header list damaged", no_header_list, {}},
+             Case{"super index chunk id damaged", chunk_id_damaged, {}},
              Case{"with idx1, the video stream type damaged", type_damaged, {}},
              Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},
              Case{"standard index places damaged", places_damaged, {}},
