@@ -185,11 +185,11 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
 // An OpenDML file whose main header's size runs past its header list (so that neither the
 // super index nor the total count is found), or whose super index names its standard
 // indexes far beyond the end of the file or gives a damaged chunk id, and that has no idx1,
-// or one with idx1 whose video
-// stream type is damaged (its OpenDML index is not taken): the frames of the movi lists of
-// both RIFF lists are read at their places. A frame chunk of the first list whose
-// size runs past the end of the file loses the frames behind it in that list: they keep
-// their places (the main header counts the first list's frames) and are told when read.
+// or one with idx1 whose video stream type is damaged (its OpenDML index is not taken): the
+// frames of the movi lists of both RIFF lists are read at their places. A frame chunk of
+// the first list whose size runs past the end of the file loses the frames behind it in
+// that list: they keep their places (the main header counts the first list's frames) and
+// are told when read.
 TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEveryRiffList) {
     constexpr int Frames = 10;
     const std::vector<std::string> original = framemd5(dv_avi("pal", Frames), 0, "avi");
