@@ -870,6 +870,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // A chunk the walks found, as an idx1 entry on the index's settled offset base; none
     // where the base cannot give its offset.
     std::optional<cls_IDX> Walked_Entry(int64_t at, const avi_chunks::Chunk_Header& chunk) const;
+    // Adds a chunk the walks found behind the indexed frames to the frame index, or, a text
+    // chunk right behind a frame's chunk, to the text index as that frame's text.
+    void Add_Walked_Chunk(int64_t at, const avi_chunks::Chunk_Header& chunk);
     bool Holds_Frame_Id(int64_t position_from_0, int64_t file_length);
     // The chunk of the entry, its header at the position (from 0), lies whole in a file of
     // that length.

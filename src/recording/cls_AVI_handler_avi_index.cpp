@@ -264,21 +264,11 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
         const int64_t end = declared < 4 ? file_length : movi + declared;
         const int64_t next = last_at + Chunk_Header_Size + int64_t{last.dwChunkLength} +
                              int64_t{last.dwChunkLength % 2};
-        std::vector<cls_IDX>& text = avi.m_Index_Stream2;
         const std::size_t named = video.size();
-        avi_chunks::Walk_Movi_Chunks(
-            file, file_length, next - 4, end,
-            [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-                const std::string_view id = chunk.id;
-                const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
-                if (!entry) return;
-                if (id == "00db" || id == "00dc" || id == "00__") {
-                    video.push_back(*entry);
-                } else if (id == "01db" && text.size() + 1 == video.size()) {
-                    // The text chunk behind a frame's chunk is that frame's text.
-                    text.push_back(*entry);
-                }
-            });
+        avi_chunks::Walk_Movi_Chunks(file, file_length, next - 4, end,
+                                     [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                                         Add_Walked_Chunk(at, chunk);
+                                     });
         if (video.size() > named) {
             mTrace::Trace("*Get_AVI_indexes, frames of the movi list behind the index",
                           static_cast<int64_t>(video.size() - named));
@@ -306,6 +296,19 @@ std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,
     return entry;
 }
 
+void cls_AVI_handler::Add_Walked_Chunk(int64_t at, const avi_chunks::Chunk_Header& chunk) {
+    Avi_Container_State& avi = st_.rec.avi;
+    const std::string_view id = chunk.id;
+    const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
+    if (!entry) return;
+    if (id == "00db" || id == "00dc" || id == "00__") {
+        avi.m_Index_Video.push_back(*entry);
+    } else if (id == "01db" && avi.m_Index_Stream2.size() + 1 == avi.m_Index_Video.size()) {
+        // The text chunk behind a frame's chunk is that frame's text.
+        avi.m_Index_Stream2.push_back(*entry);
+    }
+}
+
 void cls_AVI_handler::Walk_Riffs_After_Index() {
     Avi_Container_State& avi = st_.rec.avi;
     std::vector<cls_IDX>& video = avi.m_Index_Video;
@@ -315,19 +318,11 @@ void cls_AVI_handler::Walk_Riffs_After_Index() {
         const int64_t length = file.length();
         const std::vector<avi_chunks::Riff_List> riffs =
             avi_chunks::Riff_List_Headers(file, length);
-        std::vector<cls_IDX>& text = avi.m_Index_Stream2;
         const std::size_t named = video.size();
         for (std::size_t r = 1; r < riffs.size(); ++r) {
             avi_chunks::Walk_Riff_Movi_Chunks(
                 file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-                    const std::string_view id = chunk.id;
-                    const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
-                    if (!entry) return;
-                    if (id == "00db" || id == "00dc" || id == "00__") {
-                        video.push_back(*entry);
-                    } else if (id == "01db" && text.size() + 1 == video.size()) {
-                        text.push_back(*entry);  // the text of the frame before it
-                    }
+                    Add_Walked_Chunk(at, chunk);
                 });
         }
         if (video.size() > named) {
