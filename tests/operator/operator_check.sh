@@ -24,7 +24,9 @@
 #   2. Add <name> to the list `all_cases` at the bottom.
 # Each case runs in a subshell of its own with a fresh home and runtime folder; the
 # program it started is ended after it, whatever happened, and a screenshot of a failed
-# case is kept in $KESTROVA_OPERATOR_SHOTS (default: the folder the check runs in).
+# case is kept in $KESTROVA_OPERATOR_SHOTS (default: the folder the check runs in), with
+# the case's last steps told. A case that has not ended within case_limit is ended and
+# told with the commands it was waiting on. Each case passed is told with its time.
 #
 # Without the X tools the check is skipped on a developer's machine (exit 77) but fails
 # on CI (CI set); scripts/install-deps.sh installs them.
@@ -97,6 +99,28 @@ nap() {
 
 # --- waiting ------------------------------------------------------------------------
 
+# tick: the time since the machine started, in hundredths of a second, into `clock`. Every
+# wait and every judgement of time here reads this steady clock, never the wall clock,
+# which a time service or a virtual machine's resume may set back or forward.
+tick() {
+  local up
+  read -r up _ </proc/uptime
+  clock=$((10#${up/./}))
+}
+
+# past <deadline>: the steady clock has reached the deadline (hundredths of a second).
+past() {
+  tick
+  ((clock >= $1))
+}
+
+# deadline_in <seconds>: the steady clock's time that many seconds from now, into
+# `deadline`.
+deadline_in() {
+  tick
+  deadline=$((clock + $1 * 100))
+}
+
 # How long the check waits at most for a state it judges (a window at rest, a place that
 # comes right once the program has fitted its window): generous, so that a loaded machine
 # only makes the check slower. A check that fails takes this long.
@@ -117,9 +141,10 @@ poll_nap() { nap "${poll_naps[$1]:-0.1}"; }
 wait_for() {
   local seconds=$1 what=$2 polls=0
   shift 2
-  local deadline=$((SECONDS + seconds))
+  local deadline
+  deadline_in "$seconds"
   until "$@" >/dev/null; do
-    [ "$SECONDS" -ge "$deadline" ] && fail "$what (not within $seconds s)"
+    past "$deadline" && fail "$what (not within $seconds s)"
     poll_nap $((polls++))
   done
 }
@@ -150,9 +175,10 @@ not_shown() { ! shown "$1"; }
 # goes_within <seconds> <id>: true when the window is no longer shown within the time;
 # for a close that may be refused, where there is nothing else to wait for.
 goes_within() {
-  local deadline=$((SECONDS + $1)) polls=0
+  local deadline polls=0
+  deadline_in "$1"
   until not_shown "$2"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    past "$deadline" && return 1
     poll_nap $((polls++))
   done
 }
@@ -217,7 +243,10 @@ frame_now() {
 # the control box) is kept in $work/input, for the waits of every subshell. A window is
 # judged at rest only once still_time has passed since, so that what the program does in
 # answer (a window shown, moved) has come first.
-note_input() { echo "${EPOCHREALTIME/./}" >"$work/input"; }
+note_input() {
+  tick
+  echo "$clock" >"$work/input"
+}
 
 # xdotool: xdotool itself; every call that gives input (all but its searches and queries)
 # is noted.
@@ -271,12 +300,13 @@ watch_windows() {
 }
 
 # A window is at rest once it has stood where it is, with no window on the screen changed,
-# for still_time (microseconds) and over still_looks looks in a row, a look_gap apart or
-# sooner; and still_time has passed since the last input. The looks make a loaded machine,
-# where the program and the window manager answer late, wait longer.
-still_time=200000
+# for still_time and over still_looks looks in a row, a look_gap apart or sooner; and
+# still_time has passed since the last input (both times in hundredths of a second). The
+# looks make a loaded machine, where the program and the window manager answer late, wait
+# longer.
+still_time=20
 still_looks=3
-look_gap=100000
+look_gap=10
 
 # rest_frame <id> [seconds]: waits until the window is at rest and prints its frame as
 # frame_now does; prints nothing and is false when it is not within the time (default:
@@ -284,19 +314,21 @@ look_gap=100000
 # window stands where it stood and no window on the screen has changed since
 # (watch_windows): one look then judges it.
 rest_frame() {
-  local id=$1 deadline=$((SECONDS + ${2:-$bound})) proof="$work/rest/$1"
+  local id=$1 deadline proof="$work/rest/$1"
   local frame= changes= since= looks=0 now now_changes next input x y w h polls=0
+  deadline_in "${2:-$bound}"
   if { read -r x y w h changes since looks <"$proof"; } 2>/dev/null; then frame="$x $y $w $h"; fi
   while :; do
     running "$watch_pid" || fail "the watch of the screen's windows (xev) has ended"
     { read -r now_changes <"$work/changes"; } 2>/dev/null
     if ! look "$id"; then
       frame= since= looks=0
-      [ "$SECONDS" -ge "$deadline" ] && return 1
+      past "$deadline" && return 1
       poll_nap $((polls++))
       continue
     fi
-    now=${EPOCHREALTIME/./}
+    tick
+    now=$clock
     if [ -n "$since" ] && [ "$looked" = "$frame" ] && [ "$now_changes" = "$changes" ]; then
       looks=$((looks + 1))
     else
@@ -308,14 +340,15 @@ rest_frame() {
       echo "$frame"
       return 0
     fi
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    past "$deadline" && return 1
     # The next look after look_gap, or as soon as a window on the screen changes.
     next=$((now + look_gap))
     while ((now < next)); do
       nap 0.02
       { read -r now_changes <"$work/changes"; } 2>/dev/null
       [ "$now_changes" = "$changes" ] || break
-      now=${EPOCHREALTIME/./}
+      tick
+      now=$clock
     done
   done
 }
@@ -444,7 +477,7 @@ settings_file() { echo "$HOME/.local/share/Kestrova/Kestrova.ini"; }
 # and the DV-file camera; its process id is in program_pid.
 start_program() {
   QT_QPA_PLATFORM=xcb KESTROVA_DV_FILE_CAMERA="$work/camera.dv" \
-    "$program" "$@" >>"$case_dir/program.log" 2>&1 {nap_fd}>&- &
+    "$program" "$@" >>"$case_dir/program.log" 2>&1 {nap_fd}>&- {trace_fd}>&- &
   program_pid=$!
   echo "$program_pid" >>"$work/pids"
   note_input
@@ -533,9 +566,10 @@ marathon_heat_started() {
 # window to be at rest, and a judgement that fails is made again until the bound, so that
 # a place is judged where the window comes to rest however slow the machine is.
 settles() {
-  local deadline=$((SECONDS + bound))
+  local deadline
+  deadline_in "$bound"
   until "$@"; do
-    [ "$SECONDS" -ge "$deadline" ] && return 1
+    past "$deadline" && return 1
     nap 0.05
   done
 }
@@ -1959,8 +1993,9 @@ start_display() {
   Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
-  local deadline=$((SECONDS + bound))
-  until [ -s "$work/display" ] || [ "$SECONDS" -ge "$deadline" ]; do
+  local deadline
+  deadline_in "$bound"
+  until [ -s "$work/display" ] || past "$deadline"; do
     kill -0 "$xvfb_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -1972,8 +2007,8 @@ start_display() {
   export DISPLAY=":$(head -n 1 "$work/display")"
   openbox --sm-disable >"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  deadline=$((SECONDS + bound))
-  until [ "$SECONDS" -ge "$deadline" ]; do
+  deadline_in "$bound"
+  until past "$deadline"; do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     kill -0 "$wm_pid" 2>/dev/null || break
     sleep 0.1
@@ -1983,14 +2018,34 @@ start_display() {
   exit 1
 }
 
-screenshot() {
-  mkdir -p "$shots"
-  ffmpeg -nostdin -v error -y -f x11grab -video_size 1366x768 -i "$DISPLAY" -frames:v 1 \
-    "$shots/$1.png" 2>/dev/null
+# How long a case may take at most: every wait in it is bounded, but a command that never
+# returns (an X query to a server that no longer answers) is not; such a case is ended
+# here and told, with where it stood, and the check goes on with the next case.
+case_limit=300
+
+# process_tree <pid>: the process and all its descendants, one line each, with the kernel
+# function each one sleeps in: where a case that stopped moving stands.
+process_tree() {
+  local child
+  ps -o pid=,stat=,etimes=,wchan:24=,args= -p "$1" 2>/dev/null | cut -c 1-200
+  for child in $(pgrep -P "$1"); do process_tree "$child"; done
 }
 
+# kill_tree <pid>: ends the process and all its descendants, the parent held first so
+# that it starts no new one.
+kill_tree() {
+  local child
+  kill -STOP "$1" 2>/dev/null
+  for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+  kill -9 "$1" 2>/dev/null
+}
+
+# The commands a case ran are traced (bash's xtrace, with the time) to trace in the case's
+# folder; a failed case shows the last of them.
+trace_lines=40
+
 run_case() {
-  local name=$1
+  local name=$1 case_pid status deadline
   case_dir="$work/$name"
   mkdir -p "$case_dir/home" "$case_dir/run"
   chmod 700 "$case_dir/run"
@@ -1998,11 +2053,38 @@ run_case() {
   (
     export HOME="$case_dir/home" XDG_RUNTIME_DIR="$case_dir/run"
     unset XDG_DATA_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
+    exec {trace_fd}>"$case_dir/trace"
+    BASH_XTRACEFD=$trace_fd
+    PS4='+ ${EPOCHREALTIME} '
+    set -x
     "case_$name"
-  )
-  local status=$?
+  ) &
+  case_pid=$!
+  deadline_in "$case_limit"
+  local started=$clock started_wall=$EPOCHSECONDS
+  while running "$case_pid" && ! past "$deadline"; do nap 0.2; done
+  if running "$case_pid"; then
+    echo "  FAILED: the case did not end within $case_limit s; where it stood:" >&2
+    process_tree "$case_pid" | sed 's/^/    /' >&2
+    echo "  the wall clock moved $((EPOCHSECONDS - started_wall)) s in that time" >&2
+    if ! timeout 10 xwininfo -root >/dev/null 2>&1; then
+      echo "  the X server does not answer" >&2
+      display_lost=1
+    fi
+    kill_tree "$case_pid"
+  fi
+  { wait "$case_pid"; } 2>/dev/null
+  status=$?
+  tick
+  case_time=$(((clock - started) / 100))
   if [ "$status" -ne 0 ]; then
-    screenshot "$name"
+    if [ -z "$display_lost" ]; then
+      mkdir -p "$shots"
+      timeout 30 ffmpeg -nostdin -v error -y -f x11grab -video_size 1366x768 -i "$DISPLAY" \
+        -frames:v 1 "$shots/$name.png" 2>/dev/null
+    fi
+    echo "  the case's last steps:" >&2
+    tail -n "$trace_lines" "$case_dir/trace" | cut -c 1-200 | sed 's/^/    /' >&2
     echo "  the program's output:" >&2
     sed 's/^/    /' "$case_dir/program.log" >&2 2>/dev/null
   fi
@@ -2028,8 +2110,14 @@ ffmpeg -nostdin -v error -y -f lavfi -i testsrc=size=720x576:rate=25 -t 2 -targe
 cases=("${requested_cases[@]}")
 [ ${#cases[@]} -eq 0 ] && cases=("${all_cases[@]}")
 failed=()
+display_lost=
 for name in "${cases[@]}"; do
-  if run_case "$name"; then echo "  passed"; else failed+=("$name"); fi
+  if [ -n "$display_lost" ]; then
+    echo "case $name: not run, the X server does not answer" >&2
+    failed+=("$name")
+    continue
+  fi
+  if run_case "$name"; then echo "  passed in $case_time s"; else failed+=("$name"); fi
 done
 if [ ${#failed[@]} -ne 0 ]; then
   echo "operator check: FAILED: ${failed[*]} (screenshots in $shots)" >&2
