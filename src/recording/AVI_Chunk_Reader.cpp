@@ -15,6 +15,25 @@ uint32_t Walk_le32(std::span<const uint8_t> bytes, std::size_t at) {
            uint32_t{bytes[at + 3]} << 24;
 }
 
+// The RIFF lists one behind the other in a file of that length, each 12-byte list header
+// (id, size, form) given by `header_at` for its position (from 0).
+template <typename Read_Header>
+std::vector<Riff_List> Riff_Lists_Of(int64_t length, Read_Header header_at) {
+    std::vector<Riff_List> lists;
+    for (int64_t at = 0; at + 12 <= length && lists.size() < Max_Riff_Lists;) {
+        const std::array<uint8_t, 12> header = header_at(at);
+        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
+        const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
+        const uint32_t size = Walk_le32(header, 4);
+        if (id != "RIFF" || size < 4 || form != (lists.empty() ? "AVI " : "AVIX")) break;
+        const int64_t end = at + 8 + int64_t{size};
+        lists.push_back({at, end, end <= length, std::string(form)});
+        if (end > length) break;
+        at = end + (size % 2);
+    }
+    return lists;
+}
+
 }  // namespace
 
 Chunk_Walk_Reader::Chunk_Walk_Reader(Binary_File& file, std::vector<Planned_Bytes> planned)
@@ -94,22 +113,11 @@ void Chunk_Walk_Reader::load(int64_t position) {
 }
 
 std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader) {
-    std::vector<Riff_List> lists;
-    const int64_t length = reader.length();
-    int64_t at = 0;
-    while (at + 12 <= length && lists.size() < Max_Riff_Lists) {
-        const Chunk_Header header = reader.header_at(at + 1);
-        std::array<uint8_t, 4> form{};
-        reader.bytes_at(at + 9, form);
-        const std::string form_text(reinterpret_cast<const char*>(form.data()), 4);
-        if (header.id != "RIFF" || header.size < 4) break;
-        if (form_text != (lists.empty() ? "AVI " : "AVIX")) break;
-        const int64_t end = at + 8 + int64_t{header.size};
-        lists.push_back({at, end, end <= length, form_text});
-        if (end > length) break;
-        at = end + (header.size % 2);
-    }
-    return lists;
+    return Riff_Lists_Of(reader.length(), [&](int64_t at) {
+        std::array<uint8_t, 12> header{};
+        reader.bytes_at(at + 1, header);
+        return header;
+    });
 }
 
 void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each) {
@@ -177,20 +185,11 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
 }
 
 std::vector<Riff_List> Riff_List_Headers(Binary_File& file, int64_t file_length) {
-    std::vector<Riff_List> riffs;
-    for (int64_t at = 0; at + 12 <= file_length && riffs.size() < Max_Riff_Lists;) {
+    return Riff_Lists_Of(file_length, [&](int64_t at) {
         std::array<uint8_t, 12> header{};
         file.read_at(at + 1, header);
-        const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
-        const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
-        const uint32_t size = Walk_le32(header, 4);
-        if (id != "RIFF" || size < 4 || form != (riffs.empty() ? "AVI " : "AVIX")) break;
-        const int64_t end = at + 8 + int64_t{size};
-        riffs.push_back({at, end, end <= file_length, std::string(form)});
-        if (end > file_length) break;
-        at = end + (size % 2);
-    }
-    return riffs;
+        return header;
+    });
 }
 
 std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,

@@ -26,6 +26,12 @@ constexpr int64_t OpenDML_Entry_Size = 8;
 constexpr int64_t OpenDML_Block = 10'000;
 constexpr int OpenDML_Blocks = 10;
 
+// The ids of the video stream's chunks ("00db" uncompressed, "00dc" compressed, "00__"
+// as some writers give them): the index names them, and the walks take them as frames.
+bool Is_Video_Chunk(std::string_view id) {
+    return id == "00db" || id == "00dc" || id == "00__";
+}
+
 // Reads a fixed record at the position and moves past it.
 template <std::size_t N>
 void Read_Record(Binary_File& file, std::array<uint8_t, N>& record) {
@@ -102,7 +108,7 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
          at += cls_IDX::Entry_Size) {
         const cls_IDX entry = cls_IDX::from_bytes(std::span(entries).subspan(at));
         const std::string_view id = entry.id();
-        if (id == "00db" || id == "00dc" || id == "00__") {
+        if (Is_Video_Chunk(id)) {
             avi.m_Index_Video.push_back(entry);
         } else if (id == "01db") {
             avi.m_Index_Stream2.push_back(entry);
@@ -301,7 +307,7 @@ void cls_AVI_handler::Add_Walked_Chunk(int64_t at, const avi_chunks::Chunk_Heade
     const std::string_view id = chunk.id;
     const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
     if (!entry) return;
-    if (id == "00db" || id == "00dc" || id == "00__") {
+    if (Is_Video_Chunk(id)) {
         avi.m_Index_Video.push_back(*entry);
     } else if (id == "01db" && avi.m_Index_Stream2.size() + 1 == avi.m_Index_Video.size()) {
         // The text chunk behind a frame's chunk is that frame's text.
@@ -350,14 +356,11 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const int64_t declared = le32_at(size, 0);
         const int64_t end = declared < 4 ? length : movi + declared;
         std::vector<cls_IDX> text;
-        const auto is_frame = [](std::string_view id) {
-            return id == "00db" || id == "00dc" || id == "00__";
-        };
         int64_t smallest_chunk = 0;  // of the frame chunks the first list holds whole
         const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
             file, length, movi, end, [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
-                if (is_frame(id)) {
+                if (Is_Video_Chunk(id)) {
                     found.frames.push_back({at, chunk.size});
                     const int64_t bytes = Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
                     smallest_chunk = smallest_chunk == 0 ? bytes : std::min(smallest_chunk, bytes);
@@ -379,7 +382,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         // frames of the first list), as far as the rest of the list can hold them.
         int64_t lost_places = 0;
         uint32_t lost_size = 0;  // the cut chunk's size: beyond the end of the file
-        if (cut && is_frame(cut->header.id)) {
+        if (cut && Is_Video_Chunk(cut->header.id)) {
             lost_size = cut->header.size;
             lost_places = 1;
             const int64_t behind = int64_t{st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0} -
@@ -393,14 +396,14 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         for (std::size_t r = 1; r < riffs.size(); ++r) {
             const std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
                 file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-                    if (!is_frame(chunk.id)) return;
+                    if (!Is_Video_Chunk(chunk.id)) return;
                     for (; lost_places > 0; --lost_places) {
                         found.frames.push_back({length, lost_size});
                         found.unreadable.push_back(static_cast<int32_t>(found.frames.size()));
                     }
                     found.frames.push_back({at, chunk.size});
                 });
-            if (cut_here && is_frame(cut_here->header.id)) {
+            if (cut_here && Is_Video_Chunk(cut_here->header.id)) {
                 lost_places = 1;
                 lost_size = cut_here->header.size;
             }

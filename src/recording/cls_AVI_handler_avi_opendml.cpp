@@ -188,6 +188,18 @@ struct Odml_Named_Index {
     Standard_Index_Read read;
 };
 
+// The RIFF list (its place in `riffs`) that holds the position (from 0); -1 for none.
+int Odml_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs, uint64_t position) {
+    const auto after = std::upper_bound(riffs.begin(), riffs.end(), position,
+                                        [](uint64_t p, const avi_chunks::Riff_List& list) {
+                                            return p <= static_cast<uint64_t>(list.header_pos);
+                                        });
+    if (after == riffs.begin() || position >= static_cast<uint64_t>(std::prev(after)->end)) {
+        return -1;
+    }
+    return static_cast<int>(std::prev(after) - riffs.begin());
+}
+
 // The frames of a file of which some standard index is not held whole (lost with the end
 // of a file cut short, or cut by it), in the order of the super index, in place of
 // `frames` (which holds those of the whole indexes); gives the number of frames the
@@ -210,16 +222,9 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
     std::vector<bool> walk(riffs.size(), false);
     std::vector<std::vector<std::size_t>> in_riff(riffs.size());
     for (std::size_t i = 0; i < indexes.size(); ++i) {
-        const uint64_t position = indexes[i].position;
-        const auto after = std::upper_bound(riffs.begin(), riffs.end(), position,
-                                            [](uint64_t p, const avi_chunks::Riff_List& list) {
-                                                return p <= static_cast<uint64_t>(list.header_pos);
-                                            });
-        if (after == riffs.begin() || position >= static_cast<uint64_t>(std::prev(after)->end)) {
-            continue;
-        }
-        const auto riff = static_cast<std::size_t>(std::prev(after) - riffs.begin());
-        riff_of[i] = static_cast<int>(riff);
+        riff_of[i] = Odml_Riff_Of(riffs, indexes[i].position);
+        if (riff_of[i] < 0) continue;
+        const auto riff = static_cast<std::size_t>(riff_of[i]);
         in_riff[riff].push_back(i);
         if (!indexes[i].read.whole) walk[riff] = true;
     }
@@ -271,18 +276,6 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
     }
     frames = std::move(listed);
     return missing;
-}
-
-// The RIFF list (its place in `riffs`) that holds the position (from 0); -1 for none.
-int Odml_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs, uint64_t position) {
-    const auto after = std::upper_bound(riffs.begin(), riffs.end(), position,
-                                        [](uint64_t p, const avi_chunks::Riff_List& list) {
-                                            return p <= static_cast<uint64_t>(list.header_pos);
-                                        });
-    if (after == riffs.begin() || position >= static_cast<uint64_t>(std::prev(after)->end)) {
-        return -1;
-    }
-    return static_cast<int>(std::prev(after) - riffs.begin());
 }
 
 // A writer that never closed its file leaves RIFF lists behind the last one its indexes
