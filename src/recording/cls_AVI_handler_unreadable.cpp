@@ -36,6 +36,15 @@ void cls_AVI_handler::Tell_Unreadable_Frame(int32_t frame, const std::string& me
 
 void cls_AVI_handler::Tell_Refused_Frame(int32_t frame) {
     mTrace::Trace("*Frame refused by the DV decoder, frame ", frame);
+    // Every frame of a recording in another codec is refused: that is told once for the
+    // whole recording (under frame 0, which no frame has), not again at every frame.
+    if (st_.rec.m_Not_DV_Codec) {
+        Tell_Unreadable_Frame(0,
+                              "The frames of this recording cannot be shown: its video is "
+                              "coded as \"" +
+                                  st_.rec.video_codec + "\", not as DV! " + st_.File_name);
+        return;
+    }
     Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) + " cannot be read: " +
                                      Refusal_Reason(Frame_address()) + "! " + st_.File_name);
 }

@@ -17,6 +17,7 @@
 #include "recording/cls_AVI_handler.h"
 #include "recording/riff_builder.h"
 #include "recording_test_support.h"
+#include "support/run_tool.h"
 
 namespace {
 
@@ -165,6 +166,38 @@ TEST_F(Refused_Frame_Test, OpeningClearsThePicturesOfTheRecordingBefore) {
     picture.fill(Qt::white);
     rec.Refresh_field(&box, false);
     EXPECT_TRUE(all_black(picture));
+    EXPECT_TRUE(reports.empty());
+}
+
+// A recording whose video is in another codec than DV (here MPEG-4, as a camcorder or a
+// phone writes it): every frame is refused, which is told once for the recording, naming
+// its codec, not at every frame; each frame shows a cleared picture.
+TEST_F(Refused_Frame_Test, RecordingInAnotherCodecIsToldOnceAndShowsNoPicture) {
+    const std::string file = path("mpeg4.avi");
+    ASSERT_TRUE(test_support::run_tool({"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi",
+                                        "-i", "testsrc=size=720x576:rate=25", "-frames:v",
+                                        std::to_string(Frames), "-c:v", "mpeg4", file})
+                    .ok());
+    cls_AVI_handler rec;
+    ASSERT_TRUE(rec.Open_File(file));
+    const std::size_t before = prompts->shown().size();
+    prompts->answer_message(Answer::OK);
+    QImage picture = box_picture(false);
+    Image_Device_Context box(picture);
+    for (const int field : {1, 2, 3, 4, 5, 9, 3}) {
+        picture.fill(Qt::white);
+        rec.Draw_field_3(field, &box, false, 1, false);
+        EXPECT_TRUE(all_black(picture)) << "field " << field;
+    }
+    for (int32_t frame : {1, 4}) {
+        picture.fill(Qt::white);
+        rec.Draw_Frame(frame, &box, false, 1, nullptr, false);
+        EXPECT_TRUE(all_black(picture)) << "frame " << frame;
+    }
+    EXPECT_EQ(prompts->shown().size() - before, 1u);
+    EXPECT_EQ(last_message(),
+              "The frames of this recording cannot be shown: its video is coded as \"" +
+                  rec.video_codec() + "\", not as DV! " + file);
     EXPECT_TRUE(reports.empty());
 }
 
