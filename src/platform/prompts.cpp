@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
 #include <utility>
@@ -36,6 +37,32 @@ QMessageBox::StandardButton standard_button(Answer answer) {
     }
     return B::NoButton;
 }
+
+// While a box is shown, the repeats of a key held down since before it came up do not
+// reach it: a box is answered only by a key pressed while it is shown. A key held over one
+// box (Return, Esc, an arrow key that stepped onto a damaged frame) would otherwise answer
+// it and every box after it, unread, once the keyboard starts repeating.
+class Key_Repeats_Kept_From final : public QObject {
+  public:
+    explicit Key_Repeats_Kept_From(QWidget& box) : box_(box) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~Key_Repeats_Kept_From() override { QApplication::instance()->removeEventFilter(this); }
+    Key_Repeats_Kept_From(const Key_Repeats_Kept_From&) = delete;
+    Key_Repeats_Kept_From& operator=(const Key_Repeats_Kept_From&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
+        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && (widget == &box_ || box_.isAncestorOf(widget));
+    }
+
+  private:
+    QWidget& box_;
+};
 
 class Qt_Backend final : public Backend {
   public:
@@ -84,6 +111,7 @@ class Qt_Backend final : public Backend {
         box.setStandardButtons(buttons);
         if (m.default_answer) box.setDefaultButton(standard_button(*m.default_answer));
         keep_above_windows_on_top(box);
+        const Key_Repeats_Kept_From held_keys(box);
         switch (box.exec()) {
             case B::Ok:
                 return Answer::OK;
@@ -110,6 +138,7 @@ class Qt_Backend final : public Backend {
         dialog.setTextEchoMode(QLineEdit::Normal);
         dialog.setTextValue(q(default_text));
         keep_above_windows_on_top(dialog);
+        const Key_Repeats_Kept_From held_keys(dialog);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue().toStdString();
     }

@@ -1543,9 +1543,15 @@ boxes_shown() { windows_titled "$message_title" | wc -l; }
 # avi_with_entries_past_end <file> <frame...>: ffmpeg's DV AVI of ten frames whose idx1
 # entries of those frames name chunks far beyond the end of the file.
 avi_with_entries_past_end() {
+  dv_avi_of_ten_frames "$1"
+  entries_past_end "$@"
+}
+
+# entries_past_end <file> <frame...>: the idx1 entries of those frames of an AVI of ten
+# frames made to name chunks far beyond the end of the file.
+entries_past_end() {
   local file=$1 idx1 at n=0
   shift
-  dv_avi_of_ten_frames "$file"
   idx1=$(idx1_of "$file")
   for at in $(LC_ALL=C grep -obUaP '00dc\x10\x00\x00\x00' "$file" | cut -d: -f1); do
     ((at > idx1)) || continue
@@ -1636,6 +1642,32 @@ case_refused_frame_stepped_by_hand() {
   steps_to "$viewer" shown Right       # field 11, frame 6
   steps_to "$viewer" cleared Left Left # field 9, frame 5
   no_box_comes "the step back onto frame 5"
+}
+
+# An AVI whose first frame the DV decoder refuses and whose idx1 entry of frame 6 points
+# beyond the end of the file brings two boxes in turn at the opening. Return held over the
+# first, past the keyboard's repeat delay, answers that box only: the second is still up
+# when the key is released, and takes the next press.
+case_held_return_answers_one_box() {
+  local avi="$HOME/two_boxes.avi" first second
+  avi_with_frame_zeroed "$avi" 1
+  entries_past_end "$avi" 6
+  write_settings
+  view_recordings_of "$avi"
+  first=$(wait_window "$message_title") || exit 1
+  wait_still "$first"
+  xdotool windowactivate --sync "$first" >/dev/null 2>&1 || fail "the box cannot be activated"
+  xdotool keydown Return
+  wait_for "$bound" "the first box stayed while Return was held" not_shown "$first"
+  second=$(wait_window "$message_title") || { xdotool keyup Return; exit 1; }
+  sleep 1.5 # held past the repeat delay: the repeats would have answered the second box
+  shown "$second"
+  local stayed=$?
+  xdotool keyup Return
+  ((stayed == 0)) || fail "the held Return answered the second box as well"
+  answer_box "$message_title" Return
+  wait_window "Kestrova.* file = $avi" >/dev/null || exit 1
+  no_box_comes "both boxes were answered"
 }
 
 # viewer_or_box <recording>: the viewer shows the recording, or a message box is up.
@@ -1979,6 +2011,7 @@ all_cases=(
   frames_past_end_stepped_by_hand
   refused_frame_stepped_by_hand
   avi_cut_inside_its_index_shows_every_frame
+  held_return_answers_one_box
   video_capture_in_marathon_mode
   leaving_marathon_in_capture_mode
   folder_dialog_over_settime

@@ -57,6 +57,48 @@ TEST_F(Prompts_Test, EnterPressesTheDefaultButtonOfTheMessageBox) {
     pr::set_backend(std::move(scripted));
 }
 
+// A key held since before the box came up repeats: its repeats do not answer the box (nor
+// the next one); a key pressed while the box is shown does.
+TEST_F(Prompts_Test, RepeatsOfAHeldKeyDoNotAnswerTheBox) {
+    auto scripted = pr::set_backend(nullptr);  // the real dialogs
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Space}) {
+        bool stayed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            QWidget* focus = box->focusWidget() ? box->focusWidget() : box;
+            for (int repeat = 0; repeat < 5; ++repeat) {
+                QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(focus, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(focus, &release);
+            }
+            stayed = box->isVisible();
+            QTest::keyClick(focus, Qt::Key_Return);  // pressed while the box is shown
+        });
+        pr::Message question;
+        question.text =
+            "Frame 6 cannot be read: its index entry points beyond the end of the file!";
+        question.buttons = pr::Buttons::OK_Cancel;
+        question.default_answer = pr::Answer::OK;
+        EXPECT_EQ(pr::message_box(question), pr::Answer::OK) << key;
+        EXPECT_TRUE(stayed) << key;
+    }
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QWidget* focus = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(focus, &press);
+        stayed = dialog->isVisible();
+        QTest::keyClick(focus, Qt::Key_Return);
+    });
+    EXPECT_EQ(pr::input_box("Event name?", "", "Regatta"), "Regatta");
+    EXPECT_TRUE(stayed);
+    pr::set_backend(std::move(scripted));
+}
+
 // Runs `ask` with a look at the dialog it shows, which is then cancelled.
 void look_at_dialog(const std::function<void()>& ask, const std::function<void(QWidget&)>& look) {
     bool seen = false;
