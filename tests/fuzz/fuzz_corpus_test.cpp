@@ -8,7 +8,8 @@
 // list, whose index points at no frame or is lost, OpenDML files cut short in one of several
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
 // size or the second RIFF list's form damaged), whose super index names its standard
-// indexes beyond the end of the file or whose super index's id or chunk id is damaged, AVI files
+// indexes beyond the end of the file or whose super index's id or chunk id is damaged or
+// whose standard index gives a frame a larger size than its chunk's, AVI files
 // whose video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
 // names), AVI files with the remains of another file behind the RIFF list or a movi list
 // inside the header list, recordings cut short or with frames beyond their count, a
@@ -203,6 +204,11 @@ std::vector<std::string> avi_corpus() {
     std::string super_id_damaged = opendml_avi(counts_two);
     super_id_damaged.replace(super_id_damaged.find("indx") + 4, 4, le32(24 + 16 + 15));
     super_id_damaged.replace(super_id_damaged.find("indx") + 8 + 8, 4, "ISTc");
+    // The first standard index gives frame 1 a size larger than its chunk's: the frame is
+    // read at its chunk's place, running into the next chunk.
+    std::string entry_larger = opendml_avi(without_idx1);
+    entry_larger.replace(entry_larger.find("ix00") + 8 + 24 + 4, 4,
+                         le32(static_cast<uint32_t>(shape.frames[0].size() + 16)));
     std::string form_damaged = no_header_list;
     form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
     // A plain AVI whose video stream type is damaged (its header counts no frame), also with
@@ -234,7 +240,8 @@ std::vector<std::string> avi_corpus() {
                                        index_places_damaged,
                                        odml_type_damaged,
                                        super_index_renamed,
-                                       super_id_damaged};
+                                       super_id_damaged,
+                                       entry_larger};
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

@@ -380,9 +380,16 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     }
     if (rec.num_frames() > Max_Frames_Checked) return;
     std::sort(read.begin(), read.end());
+    // A frame read longer than its chunk (its entry gives a larger size) begins with the
+    // chunk's data: it stands at that chunk's place, and the decoder's refusal of its size
+    // is told when it is shown.
+    const auto read_from = [&](std::string_view chunk) {
+        const auto at = std::lower_bound(read.begin(), read.end(), chunk);
+        return at != read.end() && at->starts_with(chunk);
+    };
     int64_t left_out = 0;
     for (const std::string_view chunk : Whole_Frame_Chunks(bytes)) {
-        if (!chunk.empty() && !std::binary_search(read.begin(), read.end(), chunk)) ++left_out;
+        if (!chunk.empty() && !read_from(chunk)) ++left_out;
     }
     // A frame told when read may stand for a chunk its entry missed.
     Require(left_out <= Frames_Told_Missing(rec, said) + told_when_read,
