@@ -194,17 +194,24 @@ bool clsAVIInfo::read_file(std::string_view path, int32_t& line) {
         }
         const uint32_t code = le32u(header, 0);
         const int32_t chunk_size = le32(header, 4);
-        const int64_t rounded = (static_cast<int64_t>(chunk_size) + 1) / 2 * 2;
-        if (rounded < 0) break;
+        int64_t rounded = (static_cast<int64_t>(chunk_size) + 1) / 2 * 2;
+        // A chunk whose size runs past the end of the list it stands in (a size damaged,
+        // however large) is followed by what stands behind the list, when the file holds
+        // the list; elsewhere a size beyond 2 GB ends the walk (all but -1 and -2, walked
+        // as 0).
+        if (const int64_t size = (int64_t{le32u(header, 4)} + 1) / 2 * 2;
+            !lists_end.empty() && pos + 8 + size > lists_end.back() &&
+            lists_end.back() <= file->size()) {
+            rounded = std::max<int64_t>(0, lists_end.back() - pos - 8);
+        } else if (rounded < 0) {
+            break;
+        }
         // Positions stay below 2^31: a chunk reaching that far ends the walk.
         const bool too_large = !((int64_t{1} << 31) - (pos + 2) > rounded);
         const int64_t data = pos + 8;
         // The bytes of the chunk's data that the file holds.
         const int64_t in_file = std::min(rounded, file->remaining(data));
         int64_t next = pos + 8 + rounded;
-        if (!lists_end.empty() && next > lists_end.back() && lists_end.back() <= file->size()) {
-            next = lists_end.back();
-        }
 
         std::array<uint8_t, 4> type{};
         if (code == fourcc("LIST")) file->read(data, type);

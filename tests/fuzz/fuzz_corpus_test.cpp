@@ -242,6 +242,10 @@ std::vector<std::string> avi_corpus() {
                                        super_index_renamed,
                                        super_id_damaged,
                                        entry_larger};
+    // The same header list with a chunk whose size runs beyond 2 GB.
+    std::string movi_in_header_beyond = movi_in_header;
+    movi_in_header_beyond.replace(movi_in_header.find("JUNK") + 4, 4, le32(0xF000'0000u));
+    corpus.push_back(movi_in_header_beyond);
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

@@ -210,8 +210,9 @@ TEST_F(clsAVIInfo_Test, PlainAviHeaderWalk) {
 }
 
 // The movie list is the first that stands in no other list, behind the header list: a
-// chunk inside the header list whose size runs past the list's end, a movi list inside the
-// header list, or one in the remains of another file behind the RIFF list do not move it.
+// chunk inside the header list whose size runs past the list's end (even beyond 2 GB), a
+// movi list inside the header list, or one in the remains of another file behind the RIFF
+// list do not move it.
 TEST_F(clsAVIInfo_Test, MovieListIsTheFirstBehindTheHeaderList) {
     const std::string strl = list(
         "strl", strh("vids", "dvsd") + chunk("strf", bitmap_header({.width = 720, .height = 576})));
@@ -227,6 +228,9 @@ TEST_F(clsAVIInfo_Test, MovieListIsTheFirstBehindTheHeaderList) {
                   list("hdrl", main + strl + raw_chunk("JUNK", 0x10000, "12345678")), ""},
              Case{"a movi list inside",
                   list("hdrl", main + strl + copy + raw_chunk("JUNK", 0x10000, "12345678")), ""},
+             Case{"a movi list inside, then a size beyond 2 GB",
+                  list("hdrl", main + strl + copy + raw_chunk("JUNK", 0xF000'0000u, "12345678")),
+                  ""},
              Case{"another file's remains behind", list("hdrl", main + strl), copy},
          }) {
         const std::string file = riff_avi(c.header + small_movie()) + c.behind;
