@@ -6,8 +6,10 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
+#include <bitset>
 #include <utility>
 
+#include "platform/key_state_x11.h"
 #include "platform/paths.h"
 
 namespace platform::prompts {
@@ -38,30 +40,48 @@ QMessageBox::StandardButton standard_button(Answer answer) {
     return B::NoButton;
 }
 
-// While a box is shown, the repeats of a key held down since before it came up do not
-// reach it: a box is answered only by a key pressed while it is shown. A key held over one
-// box (Return, Esc, an arrow key that stepped onto a damaged frame) would otherwise answer
-// it and every box after it, unread, once the keyboard starts repeating.
-class Key_Repeats_Kept_From final : public QObject {
+// While a box is shown, a key held down since before it came up does not reach it: a box is
+// answered only by a key pressed while it is shown. A key held over one box (Return, Esc,
+// an arrow key that stepped onto a damaged frame) would otherwise answer it and every box
+// after it, unread, once the keyboard starts repeating. The toolkit marks most repeats, but
+// tells them from new presses by the timing of events, which a loaded machine upsets; on
+// X11 the keys held when the box came up are taken from the server's key map, and one
+// counts as let go once a release finds it up there.
+class Held_Keys_Kept_From final : public QObject {
   public:
-    explicit Key_Repeats_Kept_From(QWidget& box) : box_(box) {
+    explicit Held_Keys_Kept_From(QWidget& box)
+        : box_(box), held_(key_state::x11::keys_down().value_or(std::bitset<256>())) {
         QApplication::instance()->installEventFilter(this);
     }
-    ~Key_Repeats_Kept_From() override { QApplication::instance()->removeEventFilter(this); }
-    Key_Repeats_Kept_From(const Key_Repeats_Kept_From&) = delete;
-    Key_Repeats_Kept_From& operator=(const Key_Repeats_Kept_From&) = delete;
+    ~Held_Keys_Kept_From() override { QApplication::instance()->removeEventFilter(this); }
+    Held_Keys_Kept_From(const Held_Keys_Kept_From&) = delete;
+    Held_Keys_Kept_From& operator=(const Held_Keys_Kept_From&) = delete;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
-        if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) return false;
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride &&
+            type != QEvent::KeyRelease) {
+            return false;
+        }
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        const quint32 code = key.nativeScanCode();
+        const bool was_held = code < held_.size() && held_.test(code);
+        if (type == QEvent::KeyRelease) {
+            if (was_held && !key.isAutoRepeat()) {
+                const auto now = key_state::x11::keys_down();
+                if (!now || !now->test(code)) held_.reset(code);
+            }
+            return false;
+        }
+        if (!key.isAutoRepeat() && !was_held) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         return widget != nullptr && (widget == &box_ || box_.isAncestorOf(widget));
     }
 
   private:
     QWidget& box_;
+    std::bitset<256> held_;  // X key codes held since before the box came up
 };
 
 class Qt_Backend final : public Backend {
@@ -111,7 +131,7 @@ class Qt_Backend final : public Backend {
         box.setStandardButtons(buttons);
         if (m.default_answer) box.setDefaultButton(standard_button(*m.default_answer));
         keep_above_windows_on_top(box);
-        const Key_Repeats_Kept_From held_keys(box);
+        const Held_Keys_Kept_From held_keys(box);
         switch (box.exec()) {
             case B::Ok:
                 return Answer::OK;
@@ -138,7 +158,7 @@ class Qt_Backend final : public Backend {
         dialog.setTextEchoMode(QLineEdit::Normal);
         dialog.setTextValue(q(default_text));
         keep_above_windows_on_top(dialog);
-        const Key_Repeats_Kept_From held_keys(dialog);
+        const Held_Keys_Kept_From held_keys(dialog);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return dialog.textValue().toStdString();
     }
