@@ -9,7 +9,7 @@
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
 // size or the second RIFF list's form damaged), whose super index names its standard
 // indexes beyond the end of the file or whose super index's id or chunk id is damaged or
-// whose standard index gives a frame a larger size than its chunk's, AVI files
+// whose standard index gives a frame a larger or smaller size than its chunk's, AVI files
 // whose video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
 // names), AVI files with the remains of another file behind the RIFF list or a movi list
 // inside the header list, recordings cut short or with frames beyond their count, a
@@ -204,11 +204,13 @@ std::vector<std::string> avi_corpus() {
     std::string super_id_damaged = opendml_avi(counts_two);
     super_id_damaged.replace(super_id_damaged.find("indx") + 4, 4, le32(24 + 16 + 15));
     super_id_damaged.replace(super_id_damaged.find("indx") + 8 + 8, 4, "ISTc");
-    // The first standard index gives frame 1 a size larger than its chunk's: the frame is
-    // read at its chunk's place, running into the next chunk.
+    // The first standard index gives frame 1 a size larger than its chunk's (the frame is
+    // read at its chunk's place, running into the next chunk), or a smaller one.
     std::string entry_larger = opendml_avi(without_idx1);
     entry_larger.replace(entry_larger.find("ix00") + 8 + 24 + 4, 4,
                          le32(static_cast<uint32_t>(shape.frames[0].size() + 16)));
+    std::string entry_smaller = entry_larger;
+    entry_smaller.replace(entry_larger.find("ix00") + 8 + 24 + 4, 4, le32(3));
     std::string form_damaged = no_header_list;
     form_damaged.replace(no_header_list.rfind("AVIX"), 4, "A\x1CIX");
     // A plain AVI whose video stream type is damaged (its header counts no frame), also with
@@ -246,6 +248,7 @@ std::vector<std::string> avi_corpus() {
     std::string movi_in_header_beyond = movi_in_header;
     movi_in_header_beyond.replace(movi_in_header.find("JUNK") + 4, 4, le32(0xF000'0000u));
     corpus.push_back(movi_in_header_beyond);
+    corpus.push_back(entry_smaller);
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

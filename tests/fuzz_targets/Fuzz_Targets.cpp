@@ -380,12 +380,15 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     }
     if (rec.num_frames() > Max_Frames_Checked) return;
     std::sort(read.begin(), read.end());
-    // A frame read longer than its chunk (its entry gives a larger size) begins with the
-    // chunk's data: it stands at that chunk's place, and the decoder's refusal of its size
-    // is told when it is shown.
+    // A frame read longer or shorter than its chunk (its entry gives another size) begins
+    // as the chunk's data does: it stands at that chunk's place, and the decoder's refusal
+    // of its size is told when it is shown.
     const auto read_from = [&](std::string_view chunk) {
         const auto at = std::lower_bound(read.begin(), read.end(), chunk);
-        return at != read.end() && at->starts_with(chunk);
+        if (at != read.end() && at->starts_with(chunk)) return true;
+        return std::any_of(read.begin(), at, [&](const std::string& frame) {
+            return !frame.empty() && chunk.starts_with(frame);
+        });
     };
     int64_t left_out = 0;
     for (const std::string_view chunk : Whole_Frame_Chunks(bytes)) {
