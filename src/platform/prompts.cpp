@@ -5,6 +5,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 #include <bitset>
 #include <utility>
@@ -45,13 +46,21 @@ QMessageBox::StandardButton standard_button(Answer answer) {
 // an arrow key that stepped onto a damaged frame) would otherwise answer it and every box
 // after it, unread, once the keyboard starts repeating. The toolkit marks most repeats, but
 // tells them from new presses by the timing of events, which a loaded machine upsets; on
-// X11 the keys held when the box came up are taken from the server's key map, and one
-// counts as let go once a release finds it up there.
+// X11 the keys held when the box came up are taken from the server's key map, and each is
+// let go once the key map shows it up (looked at every few hundredths of a second: its
+// release may go to another window, or to none of the program's).
 class Held_Keys_Kept_From final : public QObject {
   public:
     explicit Held_Keys_Kept_From(QWidget& box)
         : box_(box), held_(key_state::x11::keys_down().value_or(std::bitset<256>())) {
         QApplication::instance()->installEventFilter(this);
+        if (held_.none()) return;
+        look_.setInterval(Key_Map_Look_Ms);
+        connect(&look_, &QTimer::timeout, this, [this] {
+            held_ &= key_state::x11::keys_down().value_or(std::bitset<256>());
+            if (held_.none()) look_.stop();
+        });
+        look_.start();
     }
     ~Held_Keys_Kept_From() override { QApplication::instance()->removeEventFilter(this); }
     Held_Keys_Kept_From(const Held_Keys_Kept_From&) = delete;
@@ -60,28 +69,20 @@ class Held_Keys_Kept_From final : public QObject {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride &&
-            type != QEvent::KeyRelease) {
-            return false;
-        }
+        if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
         const auto& key = *static_cast<QKeyEvent*>(event);
         const quint32 code = key.nativeScanCode();
-        const bool was_held = code < held_.size() && held_.test(code);
-        if (type == QEvent::KeyRelease) {
-            if (was_held && !key.isAutoRepeat()) {
-                const auto now = key_state::x11::keys_down();
-                if (!now || !now->test(code)) held_.reset(code);
-            }
-            return false;
-        }
-        if (!key.isAutoRepeat() && !was_held) return false;
+        const bool held = code < held_.size() && held_.test(code);
+        if (!key.isAutoRepeat() && !held) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         return widget != nullptr && (widget == &box_ || box_.isAncestorOf(widget));
     }
 
   private:
+    static constexpr int Key_Map_Look_Ms = 30;
     QWidget& box_;
     std::bitset<256> held_;  // X key codes held since before the box came up
+    QTimer look_;
 };
 
 class Qt_Backend final : public Backend {
