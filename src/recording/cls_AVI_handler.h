@@ -227,6 +227,13 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     int32_t Unreadable_Frames_Told() const {
         return static_cast<int32_t>(st_.rec.read.m_Told_Unreadable.size());
     }
+    // A step of the viewer draws its frame and its readouts first and tells a frame that
+    // cannot be shown after, so that the message stands over that frame's cleared picture
+    // rather than over the frame shown before. While held, such frames are still counted
+    // as told at once (Unreadable_Frames_Told); Tell_Held_Frames shows their messages when
+    // the outermost hold ends.
+    void Hold_Frame_Tells() { ++st_.tells.depth; }
+    void Tell_Held_Frames();
     // Read_Frame(Frameno, 1), then the AVI chunk's data length and data.
     void Get_Frame(int32_t Frameno, int32_t& Frame_Length, std::span<const uint8_t>& frame_Adress);
     // The codec data of the frame read last (empty before the first read); for a raw DV
@@ -903,4 +910,25 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     bool Frame_Read_In(int32_t frame) const;
 
     Recording_State st_;
+};
+
+// Holds back the tells of a viewer's step for as long as it lives (Hold_Frame_Tells):
+// declared before the step draws, it tells at its end, over what the step has drawn.
+class Frame_Tells_Held {
+  public:
+    explicit Frame_Tells_Held(cls_AVI_handler& recording) : recording_(recording) {
+        recording_.Hold_Frame_Tells();
+    }
+    Frame_Tells_Held(const Frame_Tells_Held&) = delete;
+    Frame_Tells_Held& operator=(const Frame_Tells_Held&) = delete;
+    ~Frame_Tells_Held() {
+        try {
+            recording_.Tell_Held_Frames();
+        } catch (...) {
+            // A box that fails to show leaves the step as it is: the frame stays cleared.
+        }
+    }
+
+  private:
+    cls_AVI_handler& recording_;
 };

@@ -220,6 +220,13 @@ struct Open_Recording {
     Trace_Point_State trace;
 };
 
+// Messages that tell frames which cannot be shown, held back while a step draws its
+// frame, so that the box comes up over that frame's cleared picture and its readouts.
+struct Held_Frame_Tells {
+    int depth = 0;  // steps holding them back; nested steps tell at the outermost's end
+    std::vector<std::string> messages;
+};
+
 struct Recording_State {
     std::string File_name;
     int16_t m_index = 0;  // slot in g_Open_File_Kind
@@ -238,4 +245,5 @@ struct Recording_State {
     Drawing_State drawing;  // lives as long as the object
     Bench_State bench;      // lives as long as the object
     Open_Recording rec;
+    Held_Frame_Tells tells;
 };

@@ -3,6 +3,8 @@
 // first time it is met in an opening, with its number, the reason and the file; its place
 // is kept and it is shown as a cleared picture, never as the frame shown before it.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/mTrace.h"
 #include "platform/dv_codec.h"
@@ -31,7 +33,19 @@ std::string Refusal_Reason(std::span<const uint8_t> frame) {
 
 void cls_AVI_handler::Tell_Unreadable_Frame(int32_t frame, const std::string& message) {
     if (!st_.rec.read.m_Told_Unreadable.insert(frame).second) return;
+    if (st_.tells.depth > 0) {
+        st_.tells.messages.push_back(message);
+        return;
+    }
     platform::prompts::message_box(message);
+}
+
+void cls_AVI_handler::Tell_Held_Frames() {
+    if (st_.tells.depth > 0) --st_.tells.depth;
+    if (st_.tells.depth > 0) return;
+    // Taken first: a box runs the events, and a step among them holds and tells its own.
+    const std::vector<std::string> messages = std::exchange(st_.tells.messages, {});
+    for (const std::string& message : messages) platform::prompts::message_box(message);
 }
 
 void cls_AVI_handler::Tell_Refused_Frame(int32_t frame) {

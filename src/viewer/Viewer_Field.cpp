@@ -79,6 +79,8 @@ void Slider_play_Scroll(Frm_kanot_2& form) {
         bool& busy;
         ~Not_Busy() { busy = false; }
     } not_busy{form.m_Scroll_Busy};
+    // A frame that cannot be shown is told over its own cleared picture and readouts.
+    const Frame_Tells_Held tells(recording);
     trapped("Slider_play_Scroll of Form frm_kanot_2", [&] {
         recording.Draw_field_3(form.Slider_PLAY->value(), &form.Picture_large->Device(), false,
                                form.m_Stream, form.m_Rotated);
@@ -184,8 +186,10 @@ void item_play_deinterlaced_Click(Frm_kanot_2& form) {
 void item_show_frame_Click(Frm_kanot_2& form) {
     trapped("item_show_frame_Click of Form frm_kanot_2", [&] {
         int32_t frame = static_cast<int32_t>(std::nearbyint(form.Slider_PLAY->value() / 2.0));
-        Module_recording::obj_AVI().Draw_Frame(frame, &form.Picture_large->Device(), false,
-                                               form.m_Stream, nullptr, false);
+        cls_AVI_handler& recording = Module_recording::obj_AVI();
+        const Frame_Tells_Held tells(recording);
+        recording.Draw_Frame(frame, &form.Picture_large->Device(), false, form.m_Stream, nullptr,
+                             false);
         P_Large_refresh(form);
     });
 }

@@ -29,6 +29,8 @@ bool stops_play(int16_t key) {
 
 void show_frame(Frm_kanot_2& form, cls_AVI_handler& recording, int32_t n) {
     int32_t frame = n;
+    // A frame that cannot be shown is told over its own cleared picture and readouts.
+    const Frame_Tells_Held tells(recording);
     recording.Draw_Frame(frame, &form.Picture_large->Device(), false, form.m_Stream, nullptr,
                          form.m_Rotated);
     DV_Timecode_module::DV_Header_Parse(recording.Frame_address());

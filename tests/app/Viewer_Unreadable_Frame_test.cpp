@@ -67,6 +67,20 @@ class Viewer_Unreadable_Frame_Test : public Viewer_Program_Test {
         const std::vector<std::string> shown = prompts->messages_shown();
         return shown.empty() ? std::string() : shown.back();
     }
+    // What the viewer shows behind each message box, looked at while the box is up.
+    struct Behind_Box {
+        bool cleared = false;
+        std::string field;
+    };
+    std::vector<Behind_Box>& look_behind_boxes(Frm_kanot_2& form) {
+        prompts->while_message_shown([this, &form](const std::string&) {
+            behind_.push_back({all_black(form.Picture_large->Image()), label(form.Lbl_frameno)});
+        });
+        return behind_;
+    }
+
+  private:
+    std::vector<Behind_Box> behind_;
 };
 
 TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_is_told_once) {
@@ -80,11 +94,15 @@ TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_i
         expected.push_back(form.Picture_large->Image().copy());
     }
     const std::string whole = read_file(intact());
+    // The box stands over the refused frame's cleared picture and its field number, not
+    // over the frame shown before.
+    const std::vector<Behind_Box>& behind = look_behind_boxes(form);
     for (const recording_test::Refused_Frame_Shape& c :
          recording_test::refused_frame_shapes(whole, Bad)) {
         const std::string file = damaged([&](const std::string&) { return c.bytes; });
         form.Handle_Open_File(file);
         const std::size_t before = prompts->shown().size();
+        const std::size_t boxes_before = behind.size();
         prompts->answer_message(Answer::OK);
         QTest::keyClick(form.Slider_PLAY, Qt::Key_Home);
         // On to the last field and back over the damaged frame; between two keys the
@@ -113,6 +131,9 @@ TEST_F(Viewer_Unreadable_Frame_Test, Refused_frame_shows_a_cleared_picture_and_i
                 << c.name << ", field " << field;
         }
         EXPECT_EQ(last_message(), told(Bad, c.reason, file)) << c.name;
+        ASSERT_EQ(behind.size(), boxes_before + 1) << c.name;
+        EXPECT_TRUE(behind.back().cleared) << c.name;
+        EXPECT_EQ(behind.back().field, "0005") << c.name;
     }
     EXPECT_TRUE(prompts->all_answers_used());
     EXPECT_TRUE(reports.empty());
@@ -124,6 +145,8 @@ TEST_F(Viewer_Unreadable_Frame_Test, Unreadable_first_frame_shows_a_cleared_pict
     });
     for (const bool after_another : {false, true}) {
         Frm_kanot_2& form = viewer();
+        const std::vector<Behind_Box>& behind = look_behind_boxes(form);
+        const std::size_t boxes_before = behind.size();
         if (after_another) {
             form.Handle_Open_File(intact());
             ASSERT_FALSE(all_black(form.Picture_large->Image()));
@@ -135,6 +158,10 @@ TEST_F(Viewer_Unreadable_Frame_Test, Unreadable_first_frame_shows_a_cleared_pict
         EXPECT_TRUE(all_black(form.Picture_large->Image())) << after_another;
         EXPECT_EQ(last_message(), told(1, "its bytes do not begin as a DV frame does", file))
             << after_another;
+        // Never a picture of the recording open before behind the box either.
+        ASSERT_EQ(behind.size(), boxes_before + 1) << after_another;
+        EXPECT_TRUE(behind.back().cleared) << after_another;
+        EXPECT_EQ(behind.back().field, "0001") << after_another;
         form.Close_File();
     }
     EXPECT_EQ(prompts->shown().size(), 2u);
@@ -148,7 +175,11 @@ TEST_F(Viewer_Unreadable_Frame_Test, Play_stops_at_a_frame_it_tells_and_plays_th
     Frm_kanot_2& form = open(file);
     platform::clock::use_fake(5'000, {});
     prompts->answer_message(Answer::OK);
+    const std::vector<Behind_Box>& behind = look_behind_boxes(form);
     Viewer_Play::Cmd_play_Click(form);
+    ASSERT_EQ(behind.size(), 1u);
+    EXPECT_TRUE(behind[0].cleared);
+    EXPECT_EQ(behind[0].field, "0006");
     EXPECT_EQ(form.Slider_PLAY->value(), 6);
     EXPECT_EQ(label(form.Lbl_frameno), "0006");
     EXPECT_TRUE(all_black(form.Picture_large->Image()));

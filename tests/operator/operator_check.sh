@@ -1474,15 +1474,63 @@ viewer_picture_area=(40 40 640 400) # left top width height, in the picture box
 # viewer_picture_grab <id> [scale]: the viewer's picture area as the screen shows it, RGB
 # bytes (the pointer left out), scaled down to <scale> ("64:40") when given.
 viewer_picture_grab() {
-  local x y scale=()
+  local rect
+  rect=$(viewer_picture_rect "$1") || return 1
+  screen_grab "$rect" "${2:-}"
+}
+
+# viewer_picture_rect <id>: where the viewer's picture area stands on the screen, as
+# "left top width height".
+viewer_picture_rect() {
+  local x y
   read -r x y < <(xwininfo -id "$1" 2>/dev/null | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
   [ -n "$x" ] || return 1
+  echo "$((x + viewer_picture_area[0])) $((y + menu_bar + viewer_picture_area[1]))" \
+    "${viewer_picture_area[2]} ${viewer_picture_area[3]}"
+}
+
+# screen_grab <"left top width height"> [scale]: that part of the screen, RGB bytes (the
+# pointer left out), scaled down to <scale> when given.
+screen_grab() {
+  local left top width height scale=()
+  read -r left top width height <<<"$1"
   [ -n "${2:-}" ] && scale=(-vf "scale=$2")
-  ffmpeg -nostdin -v error -f x11grab -draw_mouse 0 \
-    -video_size "${viewer_picture_area[2]}x${viewer_picture_area[3]}" \
-    -i "$DISPLAY+$((x + viewer_picture_area[0])),$((y + menu_bar + viewer_picture_area[1]))" \
-    -frames:v 1 "${scale[@]}" -f rawvideo -pix_fmt rgb24 - 2>/dev/null
+  ffmpeg -nostdin -v error -f x11grab -draw_mouse 0 -video_size "${width}x${height}" \
+    -i "$DISPLAY+$left,$top" -frames:v 1 "${scale[@]}" -f rawvideo -pix_fmt rgb24 - 2>/dev/null
+}
+
+# dark_share: the percentage of the RGB pixels on stdin that are black or nearly so.
+dark_share() {
+  od -An -v -tu1 | awk '
+    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
+        if (n % 3 == 0) { pixels++; if (c[0] < 40 && c[1] < 40 && c[2] < 40) dark++ } } }
+    END { if (!pixels) exit 1; print int(100 * dark / pixels) }'
+}
+
+# picture_cleared_beside <viewer id> <box id>: the widest strip of the viewer's picture
+# area that the box leaves uncovered is black.
+picture_cleared_beside() {
+  local picture box strip dark
+  picture=$(viewer_picture_rect "$1") || return 1
+  box=$(frame_of "$2") || return 1
+  strip=$(awk -v p="$picture" -v b="$box" 'BEGIN {
+    split(p, q, " "); split(b, r, " ")
+    pl = q[1]; pt = q[2]; pr = pl + q[3]; pb = pt + q[4]
+    bl = r[1]; bt = r[2]; br = bl + r[3]; bb = bt + r[4]
+    # The strips left of, right of, above and below the box, inside the picture.
+    n = split(pl " " pt " " min(bl, pr) " " pb "|" max(br, pl) " " pt " " pr " " pb "|" \
+              pl " " pt " " pr " " min(bt, pb) "|" pl " " max(bb, pt) " " pr " " pb, s, "|")
+    best = 0
+    for (i = 1; i <= n; i++) {
+      split(s[i], e, " "); w = e[3] - e[1]; h = e[4] - e[2]
+      if (w >= 16 && h >= 16 && w * h > best) { best = w * h; out = e[1] " " e[2] " " w " " h }
+    }
+    if (!best) exit 1
+    print out }
+    function min(a, b) { return a < b ? a : b }
+    function max(a, b) { return a > b ? a : b }') || return 1
+  dark=$(screen_grab "$strip" 32:20 | dark_share) && ((dark >= 99))
 }
 
 # viewer_picture_sum <id>: a checksum of the picture the viewer shows, the same for the
@@ -1496,10 +1544,7 @@ viewer_picture_sum() {
 # viewer_picture_dark_share <id>: the percentage of the picture's pixels (scaled down) that
 # are black or nearly so.
 viewer_picture_dark_share() {
-  viewer_picture_grab "$1" 64:40 | od -An -v -tu1 | awk '
-    { for (i = 1; i <= NF; i++) { c[n % 3] = $i; n++
-        if (n % 3 == 0) { pixels++; if (c[0] < 40 && c[1] < 40 && c[2] < 40) dark++ } } }
-    END { if (!pixels) exit 1; print int(100 * dark / pixels) }'
+  viewer_picture_grab "$1" 64:40 | dark_share
 }
 
 # picture_cleared <id>: the viewer shows a cleared picture (black all over).
@@ -1620,7 +1665,7 @@ case_frames_past_end_stepped_by_hand() {
 # box and a cleared picture, its second field none, and frame 6 shows its picture again;
 # stepping back onto frame 5 brings no second box.
 case_refused_frame_stepped_by_hand() {
-  local avi="$HOME/refused.avi" viewer first
+  local avi="$HOME/refused.avi" viewer first box
   avi_with_frame_zeroed "$avi" 5
   write_settings
   view_recordings_of "$avi"
@@ -1633,6 +1678,11 @@ case_refused_frame_stepped_by_hand() {
   wait_for "$bound" "frame 4 shows no picture of its own" picture_other_than "$viewer" "$first"
   has_no_window "$message_title" || fail "a message box came up before frame 5"
   press_in "$viewer" Right # field 9, frame 5
+  # The box stands over frame 5's cleared picture, not over frame 4's.
+  box=$(wait_window "$message_title") || exit 1
+  wait_still "$box"
+  wait_for "$bound" "frame 4's picture stays behind the box that tells frame 5" \
+    picture_cleared_beside "$viewer" "$box"
   answer_box "$message_title" Return
   wait_for "$bound" "the refused frame 5's picture is not cleared" picture_cleared "$viewer"
   no_box_comes "frame 5 was told"

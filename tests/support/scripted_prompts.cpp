@@ -24,6 +24,7 @@ bool Scripted_Prompts::all_answers_used() const {
 
 Scripted_Prompts::Answer Scripted_Prompts::message_box(const platform::prompts::Message& m) {
     shown_.push_back({"message", m.text, m.title, m.buttons, m.icon, m.default_answer});
+    if (while_message_) while_message_(m.text);
     if (messages_.empty()) {
         ADD_FAILURE() << "Unexpected message box: \"" << m.text << "\"";
         return m.buttons == platform::prompts::Buttons::OK ? Answer::OK : Answer::Cancel;

@@ -3,6 +3,7 @@
 // shown is recorded, and a prompt with no answer queued fails the test (it answers
 // Cancel, or nothing, so the code under test goes on instead of waiting).
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,11 @@ class Scripted_Prompts final : public platform::prompts::Backend {
     void answer_message(Answer answer) { messages_.push_back(answer); }
     void answer_input(std::optional<std::string> text) { inputs_.push_back(std::move(text)); }
     void answer_file(std::optional<std::string> path) { files_.push_back(std::move(path)); }
+    // Runs while each message box is up, with its text: what the program shows behind it
+    // can be judged then.
+    void while_message_shown(std::function<void(const std::string&)> look) {
+        while_message_ = std::move(look);
+    }
 
     const std::vector<Shown>& shown() const { return shown_; }
     // The requests of the file and folder dialogs shown, in order.
@@ -51,6 +57,7 @@ class Scripted_Prompts final : public platform::prompts::Backend {
     std::optional<std::string> next_file(const char* kind,
                                          const platform::prompts::File_Request& r);
 
+    std::function<void(const std::string&)> while_message_;
     std::deque<Answer> messages_;
     std::deque<std::optional<std::string>> inputs_;
     std::deque<std::optional<std::string>> files_;
