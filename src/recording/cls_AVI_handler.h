@@ -880,6 +880,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // Adds a chunk the walks found behind the indexed frames to the frame index, or, a text
     // chunk right behind a frame's chunk, to the text index as that frame's text.
     void Add_Walked_Chunk(int64_t at, const avi_chunks::Chunk_Header& chunk);
+    // Puts the entries Drop_Entries_Beyond_File dropped back at the end of the index, each
+    // noted as an unreadable frame, before a frame a walk found behind them is added.
+    void Put_Back_Dropped_Entries();
     bool Holds_Frame_Id(int64_t position_from_0, int64_t file_length);
     // The chunk of the entry, its header at the position (from 0), lies whole in a file of
     // that length.

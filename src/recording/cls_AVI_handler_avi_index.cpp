@@ -61,6 +61,8 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     avi.m_Index_Count = 0;
     avi.m_Index_Stream2_Count = 0;
     avi.m_Frames_Unreadable.clear();
+    avi.m_Dropped_Video.clear();
+    avi.m_Dropped_Text.clear();
     if (st_.rec.m_File_Length == 0) {
         platform::prompts::message_box("GET_AVI_Indexes, empty file!");
         return false;
@@ -229,11 +231,16 @@ void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
     }
     // The text entry of a frame stands at the frame's place in its own index: the texts
     // of the dropped frames go with them; texts beyond every frame stay.
+    avi.m_Dropped_Text.clear();
+    avi.m_Dropped_Text_At = kept;
     if (text.size() > kept) {
         const std::size_t texts_after = text.size() > video.size() ? video.size() : text.size();
-        text.erase(text.begin() + static_cast<std::ptrdiff_t>(kept),
-                   text.begin() + static_cast<std::ptrdiff_t>(texts_after));
+        const auto from = text.begin() + static_cast<std::ptrdiff_t>(kept);
+        const auto to = text.begin() + static_cast<std::ptrdiff_t>(texts_after);
+        avi.m_Dropped_Text.assign(from, to);
+        text.erase(from, to);
     }
+    avi.m_Dropped_Video.assign(video.begin() + static_cast<std::ptrdiff_t>(kept), video.end());
     const auto dropped = static_cast<int64_t>(video.size() - kept);
     avi.m_Index_Beyond_File = static_cast<int32_t>(dropped);
     if (dropped > 0) {
@@ -308,11 +315,31 @@ void cls_AVI_handler::Add_Walked_Chunk(int64_t at, const avi_chunks::Chunk_Heade
     const std::optional<cls_IDX> entry = Walked_Entry(at, chunk);
     if (!entry) return;
     if (Is_Video_Chunk(id)) {
+        if (!avi.m_Dropped_Video.empty()) Put_Back_Dropped_Entries();
         avi.m_Index_Video.push_back(*entry);
     } else if (id == "01db" && avi.m_Index_Stream2.size() + 1 == avi.m_Index_Video.size()) {
         // The text chunk behind a frame's chunk is that frame's text.
         avi.m_Index_Stream2.push_back(*entry);
     }
+}
+
+void cls_AVI_handler::Put_Back_Dropped_Entries() {
+    Avi_Container_State& avi = st_.rec.avi;
+    std::vector<cls_IDX>& video = avi.m_Index_Video;
+    std::vector<cls_IDX>& text = avi.m_Index_Stream2;
+    mTrace::Trace("*Get_AVI_indexes, entries beyond the end of the file before walked frames",
+                  static_cast<int64_t>(avi.m_Dropped_Video.size()));
+    for (const cls_IDX& entry : avi.m_Dropped_Video) {
+        video.push_back(entry);
+        avi.m_Frames_Unreadable.push_back(static_cast<int32_t>(video.size()));
+    }
+    if (!avi.m_Dropped_Text.empty() && avi.m_Dropped_Text_At <= text.size()) {
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(avi.m_Dropped_Text_At),
+                    avi.m_Dropped_Text.begin(), avi.m_Dropped_Text.end());
+    }
+    avi.m_Index_Beyond_File = 0;
+    avi.m_Dropped_Video.clear();
+    avi.m_Dropped_Text.clear();
 }
 
 void cls_AVI_handler::Walk_Riffs_After_Index() {

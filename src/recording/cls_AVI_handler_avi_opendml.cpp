@@ -200,55 +200,152 @@ int Odml_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs, uint64_t posit
     return static_cast<int>(std::prev(after) - riffs.begin());
 }
 
-// The frames of a file of which some standard index is not held whole (lost with the end
-// of a file cut short, or cut by it), in the order of the super index, in place of
-// `frames` (which holds those of the whole indexes); gives the number of frames the
-// indexes count that the file does not hold.
+// Where the frames of the standard indexes lie among the RIFF lists of the file.
+struct Odml_Riff_Facts {
+    std::vector<int> stands_in;  // of each index: the RIFF list its chunk stands in; -1: none
+    // Of each whole index: the first and last RIFF list its entries in the file point
+    // into (-1: none).
+    std::vector<std::pair<int, int>> names;
+    std::vector<bool> named;  // of each RIFF list: an index names frames in it, or stands in it
+    int last_named = -1;      // the last RIFF list so named
+};
+
+Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
+                                 const std::vector<OpenDML_Entry>& frames,
+                                 const std::vector<avi_chunks::Riff_List>& riffs, int64_t length) {
+    Odml_Riff_Facts facts;
+    facts.stands_in.assign(indexes.size(), -1);
+    facts.names.assign(indexes.size(), {-1, -1});
+    facts.named.assign(riffs.size(), false);
+    const auto name = [&](int riff) {
+        if (riff < 0) return;
+        facts.named[static_cast<std::size_t>(riff)] = true;
+        facts.last_named = std::max(facts.last_named, riff);
+    };
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        const Standard_Index_Read& read = indexes[i].read;
+        facts.stands_in[i] = Odml_Riff_Of(riffs, indexes[i].position);
+        if (!read.whole) {
+            name(facts.stands_in[i]);  // its RIFF list is walked
+            continue;
+        }
+        // The first and last of its entries that the file holds: a writer's entries rise,
+        // so the RIFF lists between hold its frames too.
+        const auto first = frames.begin() + static_cast<std::ptrdiff_t>(read.first);
+        const auto last = first + static_cast<std::ptrdiff_t>(read.count);
+        const auto in_file = [&](const OpenDML_Entry& e) { return Odml_In_File(e, length); };
+        const auto from = std::find_if(first, last, in_file);
+        if (from == last) continue;
+        const auto to = std::find_if(std::make_reverse_iterator(last),
+                                     std::make_reverse_iterator(from), in_file);
+        const int a = Odml_Riff_Of(riffs, static_cast<uint64_t>(from->offset));
+        const int b = Odml_Riff_Of(riffs, static_cast<uint64_t>(to->offset));
+        facts.names[i] = {std::min(a, b), std::max(a, b)};
+        if (facts.names[i].first < 0) facts.names[i].first = facts.names[i].second;
+        for (int r = facts.names[i].first; r >= 0 && r <= facts.names[i].second; ++r) name(r);
+    }
+    return facts;
+}
+
+// The frames of a file whose indexes do not name every frame it holds at its place, in
+// the order of the super index, in place of `frames` (which holds those of the whole
+// indexes); gives the number of frames the indexes count that the file does not hold.
+// `facts.last_named` ends as the last RIFF list whose frames are listed.
 //
-// The frames of a RIFF list that holds such an index are found by walking its movi list
-// once: a writer may put a standard index behind every few frames, so the indexes before
-// the cut name frames that the walk finds again. The list's frames are the walk's and its
-// whole indexes' together, each once, in the order they stand in the file; those its
-// indexes count beyond them are missing.
-int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& reader,
-                                      const std::vector<Odml_Named_Index>& indexes,
-                                      const std::string& chunk_id,
-                                      std::vector<OpenDML_Entry>& frames) {
-    mTrace::Trace("*Read_OpenDML_Indexes, a standard index not in the file");
-    const int64_t length = reader.length();
-    const std::vector<avi_chunks::Riff_List> riffs = avi_chunks::Riff_Lists(reader);
-    // The RIFF list each index stands in (-1: none): the lists follow one another.
-    std::vector<int> riff_of(indexes.size(), -1);
+// - A RIFF list that holds a standard index the file does not hold whole (lost with the
+//   end of a file cut short, or cut by it) is walked once: a writer may put a standard
+//   index behind every few frames, so the indexes before the cut name frames that the walk
+//   finds again. The list's frames are the walk's and its whole indexes' together, each
+//   once, in the order they stand in the file; those its indexes count beyond them are
+//   missing.
+// - A RIFF list that no index names, before one that an index names, is walked, and its
+//   frames take their place among the others: the super index lost its index's entry, or
+//   names a place beyond the end of the file for it.
+// - The frames of an index the super index places beyond the end of the file, with
+//   indexes in the file behind it, are those of the RIFF lists no index names before the
+//   next index's; where none stands there, its frames keep their places and are told.
+int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
+                             const std::vector<Odml_Named_Index>& indexes,
+                             const std::vector<avi_chunks::Riff_List>& riffs,
+                             Odml_Riff_Facts& facts, const std::string& chunk_id,
+                             std::vector<OpenDML_Entry>& frames) {
+    mTrace::Trace("*Read_OpenDML_Indexes, frames no whole index names at their place");
     std::vector<bool> walk(riffs.size(), false);
     std::vector<std::vector<std::size_t>> in_riff(riffs.size());
+    std::size_t last_in_file = 0;  // one past the last index in the file
     for (std::size_t i = 0; i < indexes.size(); ++i) {
-        riff_of[i] = Odml_Riff_Of(riffs, indexes[i].position);
-        if (riff_of[i] < 0) continue;
-        const auto riff = static_cast<std::size_t>(riff_of[i]);
-        in_riff[riff].push_back(i);
-        if (!indexes[i].read.whole) walk[riff] = true;
+        const int riff = facts.stands_in[i];
+        if (riff >= 0 || indexes[i].read.whole) last_in_file = i + 1;
+        if (riff < 0) continue;
+        in_riff[static_cast<std::size_t>(riff)].push_back(i);
+        if (!indexes[i].read.whole) walk[static_cast<std::size_t>(riff)] = true;
     }
     const auto of_index = [&](const Standard_Index_Read& read) {
         const auto first = frames.begin() + static_cast<std::ptrdiff_t>(read.first);
         return std::pair{first, first + static_cast<std::ptrdiff_t>(read.count)};
     };
+    // The first RIFF list whose frames the index lists; -1 for none.
+    const auto first_riff = [&](std::size_t i) {
+        const int named = facts.names[i].first;
+        return named >= 0 ? named : facts.stands_in[i];
+    };
     std::vector<OpenDML_Entry> listed;
     listed.reserve(frames.size());
     int64_t missing = 0;
     std::vector<bool> done(riffs.size(), false);
+    // Walks the RIFF lists no index names, not yet listed, that stand before `limit`;
+    // gives the number of frames found.
+    const auto list_unnamed_before = [&](int limit) {
+        std::size_t found = 0;
+        for (int r = 0; r < limit && r < static_cast<int>(riffs.size()); ++r) {
+            const auto riff = static_cast<std::size_t>(r);
+            if (facts.named[riff] || done[riff]) continue;
+            done[riff] = true;
+            facts.last_named = std::max(facts.last_named, r);
+            const std::vector<OpenDML_Entry> walked =
+                Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
+            if (!walked.empty()) {
+                mTrace::Trace("*Read_OpenDML_Indexes, frames of a RIFF list no index names",
+                              static_cast<int64_t>(walked.size()));
+            }
+            listed.insert(listed.end(), walked.begin(), walked.end());
+            found += walked.size();
+        }
+        return found;
+    };
+    // Frames placed for an index outside the file are bounded by what the file could hold.
+    int64_t kept_room = length / Chunk_Header_Size;
     for (std::size_t i = 0; i < indexes.size(); ++i) {
         const Odml_Named_Index& index = indexes[i];
-        if (riff_of[i] < 0 || !walk[static_cast<std::size_t>(riff_of[i])]) {
-            if (index.read.whole) {
-                // Its entries beyond the end of the file keep their places here.
-                const auto [first, last] = of_index(index.read);
-                listed.insert(listed.end(), first, last);
-            } else if (index.position > static_cast<uint64_t>(length)) {
-                missing += index.duration;
+        const int stands = facts.stands_in[i];
+        if (stands < 0 && !index.read.whole) {
+            if (i >= last_in_file) {
+                missing += index.duration;  // lost with the end of the file
+                continue;
             }
+            std::size_t next = i + 1;
+            while (next < indexes.size() && first_riff(next) < 0) ++next;
+            const int limit = next < indexes.size() ? first_riff(next) : 0;
+            const auto found = static_cast<int64_t>(list_unnamed_before(limit));
+            if (found > 0) {
+                missing += std::max<int64_t>(0, index.duration - found);
+                continue;
+            }
+            // Nothing stands for its frames: they keep their places, beyond the file.
+            const int64_t kept = std::min(index.duration, kept_room);
+            kept_room -= kept;
+            listed.insert(listed.end(), static_cast<std::size_t>(kept), OpenDML_Entry{length, 0});
+            missing += index.duration - kept;
             continue;
         }
-        const auto riff = static_cast<std::size_t>(riff_of[i]);
+        list_unnamed_before(first_riff(i));
+        if (stands < 0 || !walk[static_cast<std::size_t>(stands)]) {
+            // Its entries beyond the end of the file keep their places here.
+            const auto [first, last] = of_index(index.read);
+            listed.insert(listed.end(), first, last);
+            continue;
+        }
+        const auto riff = static_cast<std::size_t>(stands);
         if (done[riff]) continue;
         done[riff] = true;
         std::vector<OpenDML_Entry> found = Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
@@ -283,20 +380,13 @@ int64_t Odml_Frames_Of_File_Cut_Short(Binary_File& file, Chunk_Walk_Reader& read
 // movi lists hold whole are appended to `frames`, in the order they stand; the text chunks
 // of stream 1 ("01db") to `texts`, each with the frame it follows, on the base of the
 // movi list at `movi` (from 0).
-void Odml_Walk_Unindexed_Riffs(Binary_File& file, Chunk_Walk_Reader& reader,
-                               const std::vector<Odml_Named_Index>& indexes,
+void Odml_Walk_Unindexed_Riffs(Binary_File& file, int64_t length,
+                               const std::vector<avi_chunks::Riff_List>& riffs, int last_named,
                                const std::string& chunk_id, int64_t movi,
                                std::vector<OpenDML_Entry>& frames,
                                std::vector<std::pair<int32_t, cls_IDX>>& texts) {
-    const int64_t length = reader.length();
-    const std::vector<avi_chunks::Riff_List> riffs = avi_chunks::Riff_List_Headers(file, length);
-    if (riffs.size() < 2) return;
-    int last_named = -1;
-    for (const Odml_Named_Index& index : indexes) {
-        last_named = std::max(last_named, Odml_Riff_Of(riffs, index.position));
-    }
     // Without any index in the file, the frames of the lists are not told from others.
-    if (last_named < 0) return;
+    if (riffs.size() < 2 || last_named < 0) return;
     const std::string text_id = "01db";
     for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
         const std::size_t before = frames.size();
@@ -387,11 +477,20 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             if (named_id != indexes.end()) chunk_id = named_id->read.chunk_id;
         }
         result.stream = {chunk_id[0], chunk_id[1]};
-        if (!all_whole) {
-            beyond_file = Odml_Frames_Of_File_Cut_Short(file, reader, indexes, chunk_id, frames);
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        Odml_Riff_Facts named_riffs = Odml_Riffs_Named(indexes, frames, riffs, length);
+        const bool gap =
+            std::find(named_riffs.named.begin(),
+                      named_riffs.named.begin() + (named_riffs.last_named + 1),
+                      false) != named_riffs.named.begin() + (named_riffs.last_named + 1);
+        if (!all_whole || gap) {
+            any_beyond = true;  // frames kept for an index beyond the end are settled too
+            beyond_file =
+                Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
-        Odml_Walk_Unindexed_Riffs(file, reader, indexes, chunk_id, st_.rec.avi.m_Movie_Offset,
-                                  frames, result.walked_texts);
+        Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
+                                  st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
     } catch (...) {
         mTrace::Trace("*Read_OpenDML_Indexes, failed");
         any_beyond = true;  // what was read is checked

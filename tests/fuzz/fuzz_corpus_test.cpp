@@ -249,6 +249,34 @@ std::vector<std::string> avi_corpus() {
     movi_in_header_beyond.replace(movi_in_header.find("JUNK") + 4, 4, le32(0xF000'0000u));
     corpus.push_back(movi_in_header_beyond);
     corpus.push_back(entry_smaller);
+    // Three RIFF lists whose super index lost the entry of the second's standard index, or
+    // places it beyond the end of the file; two indexes in one RIFF list, the second
+    // placed beyond the end; and the capture above whose idx1 names its last frame beyond
+    // the end of the file, with the second RIFF list's frames behind.
+    OpenDML_Avi three_riffs = without_idx1;
+    three_riffs.frames.push_back("frame three");
+    three_riffs.frames.push_back("frame four");
+    three_riffs.in_first = 2;
+    three_riffs.more_riffs = {3};
+    const std::string three = opendml_avi(three_riffs);
+    const std::size_t super_entries = three.find("indx") + 8 + 24;
+    std::string super_entry_lost = three;
+    super_entry_lost.replace(super_entries + 16, 32,
+                             three.substr(super_entries + 32, 16) + std::string(16, '\0'));
+    super_entry_lost.replace(three.find("indx") + 8 + 4, 4, le32(2));
+    std::string super_entry_beyond = three;
+    super_entry_beyond.replace(super_entries + 16 + 4, 4, le32(0x7F));
+    OpenDML_Avi per_index = three_riffs;
+    per_index.more_riffs = {};
+    per_index.in_first = 2;
+    per_index.per_index = 1;
+    std::string per_index_beyond = opendml_avi(per_index);
+    per_index_beyond.replace(per_index_beyond.find("indx") + 8 + 24 + 16 + 4, 4, le32(0x7F));
+    for (std::string& more :
+         std::vector<std::string>{super_entry_lost, super_entry_beyond, per_index_beyond,
+                                  avi_entry_moved(odml_type_damaged, 2, 0x00FF'0000)}) {
+        corpus.push_back(std::move(more));
+    }
     for (std::string& more : std::vector<std::string>{
              small, index_cut, header_list_beyond, size_zero, size_beyond, other_form,
              opendml_avi(shape), zeros, small + "trailing bytes",

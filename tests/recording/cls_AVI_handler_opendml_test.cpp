@@ -203,4 +203,81 @@ TEST_F(OpenDML_Test, SeveralStandardIndexesInARiffListCutShortListEveryFrameOnce
     EXPECT_TRUE(reports.empty());
 }
 
+// The super index may lose the entry of a RIFF list's standard index, or name a place
+// beyond the end of the file for it, while naming the indexes behind it. The frames of
+// that RIFF list are found by walking its movi list, each at its own place; where no RIFF
+// list the indexes leave out stands for them, they keep their places and are told. The
+// frames behind never move up into their places.
+TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
+    OpenDML_Avi three_riffs;
+    for (int i = 1; i <= 6; ++i)
+        three_riffs.frames.push_back("frame " + std::to_string(i) + std::string(i, '.'));
+    three_riffs.in_first = 2;
+    three_riffs.more_riffs = {4};
+    three_riffs.with_idx1 = false;
+    OpenDML_Avi per_index = three_riffs;  // two RIFF lists, an index every two frames
+    per_index.more_riffs = {};
+    per_index.in_first = 4;
+    per_index.per_index = 2;
+    // The super index's entry `n` (from 0): its data, and the entry dropped from the list.
+    const auto super_entry = [](const std::string& bytes, int n) {
+        return bytes.find("indx") + 8 + 24 + 16 * static_cast<std::size_t>(n);
+    };
+    const auto moved_beyond = [&](std::string bytes, int n) {
+        bytes.replace(super_entry(bytes, n), 8, le64(0x7F'0000'0000));
+        return bytes;
+    };
+    const auto lost = [&](std::string bytes, int n) {
+        const std::size_t at = super_entry(bytes, n);
+        const std::size_t in_use = bytes.find("indx") + 8 + 4;
+        const auto count = static_cast<uint32_t>(le32(bytes, in_use));
+        const std::size_t end = super_entry(bytes, static_cast<int>(count));
+        bytes.replace(at, end - at, bytes.substr(at + 16, end - at - 16) + std::string(16, '\0'));
+        bytes.replace(in_use, 4, riff_builder::le32(count - 1));
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<int> frames;  // the frames of the whole file at each place; 0: told
+    };
+    for (const Case& c : {
+             Case{"the second RIFF list's index lost",
+                  lost(opendml_avi(three_riffs), 1),
+                  {1, 2, 3, 4, 5, 6}},
+             Case{"the second RIFF list's index beyond the end",
+                  moved_beyond(opendml_avi(three_riffs), 1),
+                  {1, 2, 3, 4, 5, 6}},
+             Case{"the second of two indexes in one RIFF list beyond the end",
+                  moved_beyond(opendml_avi(per_index), 1),
+                  {1, 2, 0, 0, 5, 6}},
+             Case{"the last RIFF list's index lost",
+                  lost(opendml_avi(three_riffs), 2),
+                  {1, 2, 3, 4, 5, 6}},
+         }) {
+        write_file(path("lost.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("lost.avi"))) << c.name;
+        const auto held = static_cast<int32_t>(c.frames.size());
+        EXPECT_EQ(rec.num_frames(), held) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
+        std::vector<int32_t> told;
+        for (int32_t frame = 1; frame <= held; ++frame) {
+            const int whole_frame = c.frames[static_cast<std::size_t>(frame - 1)];
+            if (whole_frame == 0) {
+                told.push_back(frame);
+                prompts->answer_message(Answer::OK);
+                EXPECT_EQ(frame_read(rec, frame), "") << c.name << " frame " << frame;
+                continue;
+            }
+            EXPECT_EQ(frame_read(rec, frame),
+                      three_riffs.frames[static_cast<std::size_t>(whole_frame - 1)])
+                << c.name << " frame " << frame;
+        }
+        EXPECT_EQ(rec.Frames_unreadable(), told) << c.name;
+    }
+    EXPECT_TRUE(prompts->all_answers_used());
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace

@@ -217,6 +217,10 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     with_idx1.with_idx1 = true;
     std::string type_damaged = opendml_avi(with_idx1);
     type_damaged.replace(type_damaged.find("vids"), 4, "visv");
+    // And the idx1 entry of its last frame, the sixth, beyond the end of the file: the
+    // frames of the RIFF list behind never take that frame's place.
+    const std::string last_entry_beyond =
+        avi_entry_moved(type_damaged, 6, static_cast<uint32_t>(2 * type_damaged.size()));
     // The chunk id its super index gives damaged: its standard indexes' is taken.
     std::string chunk_id_damaged = opendml_avi(shape);
     chunk_id_damaged.replace(chunk_id_damaged.find("indx") + 8 + 8, 4, "ISTc");
@@ -224,11 +228,16 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
         const char* name;
         std::string bytes;
         std::vector<int32_t> unreadable;
+        std::string why = "the chunk sizes of the file are damaged there! ";
     };
     for (const Case& c : {
              Case{"header list damaged", no_header_list, {}},
              Case{"super index chunk id damaged", chunk_id_damaged, {}},
              Case{"with idx1, the video stream type damaged", type_damaged, {}},
+             Case{"and the idx1 entry of frame 6 beyond the end",
+                  last_entry_beyond,
+                  {6},
+                  "its index entry points beyond the end of the file! "},
              Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},
              Case{"standard index places damaged", places_damaged, {}},
          }) {
@@ -247,10 +256,9 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
             rec.Read_Frame(frame, 1);
             if (unreadable) {
                 ASSERT_EQ(prompts->shown().size(), told + 1) << c.name << " frame " << frame;
-                EXPECT_EQ(prompts->messages_shown().back(),
-                          "Frame " + std::to_string(frame) +
-                              " cannot be read: the chunk sizes of the file are damaged there! " +
-                              path("damaged.avi"))
+                EXPECT_EQ(prompts->messages_shown().back(), "Frame " + std::to_string(frame) +
+                                                                " cannot be read: " + c.why +
+                                                                path("damaged.avi"))
                     << c.name;
                 continue;
             }

@@ -22,8 +22,11 @@ struct OpenDML_Avi {
     bool with_idx1 = true;            // false: an OpenDML-only file
     std::size_t per_index = 0;        // frames a standard index lists; 0: one index a RIFF
     std::string chunk_id = "00dc";    // of the video chunks
-    bool second_unclosed = false;  // the second RIFF list as a writer left it that never closed it
-    bool with_text = false;        // an "01db" chunk "text N" behind every frame (idx1 too)
+    bool second_unclosed = false;     // the last RIFF list as a writer left it that never closed it
+    bool with_text = false;           // an "01db" chunk "text N" behind every frame (idx1 too)
+    // Where further "RIFF AVIX" lists begin (frame places from 0, rising, above in_first):
+    // the frames from in_first on fill one AVIX list each up to the next of these.
+    std::vector<std::size_t> more_riffs;
 };
 
 inline std::string le64(uint64_t value) {
@@ -48,10 +51,15 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
         uint64_t position = 0;  // of its "ix00" chunk
         uint32_t size = 0;
     };
+    // The frames [bounds[r], bounds[r + 1]) of each RIFF list r.
+    std::vector<std::size_t> bounds{0, s.in_first};
+    bounds.insert(bounds.end(), s.more_riffs.begin(), s.more_riffs.end());
+    bounds.push_back(count);
+    const int riffs = static_cast<int>(bounds.size()) - 1;
     std::vector<Group> groups;
-    for (const int riff : {0, 1}) {
-        const std::size_t from = riff == 0 ? 0 : s.in_first;
-        const std::size_t to = riff == 0 ? s.in_first : count;
+    for (int riff = 0; riff < riffs; ++riff) {
+        const std::size_t from = bounds[static_cast<std::size_t>(riff)];
+        const std::size_t to = bounds[static_cast<std::size_t>(riff) + 1];
         const std::size_t step = s.per_index ? s.per_index : std::max<std::size_t>(to - from, 1);
         std::size_t at = from;
         do {
@@ -63,12 +71,12 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     const auto super_index = [&]() {
         const auto named =
             static_cast<uint32_t>(std::count_if(groups.begin(), groups.end(), [&](const Group& g) {
-                return !s.second_unclosed || g.riff == 0;
+                return !s.second_unclosed || g.riff < riffs - 1;
             }));
         std::string data = le16(4) + std::string(1, '\0') + std::string(1, '\0') + le32(named) +
                            s.chunk_id + le32(0) + le32(0) + le32(0);
         for (const Group& g : groups) {
-            if (s.second_unclosed && g.riff != 0) continue;
+            if (s.second_unclosed && g.riff == riffs - 1) continue;
             data += le64(g.position) + le32(g.size) + le32(static_cast<uint32_t>(g.to - g.from));
         }
         return chunk("indx", data);
@@ -112,7 +120,7 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
                     chunks += chunk("01db", "text " + std::to_string(i + 1));
                 }
             }
-            if (s.second_unclosed && riff != 0) continue;
+            if (s.second_unclosed && riff == riffs - 1) continue;
             g.position = movi + 4 + chunks.size();
             const std::string ix = standard_index(g, base, data_pos);
             g.size = static_cast<uint32_t>(ix.size());
@@ -136,17 +144,24 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     }
     const std::string movi_list1 = list("movi", chunks1);
     const std::string idx1_chunk = s.with_idx1 ? chunk("idx1", idx1) : std::string();
-    const uint64_t riff2 = 12 + dummy_hdrl.size() + movi_list1.size() + idx1_chunk.size();
-    const uint64_t movi2 = riff2 + 12 + 8;  // the "movi" code of the second RIFF
-    const std::string chunks2 = movi_chunks(1, movi2, movi2);
-    const std::string hdrl = header_list(super_index());
-    const std::string first = riff_avi(hdrl + movi_list1 + idx1_chunk);
-    if (s.second_unclosed) {
-        return first + raw_chunk("RIFF", 0xFFFF'FFFF,
-                                 "AVIX" + raw_chunk("LIST", 0xFFFF'FFFF, "movi" + chunks2));
+    // The AVIX lists behind the first, each "RIFF" size "AVIX" "LIST" size "movi" chunks.
+    std::string continuations;
+    uint64_t riff_at = 12 + dummy_hdrl.size() + movi_list1.size() + idx1_chunk.size();
+    for (int riff = 1; riff < riffs; ++riff) {
+        const uint64_t movi = riff_at + 12 + 8;  // its "movi" code
+        const std::string chunks = movi_chunks(riff, movi, movi);
+        if (s.second_unclosed && riff == riffs - 1) {
+            continuations += raw_chunk("RIFF", 0xFFFF'FFFF,
+                                       "AVIX" + raw_chunk("LIST", 0xFFFF'FFFF, "movi" + chunks));
+        } else {
+            const std::string body = "AVIX" + list("movi", chunks);
+            continuations += "RIFF" + le32(static_cast<uint32_t>(body.size())) + body;
+        }
+        riff_at =
+            12 + dummy_hdrl.size() + movi_list1.size() + idx1_chunk.size() + continuations.size();
     }
-    const std::string second_body = "AVIX" + list("movi", chunks2);
-    return first + "RIFF" + le32(static_cast<uint32_t>(second_body.size())) + second_body;
+    const std::string hdrl = header_list(super_index());
+    return riff_avi(hdrl + movi_list1 + idx1_chunk) + continuations;
 }
 
 }  // namespace recording_test
