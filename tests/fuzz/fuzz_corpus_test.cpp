@@ -272,9 +272,15 @@ std::vector<std::string> avi_corpus() {
     per_index.per_index = 1;
     std::string per_index_beyond = opendml_avi(per_index);
     per_index_beyond.replace(per_index_beyond.find("indx") + 8 + 24 + 16 + 4, 4, le32(0x7F));
-    for (std::string& more :
-         std::vector<std::string>{super_entry_lost, super_entry_beyond, per_index_beyond,
-                                  avi_entry_moved(odml_type_damaged, 2, 0x00FF'0000)}) {
+    // A header that counts no frame (its video stream list damaged) and an idx1 whose one
+    // video entry points at no frame chunk: no frame is listed, and the viewer refuses it.
+    std::string names_no_frame = no_video_stream;
+    const Avi_Layout no_video_layout = avi_layout(no_video_stream);
+    names_no_frame.replace(no_video_layout.video_entries.at(0) + 8, 8, le32(7) + le32(0));
+    names_no_frame.replace(no_video_layout.idx1 + 4, 4, le32(16));
+    for (std::string& more : std::vector<std::string>{
+             super_entry_lost, super_entry_beyond, per_index_beyond, names_no_frame,
+             avi_entry_moved(odml_type_damaged, 2, 0x00FF'0000)}) {
         corpus.push_back(std::move(more));
     }
     for (std::string& more : std::vector<std::string>{

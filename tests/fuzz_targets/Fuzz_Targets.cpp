@@ -378,7 +378,9 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
         }
         read.emplace_back(got);
     }
-    if (rec.num_frames() > Max_Frames_Checked) return;
+    // A recording that lists no frame (its index names no frame chunk of the file) is
+    // refused by the viewer: "No video frames in this file!" tells every chunk left out.
+    if (rec.num_frames() > Max_Frames_Checked || rec.num_frames() == 0) return;
     std::sort(read.begin(), read.end());
     // A frame read longer or shorter than its chunk (its entry gives another size) begins
     // as the chunk's data does: it stands at that chunk's place, and the decoder's refusal
