@@ -331,10 +331,11 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
                 missing += std::max<int64_t>(0, index.duration - found);
                 continue;
             }
-            // Nothing stands for its frames: they keep their places, beyond the file.
+            // Nothing stands for its frames: they keep their places, beyond the file (not
+            // empty: an empty entry is a frame the camera dropped).
             const int64_t kept = std::min(index.duration, kept_room);
             kept_room -= kept;
-            listed.insert(listed.end(), static_cast<std::size_t>(kept), OpenDML_Entry{length, 0});
+            listed.insert(listed.end(), static_cast<std::size_t>(kept), OpenDML_Entry{length, 1});
             missing += index.duration - kept;
             continue;
         }

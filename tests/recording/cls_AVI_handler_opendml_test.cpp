@@ -268,6 +268,12 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
                 told.push_back(frame);
                 prompts->answer_message(Answer::OK);
                 EXPECT_EQ(frame_read(rec, frame), "") << c.name << " frame " << frame;
+                EXPECT_EQ(prompts->messages_shown().back(),
+                          "Frame " + std::to_string(frame) +
+                              " cannot be read: its index entry points beyond the end of the "
+                              "file! " +
+                              path("lost.avi"))
+                    << c.name;
                 continue;
             }
             EXPECT_EQ(frame_read(rec, frame),

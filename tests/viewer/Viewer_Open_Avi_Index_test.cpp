@@ -218,6 +218,23 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
     std::string chunk_damaged = no_header_list;
     chunk_damaged.replace(no_header_list.find("movi") + 4 + 3 * (8 + unclosed.frames[0].size()) + 4,
                           4, riff_builder::le32(0x7FFF'0000));
+    // Three RIFF lists whose super index lost the second's standard index; two lists with
+    // an index every four frames, the second index placed beyond the end of the file.
+    recording_test::OpenDML_Avi three_riffs = two_riffs;
+    three_riffs.in_first = 4;
+    three_riffs.more_riffs = {7};
+    std::string super_entry_lost = recording_test::opendml_avi(three_riffs);
+    const std::size_t indx = super_entry_lost.find("indx");
+    const std::size_t super_entries = indx + 8 + 24;
+    super_entry_lost.replace(
+        super_entries + 16, 32,
+        super_entry_lost.substr(super_entries + 32, 16) + std::string(16, '\0'));
+    super_entry_lost.replace(indx + 8 + 4, 4, riff_builder::le32(2));
+    recording_test::OpenDML_Avi per_index = two_riffs;
+    per_index.in_first = 8;
+    per_index.per_index = 4;
+    std::string index_beyond = recording_test::opendml_avi(per_index);
+    index_beyond.replace(index_beyond.find("indx") + 8 + 24 + 16 + 4, 4, riff_builder::le32(0x7F));
     unclosed.second_unclosed = true;
     struct Case {
         const char* name;
@@ -252,6 +269,13 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   {},
                   Frames,
                   {}},
+             Case{"OpenDML file whose super index lost an index", super_entry_lost, {}, Frames, {}},
+             Case{"OpenDML file whose super index places an index beyond the end",
+                  index_beyond,
+                  {"Frames 5-8 of the recording's 10 frames cannot be read: their index entries "
+                   "point beyond the end of the file."},
+                  Frames,
+                  {5, 6, 7, 8}},
              Case{"OpenDML file without its header list",
                   no_header_list,
                   {"The recording is cut short before its index: the 10 frames it holds are "
