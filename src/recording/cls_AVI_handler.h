@@ -294,6 +294,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // frame carries it where the search found it, else the copy is cleared and the frame
     // has no time (Has_Capture_Record False).
     void Do_Read_DV_extra_data();
+    // Clears the record copy: the frame asked for last has no time (a frame without a
+    // record, or one that could not be read).
+    void Forget_Capture_Record();
     bool Has_Capture_Record() const { return st_.capture.m_Has_Record; }
     const DV_Extra_Data_Composite& Extra_Record() const { return st_.capture.m_Extra_Record; }
     int32_t Extra_Offset() const { return st_.capture.m_Extra_Offset; }

@@ -33,6 +33,11 @@ void cls_AVI_handler::Do_Read_DV_extra_data() {
         return;
     }
     // No record in this frame: no time, and nothing of another frame's record.
+    Forget_Capture_Record();
+}
+
+void cls_AVI_handler::Forget_Capture_Record() {
+    Capture_Record_State& capture = st_.capture;
     capture.m_Extra_Record = DV_Extra_Data_Composite{};
     capture.m_Has_Record = false;
     capture.m_Capture_Tick = 0;

@@ -37,9 +37,14 @@ void cls_AVI_handler::Read_Frame(int32_t wanted_frameno, int16_t Stream_Number) 
     try {
         Read_Frame_Of_Kind(wanted_frameno, Stream_Number);
     } catch (...) {
+        // Nor is a time of the frame read before given for it: a time attached to a lane
+        // there would be another frame's.
+        Forget_Capture_Record();
         if (!b_Compiled) throw;
         mTrace::Trace("*Read_Frame failed, frame ", wanted_frameno, Stream_Number);
+        return;
     }
+    if (!st_.rec.read.m_Frame_Read) Forget_Capture_Record();
 }
 
 void cls_AVI_handler::Read_Frame_Of_Kind(int32_t frame, int16_t stream) {

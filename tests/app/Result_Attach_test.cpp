@@ -172,6 +172,28 @@ TEST_F(Result_Attach_Test, A_read_only_recording_stores_nothing_and_says_so) {
     EXPECT_EQ(test_support::read_file(path), before);
 }
 
+// A frame the recording cannot read (the file cut short while it is open) has no time:
+// none is shown for it, and a digit key there attaches nothing, not the time of the frame
+// shown before.
+TEST_F(Result_Attach_Test, A_frame_that_cannot_be_read_gives_no_time_to_attach) {
+    const std::string path = heat();
+    Frm_kanot_2& form = open(path);
+    go_to(form, 9);
+    ASSERT_FALSE(form.Lbl_elapsed_time->text().isEmpty());
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 144'000);
+    prompts->answer_message(Answer::OK);
+    go_to(form, 11);
+    EXPECT_EQ(prompts->messages_shown().back().rfind("Frame 6 lies beyond the end of the file!", 0),
+              0u);
+    EXPECT_TRUE(form.Lbl_elapsed_time->text().isEmpty());
+    prompts->answer_message(Answer::OK);
+    QTest::keyClick(form.Slider_PLAY, Qt::Key_2);
+    EXPECT_EQ(prompts->messages_shown().back(),
+              "This field carries no capture time: no time can be attached.");
+    EXPECT_EQ(Module_canoe::Lane_all_Heats_Array[2].time, Time_Empty);
+    EXPECT_TRUE(prompts->all_answers_used());
+}
+
 TEST_F(Result_Attach_Test, A_correction_a_read_only_recording_refuses_is_not_kept) {
     const std::string path = heat();
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);

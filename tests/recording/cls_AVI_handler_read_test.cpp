@@ -180,7 +180,11 @@ TEST_F(Read_Frame_Test, ReadBeyondTheEndOfTheFileFailsWithAMessage) {
     EXPECT_EQ(prompts->messages_shown()[0].rfind("Frame 3 lies beyond the end of the file!", 0),
               0u);
     EXPECT_EQ(rec.Frame_in_store(), 1) << "the frame read before stays";
-    EXPECT_EQ(rec.Timestamp_long(), 11);
+    // But no time of it is given for frame 3: none could be attached to a lane there.
+    EXPECT_FALSE(rec.Frame_Read());
+    EXPECT_FALSE(rec.Has_Capture_Record());
+    EXPECT_EQ(rec.Multi_TimeStamp(1), std::nullopt);
+    EXPECT_EQ(rec.Timestamp_long(), 0);
 }
 
 TEST_F(Read_Frame_Test, BadFrameStartDoesNotStopTheCapture) {
