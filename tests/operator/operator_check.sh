@@ -1099,6 +1099,31 @@ case_read_only_heat_refuses_changes() {
   [ ! -e "$file.header-journal" ] || fail "a refused change left a journal"
 }
 
+# A heat cut short while the viewer shows it: End steps onto its last frame, which the
+# file no longer holds, and says so; a digit key there then attaches no time (it says the
+# field has none), where the time of the frame shown before was attached: the heat's
+# header is not written.
+case_no_time_from_a_frame_that_cannot_be_read() {
+  capture_in_heats_folder
+  capture_heat 0 1
+  local file viewer cut
+  file=$(recording_of 1)
+  press_in "$capture_window" ctrl+l
+  viewer=$(wait_window "$viewer_title") || exit 1
+  wait_still "$viewer"
+  truncate -s $(($(stat -c %s "$file") - 144000)) "$file"
+  cut=$(md5sum <"$file")
+  press_in "$viewer" End
+  answer_box "$message_title" Return # the last frame lies beyond the end of the file
+  wait_still "$viewer"
+  press_in "$viewer" 2
+  wait_for "$bound" "the digit key said nothing on a frame without a time" \
+    has_window "$message_title"
+  answer_box "$message_title" Return # no capture time in this field
+  no_box_comes "the digit key's box was answered"
+  [ "$(md5sum <"$file")" = "$cut" ] || fail "a time was attached to lane 2 from another frame"
+}
+
 # A release hands its frames to the heat file writer and the window answers at once; the
 # close box right after it ends the program only once every frame of the release is in
 # the recording, whose header counts them.
@@ -2047,6 +2072,7 @@ all_cases=(
   settime_close_leaves_marathon_mode
   viewer_close_asks_to_exit
   read_only_heat_refuses_changes
+  no_time_from_a_frame_that_cannot_be_read
   release_then_close_keeps_every_frame
   esc_asks_once
   held_capture_keeps_storing_off_the_button
