@@ -18,6 +18,13 @@ using test_support::read_file;
 using test_support::write_file;
 using Answer = test_support::Scripted_Prompts::Answer;
 
+// A damaged file and the frames of the whole file it lists at each place (0: told).
+struct Places_Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> frames;
+};
+
 class OpenDML_Test : public Recording_Test {
   protected:
     static OpenDML_Avi five_frames() {
@@ -33,6 +40,34 @@ class OpenDML_Test : public Recording_Test {
         rec.Read_Frame(frame, 1);
         const auto data = rec.Frame_address();
         return {reinterpret_cast<const char*>(data.data()), data.size()};
+    }
+
+    // Reads every frame the recording lists: each is the frame of `whole` whose number
+    // (from 1) `places` gives at its place, or, where that is 0, it is told as one whose
+    // entry points beyond the end of `file` and nothing is read (nothing of the frame
+    // before is taken for it). The recording notes those frames as unreadable.
+    void expect_frames_at_places(cls_AVI_handler& rec, const std::vector<std::string>& whole,
+                                 const std::vector<int>& places, const std::string& file,
+                                 const std::string& name) {
+        std::vector<int32_t> told;
+        for (int32_t frame = 1; frame <= static_cast<int32_t>(places.size()); ++frame) {
+            const int whole_frame = places[static_cast<std::size_t>(frame - 1)];
+            if (whole_frame == 0) {
+                told.push_back(frame);
+                prompts->answer_message(Answer::OK);
+                EXPECT_EQ(frame_read(rec, frame), "") << name << " frame " << frame;
+                EXPECT_EQ(prompts->messages_shown().back(),
+                          "Frame " + std::to_string(frame) +
+                              " cannot be read: its index entry points beyond the end of the "
+                              "file! " +
+                              file)
+                    << name;
+                continue;
+            }
+            EXPECT_EQ(frame_read(rec, frame), whole[static_cast<std::size_t>(whole_frame - 1)])
+                << name << " frame " << frame;
+        }
+        EXPECT_EQ(rec.Frames_unreadable(), told) << name;
     }
 };
 
@@ -111,21 +146,17 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
                       riff_builder::le32(0x7FFF0000));
         return bytes;
     };
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::vector<int> frames;  // the frames of the whole file at each place; 0: told
-    };
-    for (const Case& c : {
-             Case{"entry of frame 2 beyond the end",
-                  entry_moved(opendml_avi(without_idx1), false, 2),
-                  {1, 0, 3, 4, 5}},
-             Case{"entry of the last frame beyond the end",
-                  entry_moved(opendml_avi(without_idx1), true, 2),
-                  {1, 2, 3, 4}},
-             Case{"cut short in the second RIFF", whole.substr(0, chunk_end(4)), {1, 2, 3, 4}},
-             Case{"cut short in the first RIFF", whole.substr(0, chunk_end(2)), {1, 2}},
-             Case{"cut before the first frame", whole.substr(0, chunk_start(1)), {}},
+    for (const Places_Case& c : {
+             Places_Case{"entry of frame 2 beyond the end",
+                         entry_moved(opendml_avi(without_idx1), false, 2),
+                         {1, 0, 3, 4, 5}},
+             Places_Case{"entry of the last frame beyond the end",
+                         entry_moved(opendml_avi(without_idx1), true, 2),
+                         {1, 2, 3, 4}},
+             Places_Case{
+                 "cut short in the second RIFF", whole.substr(0, chunk_end(4)), {1, 2, 3, 4}},
+             Places_Case{"cut short in the first RIFF", whole.substr(0, chunk_end(2)), {1, 2}},
+             Places_Case{"cut before the first frame", whole.substr(0, chunk_start(1)), {}},
          }) {
         write_file(path("damaged.avi"), c.bytes);
         cls_AVI_handler rec;
@@ -133,25 +164,7 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
         const auto held = static_cast<int32_t>(c.frames.size());
         EXPECT_EQ(rec.num_frames(), held) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 5 - held) << c.name;
-        for (int32_t frame = 1; frame <= held; ++frame) {
-            const int whole_frame = c.frames[static_cast<std::size_t>(frame - 1)];
-            if (whole_frame == 0) {
-                // Told, and no frame is read: nothing of the frame before is taken for it.
-                EXPECT_EQ(rec.Frames_unreadable(), std::vector<int32_t>{frame}) << c.name;
-                prompts->answer_message(Answer::OK);
-                EXPECT_EQ(frame_read(rec, frame), "") << c.name;
-                EXPECT_EQ(prompts->messages_shown().back(),
-                          "Frame " + std::to_string(frame) +
-                              " cannot be read: its index entry points beyond the end of the "
-                              "file! " +
-                              path("damaged.avi"))
-                    << c.name;
-                continue;
-            }
-            EXPECT_EQ(frame_read(rec, frame),
-                      shape.frames[static_cast<std::size_t>(whole_frame - 1)])
-                << c.name << " frame " << frame;
-        }
+        expect_frames_at_places(rec, shape.frames, c.frames, path("damaged.avi"), c.name);
     }
     // The recording object says nothing itself at opening: the opening tells the missing
     // frames.
@@ -236,24 +249,19 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
         bytes.replace(in_use, 4, riff_builder::le32(count - 1));
         return bytes;
     };
-    struct Case {
-        const char* name;
-        std::string bytes;
-        std::vector<int> frames;  // the frames of the whole file at each place; 0: told
-    };
-    for (const Case& c : {
-             Case{"the second RIFF list's index lost",
-                  lost(opendml_avi(three_riffs), 1),
-                  {1, 2, 3, 4, 5, 6}},
-             Case{"the second RIFF list's index beyond the end",
-                  moved_beyond(opendml_avi(three_riffs), 1),
-                  {1, 2, 3, 4, 5, 6}},
-             Case{"the second of two indexes in one RIFF list beyond the end",
-                  moved_beyond(opendml_avi(per_index), 1),
-                  {1, 2, 0, 0, 5, 6}},
-             Case{"the last RIFF list's index lost",
-                  lost(opendml_avi(three_riffs), 2),
-                  {1, 2, 3, 4, 5, 6}},
+    for (const Places_Case& c : {
+             Places_Case{"the second RIFF list's index lost",
+                         lost(opendml_avi(three_riffs), 1),
+                         {1, 2, 3, 4, 5, 6}},
+             Places_Case{"the second RIFF list's index beyond the end",
+                         moved_beyond(opendml_avi(three_riffs), 1),
+                         {1, 2, 3, 4, 5, 6}},
+             Places_Case{"the second of two indexes in one RIFF list beyond the end",
+                         moved_beyond(opendml_avi(per_index), 1),
+                         {1, 2, 0, 0, 5, 6}},
+             Places_Case{"the last RIFF list's index lost",
+                         lost(opendml_avi(three_riffs), 2),
+                         {1, 2, 3, 4, 5, 6}},
          }) {
         write_file(path("lost.avi"), c.bytes);
         cls_AVI_handler rec;
@@ -261,26 +269,7 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
         const auto held = static_cast<int32_t>(c.frames.size());
         EXPECT_EQ(rec.num_frames(), held) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
-        std::vector<int32_t> told;
-        for (int32_t frame = 1; frame <= held; ++frame) {
-            const int whole_frame = c.frames[static_cast<std::size_t>(frame - 1)];
-            if (whole_frame == 0) {
-                told.push_back(frame);
-                prompts->answer_message(Answer::OK);
-                EXPECT_EQ(frame_read(rec, frame), "") << c.name << " frame " << frame;
-                EXPECT_EQ(prompts->messages_shown().back(),
-                          "Frame " + std::to_string(frame) +
-                              " cannot be read: its index entry points beyond the end of the "
-                              "file! " +
-                              path("lost.avi"))
-                    << c.name;
-                continue;
-            }
-            EXPECT_EQ(frame_read(rec, frame),
-                      three_riffs.frames[static_cast<std::size_t>(whole_frame - 1)])
-                << c.name << " frame " << frame;
-        }
-        EXPECT_EQ(rec.Frames_unreadable(), told) << c.name;
+        expect_frames_at_places(rec, three_riffs.frames, c.frames, path("lost.avi"), c.name);
     }
     EXPECT_TRUE(prompts->all_answers_used());
     EXPECT_TRUE(reports.empty());
