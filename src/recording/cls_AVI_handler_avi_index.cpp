@@ -232,7 +232,6 @@ void cls_AVI_handler::Drop_Entries_Beyond_File(int64_t file_length) {
     // The text entry of a frame stands at the frame's place in its own index: the texts
     // of the dropped frames go with them; texts beyond every frame stay.
     avi.m_Dropped_Text.clear();
-    avi.m_Dropped_Text_At = kept;
     if (text.size() > kept) {
         const std::size_t texts_after = text.size() > video.size() ? video.size() : text.size();
         const auto from = text.begin() + static_cast<std::ptrdiff_t>(kept);
@@ -329,13 +328,15 @@ void cls_AVI_handler::Put_Back_Dropped_Entries() {
     std::vector<cls_IDX>& text = avi.m_Index_Stream2;
     mTrace::Trace("*Get_AVI_indexes, entries beyond the end of the file before walked frames",
                   static_cast<int64_t>(avi.m_Dropped_Video.size()));
+    // The dropped texts stood at the places of their frames, right behind the kept ones.
+    const std::size_t kept = video.size();
+    if (!avi.m_Dropped_Text.empty() && kept <= text.size()) {
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(kept), avi.m_Dropped_Text.begin(),
+                    avi.m_Dropped_Text.end());
+    }
     for (const cls_IDX& entry : avi.m_Dropped_Video) {
         video.push_back(entry);
         avi.m_Frames_Unreadable.push_back(static_cast<int32_t>(video.size()));
-    }
-    if (!avi.m_Dropped_Text.empty() && avi.m_Dropped_Text_At <= text.size()) {
-        text.insert(text.begin() + static_cast<std::ptrdiff_t>(avi.m_Dropped_Text_At),
-                    avi.m_Dropped_Text.begin(), avi.m_Dropped_Text.end());
     }
     avi.m_Index_Beyond_File = 0;
     avi.m_Dropped_Video.clear();

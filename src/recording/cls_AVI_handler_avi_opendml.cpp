@@ -203,11 +203,16 @@ int Odml_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs, uint64_t posit
 // Where the frames of the standard indexes lie among the RIFF lists of the file.
 struct Odml_Riff_Facts {
     std::vector<int> stands_in;  // of each index: the RIFF list its chunk stands in; -1: none
-    // Of each whole index: the first and last RIFF list its entries in the file point
-    // into (-1: none).
-    std::vector<std::pair<int, int>> names;
+    // Of each whole index: the first RIFF list its entries in the file point into (-1: none).
+    std::vector<int> first_named;
     std::vector<bool> named;  // of each RIFF list: an index names frames in it, or stands in it
     int last_named = -1;      // the last RIFF list so named
+
+    // A RIFF list before the last one named is named by no index.
+    bool Unnamed_Before_Last() const {
+        return std::find(named.begin(), named.begin() + (last_named + 1), false) !=
+               named.begin() + (last_named + 1);
+    }
 };
 
 Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
@@ -215,7 +220,7 @@ Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
                                  const std::vector<avi_chunks::Riff_List>& riffs, int64_t length) {
     Odml_Riff_Facts facts;
     facts.stands_in.assign(indexes.size(), -1);
-    facts.names.assign(indexes.size(), {-1, -1});
+    facts.first_named.assign(indexes.size(), -1);
     facts.named.assign(riffs.size(), false);
     const auto name = [&](int riff) {
         if (riff < 0) return;
@@ -240,9 +245,9 @@ Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
                                      std::make_reverse_iterator(from), in_file);
         const int a = Odml_Riff_Of(riffs, static_cast<uint64_t>(from->offset));
         const int b = Odml_Riff_Of(riffs, static_cast<uint64_t>(to->offset));
-        facts.names[i] = {std::min(a, b), std::max(a, b)};
-        if (facts.names[i].first < 0) facts.names[i].first = facts.names[i].second;
-        for (int r = facts.names[i].first; r >= 0 && r <= facts.names[i].second; ++r) name(r);
+        const int first_riff = a < 0 || b < 0 ? std::max(a, b) : std::min(a, b);
+        facts.first_named[i] = first_riff;
+        for (int r = first_riff; r >= 0 && r <= std::max(a, b); ++r) name(r);
     }
     return facts;
 }
@@ -286,7 +291,7 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
     };
     // The first RIFF list whose frames the index lists; -1 for none.
     const auto first_riff = [&](std::size_t i) {
-        const int named = facts.names[i].first;
+        const int named = facts.first_named[i];
         return named >= 0 ? named : facts.stands_in[i];
     };
     std::vector<OpenDML_Entry> listed;
@@ -481,11 +486,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         const std::vector<avi_chunks::Riff_List> riffs =
             avi_chunks::Riff_List_Headers(file, length);
         Odml_Riff_Facts named_riffs = Odml_Riffs_Named(indexes, frames, riffs, length);
-        const bool gap =
-            std::find(named_riffs.named.begin(),
-                      named_riffs.named.begin() + (named_riffs.last_named + 1),
-                      false) != named_riffs.named.begin() + (named_riffs.last_named + 1);
-        if (!all_whole || gap) {
+        if (!all_whole || named_riffs.Unnamed_Before_Last()) {
             any_beyond = true;  // frames kept for an index beyond the end are settled too
             beyond_file =
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);

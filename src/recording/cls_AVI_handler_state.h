@@ -91,11 +91,11 @@ struct Avi_Container_State {
     // entries behind them: they keep their places and are told when read.
     std::vector<int32_t> m_Frames_Unreadable;
     // The video entries dropped at the end of idx1 (beyond the end of the file) and the
-    // text entries dropped with them, from text place m_Dropped_Text_At: frames a walk finds
-    // behind the index take their places only after these are put back, told as unreadable.
+    // text entries dropped with them (they stood at the dropped frames' places): frames a
+    // walk finds behind the index take their places only after these are put back, told
+    // as unreadable.
     std::vector<cls_IDX> m_Dropped_Video;
     std::vector<cls_IDX> m_Dropped_Text;
-    std::size_t m_Dropped_Text_At = 0;
     bool m_Index_Lost = false;  // no index: the frames were found by walking the movi list
     int32_t m_Index_Stream2_Count = 0;
     bool m_Index_Found = false;
