@@ -869,6 +869,18 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // file (and the text entries beside them), counting them; those with sound entries
     // behind them keep their places and are noted as unreadable frames.
     void Drop_Entries_Beyond_File(int64_t file_length);
+    // Whole frame chunks of the movi list that no video entry of idx1 names, standing
+    // among those it names, take their places among its frames. Looked for only where the
+    // index shows a gap: fewer video entries than the header counts, two entries that name
+    // one chunk, or entries (of any stream) that leave room between their chunks.
+    // `entries` are the bytes of all its entries.
+    void Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries);
+    // The entries of idx1 leave room for a chunk between the chunks they name, or before
+    // the first, in the movi list.
+    bool Index_Leaves_Room(std::span<const uint8_t> entries, int64_t file_length) const;
+    // Where the first movi list's data end (from 0): a size the writer never wrote runs
+    // to the end of the file.
+    int64_t Movi_List_End(int64_t file_length);
     // An idx1 index cut short (its chunk runs past the end of the file): the frames of the
     // movi list behind the last chunk its video entries name, found by walking the list on
     // from there, are appended to it, their text chunks to the text index.

@@ -2,6 +2,7 @@
 // header records at its start.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstring>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/vb_error.h"
 #include "recording/AVI_Chunk_Reader.h"
+#include "recording/Unnamed_Frame_Chunks.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
 
@@ -142,6 +144,12 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
         avi.m_Index_Stream2_Count = 0;
         return true;
     }
+    // Frame chunks the index skips take their places among those it names.
+    try {
+        if (settled) Place_Unnamed_Frames(length, entries);
+    } catch (...) {
+        mTrace::Trace("*Get_AVI_indexes, movi list not walked for frames the index skips");
+    }
     try {
         Drop_Entries_Beyond_File(length);
     } catch (...) {
@@ -150,7 +158,8 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     // The frames an index cut short no longer names stand in the movi list behind those
     // it does: the walk goes on from the last, whatever the header counts (it may count
     // fewer, or none where its video stream header is damaged); behind a frame that is
-    // the last of the list it has nothing to walk.
+    // the last of the list it has nothing to walk. A whole index that names fewer frames
+    // is not walked on.
     if (index_cut && settled) Walk_On_After_Index(length);
     avi.m_Index_Count = static_cast<int32_t>(avi.m_Index_Video.size());
     avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
@@ -258,7 +267,6 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
     if (video.empty() || !(avi.m_Index_Found || avi.m_Index_Movi4)) return;
     try {
         Binary_File& file = st_.rec.file;
-        const int64_t movi = avi.m_Movie_Offset;
         // The entries need not stand in the order of their chunks: the walk goes on from
         // the chunk that stands last in the file.
         const cls_IDX& last =
@@ -270,10 +278,7 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
         if (!Chunk_In_File(last_at, last, file_length) || !Holds_Frame_Id(last_at, file_length)) {
             return;
         }
-        std::array<uint8_t, 4> size{};
-        file.read_at(movi - 4 + 1, size);
-        const int64_t declared = le32_at(size, 0);
-        const int64_t end = declared < 4 ? file_length : movi + declared;
+        const int64_t end = Movi_List_End(file_length);
         const int64_t next = last_at + Chunk_Header_Size + int64_t{last.dwChunkLength} +
                              int64_t{last.dwChunkLength % 2};
         const std::size_t named = video.size();
@@ -288,6 +293,103 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, movi list behind the index not walked");
     }
+}
+
+int64_t cls_AVI_handler::Movi_List_End(int64_t file_length) {
+    const int64_t movi = st_.rec.avi.m_Movie_Offset;  // the list's "movi" code
+    if (movi < Chunk_Header_Size || movi + 4 > file_length) return file_length;
+    std::array<uint8_t, 4> size{};
+    st_.rec.file.read_at(movi - 4 + 1, size);
+    // A capture that ended without closing its file has not written the list's size.
+    const int64_t declared = le32_at(size, 0);
+    return declared < 4 ? file_length : movi + declared;
+}
+
+bool cls_AVI_handler::Index_Leaves_Room(std::span<const uint8_t> entries,
+                                        int64_t file_length) const {
+    // The chunks every entry of a stream (two digits, then the kind) or of a "rec " list
+    // names, as stretches of the file; an entry of another id names no chunk here.
+    std::vector<std::pair<int64_t, int64_t>> named;
+    named.reserve(entries.size() / cls_IDX::Entry_Size);
+    bool rising = true;
+    for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
+         at += cls_IDX::Entry_Size) {
+        const cls_IDX entry = cls_IDX::from_bytes(entries.subspan(at));
+        const std::string_view id = entry.id();
+        const bool stream = std::isdigit(static_cast<unsigned char>(id[0])) &&
+                            std::isdigit(static_cast<unsigned char>(id[1]));
+        if (!stream && id != "rec ") continue;
+        const int64_t from = Index_Chunk_Position(entry);
+        if (!Chunk_In_File(from, entry, file_length)) continue;
+        const int64_t to = from + Chunk_Header_Size + int64_t{entry.dwChunkLength} +
+                           int64_t{entry.dwChunkLength % 2};
+        rising = rising && (named.empty() || from >= named.back().first);
+        named.emplace_back(from, to);
+    }
+    if (named.empty()) return false;
+    if (!rising) std::sort(named.begin(), named.end());
+    if (named.front().first > st_.rec.avi.m_Movie_Offset + 4) return true;
+    int64_t covered = named.front().second;
+    for (const auto& [from, to] : named) {
+        // A writer may leave out the pad byte of an odd chunk.
+        if (from > covered) return true;
+        covered = std::max(covered, to - (to - from) % 2);
+    }
+    return false;
+}
+
+void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries) {
+    Avi_Container_State& avi = st_.rec.avi;
+    std::vector<cls_IDX>& video = avi.m_Index_Video;
+    const int64_t counted = st_.m_AVI_Info ? int64_t{st_.m_AVI_Info->NumFrames()} : 0;
+    std::vector<int64_t> named(video.size());
+    std::vector<bool> in_file(video.size());
+    for (std::size_t i = 0; i < video.size(); ++i) {
+        named[i] = Index_Chunk_Position(video[i]);
+        in_file[i] = Chunk_In_File(named[i], video[i], file_length);
+    }
+    if (counted <= static_cast<int64_t>(video.size()) &&
+        !avi_chunks::Names_A_Chunk_Twice(named, in_file) &&
+        !Index_Leaves_Room(entries, file_length)) {
+        return;
+    }
+    mTrace::Trace("*Get_AVI_indexes, the index shows a gap", counted,
+                  static_cast<int64_t>(video.size()));
+    // Which entries name a frame chunk: only those anchor the frames the index skips.
+    std::vector<bool> holds(video.size());
+    std::vector<int64_t> frames_named;
+    int64_t last_named = -1;
+    for (std::size_t i = 0; i < video.size(); ++i) {
+        holds[i] = in_file[i] && Holds_Frame_Id(named[i], file_length);
+        if (!holds[i]) continue;
+        frames_named.push_back(named[i]);
+        last_named = std::max(last_named, named[i]);
+    }
+    if (frames_named.empty()) return;
+    // Those behind the last named chunk are found by the walk on behind the index.
+    const std::vector<avi_chunks::Frame_Chunk> found = avi_chunks::Unnamed_Frame_Chunks(
+        st_.rec.file, file_length, avi.m_Movie_Offset, Movi_List_End(file_length), last_named,
+        frames_named, Is_Video_Chunk);
+    if (found.empty()) return;
+    std::vector<int64_t> unnamed;
+    unnamed.reserve(found.size());
+    for (const avi_chunks::Frame_Chunk& chunk : found) unnamed.push_back(chunk.position);
+    std::vector<cls_IDX> placed;
+    placed.reserve(video.size() + found.size());
+    for (const avi_chunks::Frame_Source& source :
+         avi_chunks::Frames_With_Unnamed(named, holds, unnamed)) {
+        if (!source.unnamed) {
+            placed.push_back(video[source.which]);
+            continue;
+        }
+        const avi_chunks::Frame_Chunk& chunk = found[source.which];
+        const std::optional<cls_IDX> entry = Walked_Entry(chunk.position, {chunk.id, chunk.size});
+        if (entry) placed.push_back(*entry);
+    }
+    mTrace::Trace("*Get_AVI_indexes, frames the index skips placed",
+                  static_cast<int64_t>(placed.size() - video.size()));
+    video = std::move(placed);
+    return;
 }
 
 std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,
@@ -378,11 +480,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const int64_t length = file.length();
         const int64_t movi = avi.m_Movie_Offset;  // the list's "movi" code
         if (movi < Chunk_Header_Size || movi + 4 > length) return found;
-        std::array<uint8_t, 4> size{};
-        file.read_at(movi - 4 + 1, size);
-        // A capture that ended without closing its file has not written the list's size.
-        const int64_t declared = le32_at(size, 0);
-        const int64_t end = declared < 4 ? length : movi + declared;
+        const int64_t end = Movi_List_End(length);
         std::vector<cls_IDX> text;
         int64_t smallest_chunk = 0;  // of the frame chunks the first list holds whole
         const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(

@@ -86,6 +86,36 @@ inline std::string avi_entry_length(std::string bytes, std::size_t frame, uint32
     return bytes;
 }
 
+// The file with the idx1 entry of frame `frame` (from 1) under the id `id`.
+inline std::string avi_entry_id(std::string bytes, std::size_t frame, const std::string& id) {
+    bytes.replace(avi_layout(bytes).video_entries.at(frame - 1), 4, id);
+    return bytes;
+}
+
+// The file without the idx1 entry of frame `frame` (from 1): the index and the RIFF list
+// are 16 bytes shorter.
+inline std::string avi_entry_removed(std::string bytes, std::size_t frame) {
+    const Avi_Layout layout = avi_layout(bytes);
+    bytes.erase(layout.video_entries.at(frame - 1), 16);
+    bytes.replace(layout.idx1 + 4, 4, riff_builder::le32(avi_u32(bytes, layout.idx1 + 4) - 16));
+    bytes.replace(4, 4, riff_builder::le32(avi_u32(bytes, 4) - 16));
+    return bytes;
+}
+
+// The file with the idx1 entry of frame `frame` (from 1) a copy of that of frame `from`.
+inline std::string avi_entry_copied(std::string bytes, std::size_t frame, std::size_t from) {
+    const Avi_Layout layout = avi_layout(bytes);
+    bytes.replace(layout.video_entries.at(frame - 1), 16,
+                  bytes.substr(layout.video_entries.at(from - 1), 16));
+    return bytes;
+}
+
+// The file with the chunk of frame `frame` (from 1) in the movi list under the id `id`.
+inline std::string avi_chunk_id(std::string bytes, std::size_t frame, const std::string& id) {
+    bytes.replace(avi_layout(bytes).video_chunks.at(frame - 1), 4, id);
+    return bytes;
+}
+
 // The file with `count` bytes of frame `frame`'s chunk data, from its start, set to `byte`.
 inline std::string avi_chunk_overwritten(std::string bytes, std::size_t frame, std::size_t count,
                                          char byte) {

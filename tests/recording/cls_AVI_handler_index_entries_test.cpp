@@ -1,6 +1,8 @@
 // idx1 entries that are sound but unusual: an empty entry (AVI's mark of a frame the
 // camera dropped) is told when its frame is read, the frame read before staying; entries
-// in another order than the chunks in the file give the frame order.
+// in another order than the chunks in the file give the frame order. An index that skips
+// a frame chunk (its entry lost, under another id, or a copy of another entry) leaves no
+// frame out: the chunk takes its own place, and every frame behind it keeps its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,6 +114,47 @@ TEST_F(Index_Entries_Test, EachFrameIsItsEntrysPictureOrIsTold) {
             EXPECT_TRUE(rec.Frame_address().empty()) << c.name << ", frame " << frame;
         }
         EXPECT_EQ(prompts->messages_shown().size(), told) << c.name;
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Index_Entries_Test, FrameChunkTheIndexSkipsTakesItsOwnPlace) {
+    const std::string whole = read_file(dv_avi("pal", Entries_Frames));
+    const std::vector<std::string> o = framemd5(dv_avi("pal", Entries_Frames), 0, "avi");
+    ASSERT_EQ(o.size(), static_cast<std::size_t>(Entries_Frames));
+    const std::vector<std::string> every = o;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> pictures;
+    };
+    for (const Case& c : {
+             Case{"entry of frame 3 under an audio id", avi_entry_id(whole, 3, "01wb"), every},
+             Case{"entry of frame 3 under a filler id", avi_entry_id(whole, 3, "JUNK"), every},
+             Case{"entry of frame 3 removed", avi_entry_removed(whole, 3), every},
+             Case{"entries of frames 3 and 4 removed",
+                  avi_entry_removed(avi_entry_removed(whole, 4), 3), every},
+             Case{"entry of frame 1 removed", avi_entry_removed(whole, 1), every},
+             Case{"entry of frame 3 a copy of frame 2's", avi_entry_copied(whole, 3, 2), every},
+             Case{"entry of frame 2 a copy of frame 3's", avi_entry_copied(whole, 2, 3), every},
+             Case{"entry of frame 5 a copy of frame 1's", avi_entry_copied(whole, 5, 1), every},
+             // The index's order stays where entries only change it.
+             Case{"entries of frames 2 and 5 swapped, frame 4's removed",
+                  avi_entry_removed(entries_swapped(whole, 2, 5), 4),
+                  {o[0], o[4], o[2], o[3], o[1], o[5]}},
+             // Where no chunk stands unnamed, a repeated entry is the writer's own repeat.
+             Case{"entry of frame 3 a copy of frame 2's, chunk 3 no frame chunk",
+                  avi_chunk_id(avi_entry_copied(whole, 3, 2), 3, "JUNK"),
+                  {o[0], o[1], o[1], o[3], o[4], o[5]}},
+         }) {
+        write_file(path("entries.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("entries.avi"))) << c.name;
+        EXPECT_TRUE(prompts->messages_shown().empty())
+            << c.name << ": " << prompts->messages_shown().front();
+        EXPECT_EQ(rec.num_frames(), Entries_Frames) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
+        EXPECT_EQ(pictures_read(rec, {}), c.pictures) << c.name;
     }
     EXPECT_TRUE(reports.empty());
 }
