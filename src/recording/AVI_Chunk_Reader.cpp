@@ -192,8 +192,8 @@ std::vector<Riff_List> Riff_List_Headers(Binary_File& file, int64_t file_length)
     });
 }
 
-std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,
-                                               const Riff_List& riff, const Each_Chunk& each) {
+std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
+                                        const Riff_List& riff) {
     constexpr int64_t header_size = 8;
     for (int64_t p = riff.header_pos + 12;
          p + header_size + 4 <= std::min(riff.end, file_length);) {
@@ -203,12 +203,18 @@ std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_l
         const std::string_view type(reinterpret_cast<const char*>(bytes.data()) + 8, 4);
         const uint32_t size = Walk_le32(bytes, 4);
         if (id == "LIST" && size >= 4 && type == "movi") {
-            return Walk_Movi_Chunks(file, file_length, p + header_size,
-                                    p + header_size + int64_t{size}, each);
+            return Movi_List{p + header_size, p + header_size + int64_t{size}};
         }
         p += header_size + int64_t{size} + (size % 2);
     }
     return std::nullopt;
+}
+
+std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,
+                                               const Riff_List& riff, const Each_Chunk& each) {
+    const std::optional<Movi_List> movi = Riff_Movi_List(file, file_length, riff);
+    if (!movi) return std::nullopt;
+    return Walk_Movi_Chunks(file, file_length, movi->movi, movi->end, each);
 }
 
 }  // namespace avi_chunks

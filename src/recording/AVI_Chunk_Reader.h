@@ -96,6 +96,16 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
 // own: a file has few of them, each of up to 1 GB.
 std::vector<Riff_List> Riff_List_Headers(Binary_File& file, int64_t file_length);
 
+// The movi list of a RIFF list: where its "movi" code stands and where its data end (from
+// 0; the end as its size says, which may run past the end of the file).
+struct Movi_List {
+    int64_t movi = 0;
+    int64_t end = 0;
+};
+// The first "LIST movi" among the chunks of the RIFF list, found header by header.
+std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
+                                        const Riff_List& riff);
+
 // The walk over the movi list of a RIFF list (the first "LIST movi" among its chunks, found
 // header by header), as Walk_Movi_Chunks walks it; a size the writer never wrote (past the
 // end of the file) is taken as running to the end of the file.

@@ -15,6 +15,7 @@
 
 #include "core/mTrace.h"
 #include "recording/AVI_Chunk_Reader.h"
+#include "recording/Unnamed_Frame_Chunks.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording/cls_AVI_handler_common.h"
 
@@ -431,6 +432,66 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
     return dropped;
 }
 
+// Whole frame chunks that the indexes skip (an entry lost, or a copy of another), standing
+// among the chunks they name, take their places among the frames. Looked for only where
+// the indexes show a gap: fewer frames than they (or the header) count, or two entries
+// that name one chunk. The movi lists from the first to the last that holds a named frame
+// are walked, as far as the last named chunk.
+void Odml_Place_Unnamed(Binary_File& file, int64_t length,
+                        const std::vector<avi_chunks::Riff_List>& riffs,
+                        const std::string& chunk_id, int64_t counted,
+                        std::vector<OpenDML_Entry>& frames) {
+    std::vector<int64_t> named(frames.size());
+    std::vector<bool> holds(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        named[i] = frames[i].offset;
+        holds[i] = Odml_In_File(frames[i], length);
+    }
+    if (counted <= static_cast<int64_t>(frames.size()) &&
+        !avi_chunks::Names_A_Chunk_Twice(named, holds)) {
+        return;
+    }
+    mTrace::Trace("*Read_OpenDML_Indexes, the indexes show a gap", counted,
+                  static_cast<int64_t>(frames.size()));
+    Chunk_Walk_Reader reader(file);
+    std::vector<int64_t> frames_named;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        holds[i] = holds[i] && Odml_Code(reader, named[i] + 1) == chunk_id;
+        if (holds[i]) frames_named.push_back(named[i]);
+    }
+    if (frames_named.empty()) return;
+    const int64_t last_named = *std::max_element(frames_named.begin(), frames_named.end());
+    const int first_riff = Odml_Riff_Of(
+        riffs, static_cast<uint64_t>(*std::min_element(frames_named.begin(), frames_named.end())));
+    const int last_riff = Odml_Riff_Of(riffs, static_cast<uint64_t>(last_named));
+    if (first_riff < 0 || last_riff < 0) return;
+    std::vector<avi_chunks::Frame_Chunk> found;
+    for (int r = first_riff; r <= last_riff; ++r) {
+        const std::optional<avi_chunks::Movi_List> movi =
+            avi_chunks::Riff_Movi_List(file, length, riffs[static_cast<std::size_t>(r)]);
+        if (!movi) continue;
+        const std::vector<avi_chunks::Frame_Chunk> in_list = avi_chunks::Unnamed_Frame_Chunks(
+            file, length, movi->movi, movi->end, r == last_riff ? last_named : movi->end,
+            frames_named, [&](std::string_view id) { return id == chunk_id; });
+        found.insert(found.end(), in_list.begin(), in_list.end());
+    }
+    if (found.empty()) return;
+    std::vector<int64_t> unnamed;
+    unnamed.reserve(found.size());
+    for (const avi_chunks::Frame_Chunk& chunk : found) unnamed.push_back(chunk.position);
+    std::vector<OpenDML_Entry> placed;
+    placed.reserve(frames.size() + found.size());
+    for (const avi_chunks::Frame_Source& source :
+         avi_chunks::Frames_With_Unnamed(named, holds, unnamed)) {
+        placed.push_back(source.unnamed
+                             ? OpenDML_Entry{found[source.which].position, found[source.which].size}
+                             : frames[source.which]);
+    }
+    mTrace::Trace("*Read_OpenDML_Indexes, frames the indexes skip placed",
+                  static_cast<int64_t>(placed.size() - frames.size()));
+    frames = std::move(placed);
+}
+
 }  // namespace
 
 cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
@@ -491,6 +552,8 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             beyond_file =
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
+        Odml_Place_Unnamed(file, length, riffs, chunk_id,
+                           std::max(counted, int64_t{facts.total_frames}), frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
     } catch (...) {

@@ -275,4 +275,51 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A frame chunk that a standard index skips (its entry lost, or a copy of another entry)
+// takes its own place: the frames behind it keep theirs, and nothing is said missing.
+TEST_F(OpenDML_Test, FrameChunkAStandardIndexSkipsTakesItsOwnPlace) {
+    OpenDML_Avi one_riff;
+    for (int i = 1; i <= 6; ++i)
+        one_riff.frames.push_back("frame " + std::to_string(i) + std::string(i, '.'));
+    one_riff.in_first = 6;
+    one_riff.per_index = 3;  // two standard indexes in the one RIFF list
+    one_riff.with_idx1 = false;
+    OpenDML_Avi two_riffs = one_riff;
+    two_riffs.in_first = 3;
+    two_riffs.per_index = 0;
+    const std::string one = opendml_avi(one_riff);
+    const std::string two = opendml_avi(two_riffs);
+    // A repeated entry where no chunk stands unnamed is the writer's own repeat.
+    std::string repeat = opendml_entry_copied(one, 1, 1, 0);
+    repeat.replace(repeat.find("frame 5") - 8, 4, "JUNK");
+    for (const Places_Case& c : {
+             Places_Case{
+                 "entry of frame 5 removed", opendml_entry_removed(one, 1, 1), {1, 2, 3, 4, 5, 6}},
+             Places_Case{"entry of frame 5 a copy of frame 4's",
+                         opendml_entry_copied(one, 1, 1, 0),
+                         {1, 2, 3, 4, 5, 6}},
+             Places_Case{
+                 "entry of frame 1 removed", opendml_entry_removed(one, 0, 0), {1, 2, 3, 4, 5, 6}},
+             Places_Case{"entry of frame 4 removed, the first of the second index",
+                         opendml_entry_removed(one, 1, 0),
+                         {1, 2, 3, 4, 5, 6}},
+             Places_Case{"entry of frame 5 removed in the AVIX list",
+                         opendml_entry_removed(two, 1, 1),
+                         {1, 2, 3, 4, 5, 6}},
+             Places_Case{"entry of frame 5 a copy of frame 4's, chunk 5 no frame chunk",
+                         repeat,
+                         {1, 2, 3, 4, 4, 6}},
+         }) {
+        write_file(path("skips.avi"), c.bytes);
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("skips.avi"))) << c.name;
+        EXPECT_TRUE(prompts->messages_shown().empty())
+            << c.name << ": " << prompts->messages_shown().front();
+        EXPECT_EQ(rec.num_frames(), 6) << c.name;
+        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
+        expect_frames_at_places(rec, one_riff.frames, c.frames, path("skips.avi"), c.name);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 }  // namespace

@@ -164,4 +164,35 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
     return riff_avi(hdrl + movi_list1 + idx1_chunk) + continuations;
 }
 
+// The places (from 0) of the file's standard index chunks ("ix00"), in the order they stand.
+inline std::vector<std::size_t> opendml_standard_indexes(const std::string& bytes) {
+    std::vector<std::size_t> found;
+    for (std::size_t at = bytes.find("ix00"); at != std::string::npos;
+         at = bytes.find("ix00", at + 4)) {
+        found.push_back(at);
+    }
+    return found;
+}
+
+// The file without entry `entry` (from 0) of standard index `index` (from 0): the entries
+// behind it move up and the index counts one fewer; the chunk keeps its size.
+inline std::string opendml_entry_removed(std::string bytes, std::size_t index, std::size_t entry) {
+    const std::size_t ix = opendml_standard_indexes(bytes).at(index);
+    const std::size_t entries = ix + 8 + 24;
+    const auto in_use = static_cast<uint8_t>(bytes.at(ix + 8 + 4));
+    const std::size_t from = entries + 8 * entry;
+    const std::size_t end = entries + 8 * std::size_t{in_use};
+    bytes.replace(from, end - from, bytes.substr(from + 8, end - from - 8) + std::string(8, '\0'));
+    bytes.replace(ix + 8 + 4, 4, riff_builder::le32(in_use - 1u));
+    return bytes;
+}
+
+// The file with entry `entry` of standard index `index` a copy of its entry `from` (from 0).
+inline std::string opendml_entry_copied(std::string bytes, std::size_t index, std::size_t entry,
+                                        std::size_t from) {
+    const std::size_t entries = opendml_standard_indexes(bytes).at(index) + 8 + 24;
+    bytes.replace(entries + 8 * entry, 8, bytes.substr(entries + 8 * from, 8));
+    return bytes;
+}
+
 }  // namespace recording_test
