@@ -82,7 +82,8 @@ bool Names_A_Chunk_Twice(std::span<const int64_t> named, const std::vector<bool>
 
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
-                                              std::span<const int64_t> unnamed) {
+                                              std::span<const int64_t> unnamed,
+                                              const std::vector<bool>& open) {
     const std::size_t n = named.size();
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> taken_by(n, none);  // the unnamed chunk an entry takes
@@ -107,27 +108,31 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                              [](const auto& a, const auto& b) { return a.first < b.first; });
         return to - from;
     };
-    std::vector<std::size_t> held_before(n, none);  // the nearest entry before that the file holds
+    std::vector<std::size_t> held_before(n, none);  // the nearest entry before that holds one
+    std::vector<std::size_t> held_after(n, none);   // and after
     for (std::size_t i = 0, last = none; i < n; ++i) {
         held_before[i] = last;
         if (holds[i]) last = i;
     }
-    std::size_t held_after = none;
-    for (std::size_t i = n; i-- > 0;) {
-        const std::size_t after = held_after;
-        if (holds[i]) held_after = i;
+    for (std::size_t i = n, next = none; i-- > 0;) {
+        held_after[i] = next;
+        if (holds[i]) next = i;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
         if (holds[i] && names_of(named[i]) < 2) continue;
         const int64_t lo =
             held_before[i] == none ? std::numeric_limits<int64_t>::min() : named[held_before[i]];
-        const int64_t hi = after == none ? std::numeric_limits<int64_t>::max() : named[after];
+        const int64_t hi =
+            held_after[i] == none ? std::numeric_limits<int64_t>::max() : named[held_after[i]];
         if (lo >= hi) continue;
         const auto first = static_cast<std::size_t>(
             std::upper_bound(unnamed.begin(), unnamed.end(), lo) - unnamed.begin());
         const std::size_t j = free_from(first);
         if (j < unnamed.size() && unnamed[j] < hi) {
             // An entry at no frame chunk keeps its place, told when read: the chunk at
-            // its place is its frame, and is not added once more.
-            if (holds[i]) taken_by[i] = j;
+            // its place is its frame, and is not added once more. A place kept with no
+            // entry of its own takes it.
+            if (holds[i] || (!open.empty() && open[i])) taken_by[i] = j;
             taken[j] = true;
             next_free[j] = j + 1;
         }
@@ -137,7 +142,7 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
     std::vector<std::pair<int64_t, std::size_t>> anchors;
     anchors.reserve(held.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (holds[i])
+        if (holds[i] || taken_by[i] != none)
             anchors.emplace_back(taken_by[i] == none ? named[i] : unnamed[taken_by[i]], i);
     }
     std::sort(anchors.begin(), anchors.end());

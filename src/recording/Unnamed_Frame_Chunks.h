@@ -46,7 +46,8 @@ struct Frame_Source {
 //   between the chunks of its neighbours in the index, that chunk is its frame.
 // - Where an entry names no frame chunk (beyond the end of the file, or at a chunk of
 //   another kind), it keeps its place, told when read; an unnamed chunk between the chunks
-//   of its neighbours stands at that place and is not added.
+//   of its neighbours stands at that place and is not added. Where that place is `open`
+//   (kept for a frame of a lost index, with no entry of its own), the chunk is its frame.
 // - Any other unnamed chunk follows the entry whose chunk stands nearest before it (the
 //   last in the index of those naming that chunk); before every named chunk, it comes
 //   before the entry of the first.
@@ -54,7 +55,8 @@ struct Frame_Source {
 // repeat a chunk where no unnamed one stands, stay as they are.
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
-                                              std::span<const int64_t> unnamed);
+                                              std::span<const int64_t> unnamed,
+                                              const std::vector<bool>& open = {});
 
 // Two entries that name a frame chunk name the same one.
 bool Names_A_Chunk_Twice(std::span<const int64_t> named, const std::vector<bool>& holds);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <climits>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@ std::string Odml_Code(Chunk_Walk_Reader& reader, int64_t position) {
 struct Odml_Header_Facts {
     std::vector<uint8_t> super_index;  // the data of the video stream's "indx" chunk
     int64_t total_frames = 0;          // "dmlh": frames of the whole file; 0 when absent
+    int video_stream = 0;              // the number of that stream: its place among the streams
 };
 
 // Calls `each(header position from 1, header)` for every chunk from `from` up to `end`
@@ -70,6 +72,7 @@ Odml_Header_Facts Odml_Read_Header_List(Binary_File& file, Chunk_Walk_Reader& re
     const auto in_list = [&](int64_t p, const Chunk_Header& list, auto each) {
         Odml_Each_Chunk(reader, p + 12, p + Chunk_Header_Size + int64_t{list.size}, each);
     };
+    int streams = 0;
     in_list(13, hdrl, [&](int64_t p, const Chunk_Header& h) {
         if (h.id != "LIST" || h.size < 4) return;
         const std::string type = Odml_Code(reader, p + 8);
@@ -82,8 +85,10 @@ Odml_Header_Facts Odml_Read_Header_List(Binary_File& file, Chunk_Walk_Reader& re
                     q + Chunk_Header_Size + int64_t{c.size} - 1 <= reader.length()) {
                     facts.super_index.resize(c.size);
                     file.read_at(q + Chunk_Header_Size, facts.super_index);
+                    facts.video_stream = streams;
                 }
             });
+            ++streams;
         } else if (type == "odml") {
             in_list(p, h, [&](int64_t q, const Chunk_Header& c) {
                 if (c.id != "dmlh" || c.size < 4) return;
@@ -106,11 +111,16 @@ struct Standard_Index_Read {
     std::string chunk_id;  // of the chunks it lists
 };
 
-// The id of a stream's video chunks: its two-digit stream number and "dc" or "db".
-bool Odml_Video_Chunk_Id(std::string_view id) {
-    return id.size() == 4 && std::isdigit(static_cast<unsigned char>(id[0])) &&
-           std::isdigit(static_cast<unsigned char>(id[1])) &&
+// The id of the video chunks of stream `stream`: its two-digit number and "dc" or "db".
+bool Odml_Video_Chunk_Id(std::string_view id, int stream) {
+    return id.size() == 4 && id[0] == '0' + stream / 10 % 10 && id[1] == '0' + stream % 10 &&
            (id.substr(2) == "dc" || id.substr(2) == "db");
+}
+
+// Where a place kept for a frame of a lost index (with no entry of its own) points: beyond
+// the end of the file, as an entry beyond it does, but told apart from one.
+int64_t Odml_Open_Place(int64_t length) {
+    return length + 1;
 }
 
 // The frame's chunk lies whole in a file of `length` bytes.
@@ -216,9 +226,22 @@ struct Odml_Riff_Facts {
     }
 };
 
+// The RIFF list whose movi list holds the position (from 0); -1 for none: a place in a
+// list's header is no frame of it.
+int Odml_Movi_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs,
+                      const std::vector<std::optional<avi_chunks::Movi_List>>& movis,
+                      int64_t position) {
+    const int riff = Odml_Riff_Of(riffs, static_cast<uint64_t>(position));
+    if (riff < 0) return -1;
+    const std::optional<avi_chunks::Movi_List>& movi = movis[static_cast<std::size_t>(riff)];
+    return movi && position >= movi->movi + 4 && position < movi->end ? riff : -1;
+}
+
 Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
                                  const std::vector<OpenDML_Entry>& frames,
-                                 const std::vector<avi_chunks::Riff_List>& riffs, int64_t length) {
+                                 const std::vector<avi_chunks::Riff_List>& riffs,
+                                 const std::vector<std::optional<avi_chunks::Movi_List>>& movis,
+                                 int64_t length) {
     Odml_Riff_Facts facts;
     facts.stands_in.assign(indexes.size(), -1);
     facts.first_named.assign(indexes.size(), -1);
@@ -239,14 +262,16 @@ Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
         // so the RIFF lists between hold its frames too.
         const auto first = frames.begin() + static_cast<std::ptrdiff_t>(read.first);
         const auto last = first + static_cast<std::ptrdiff_t>(read.count);
-        const auto in_file = [&](const OpenDML_Entry& e) { return Odml_In_File(e, length); };
+        const auto in_file = [&](const OpenDML_Entry& e) {
+            return Odml_In_File(e, length) && Odml_Movi_Riff_Of(riffs, movis, e.offset) >= 0;
+        };
         const auto from = std::find_if(first, last, in_file);
         if (from == last) continue;
         const auto to = std::find_if(std::make_reverse_iterator(last),
                                      std::make_reverse_iterator(from), in_file);
         const int a = Odml_Riff_Of(riffs, static_cast<uint64_t>(from->offset));
         const int b = Odml_Riff_Of(riffs, static_cast<uint64_t>(to->offset));
-        const int first_riff = a < 0 || b < 0 ? std::max(a, b) : std::min(a, b);
+        const int first_riff = std::min(a, b);
         facts.first_named[i] = first_riff;
         for (int r = first_riff; r >= 0 && r <= std::max(a, b); ++r) name(r);
     }
@@ -341,7 +366,8 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
             // empty: an empty entry is a frame the camera dropped).
             const int64_t kept = std::min(index.duration, kept_room);
             kept_room -= kept;
-            listed.insert(listed.end(), static_cast<std::size_t>(kept), OpenDML_Entry{length, 1});
+            listed.insert(listed.end(), static_cast<std::size_t>(kept),
+                          OpenDML_Entry{Odml_Open_Place(length), 1});
             missing += index.duration - kept;
             continue;
         }
@@ -439,13 +465,16 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
 // are walked, as far as the last named chunk.
 void Odml_Place_Unnamed(Binary_File& file, int64_t length,
                         const std::vector<avi_chunks::Riff_List>& riffs,
+                        const std::vector<std::optional<avi_chunks::Movi_List>>& movis,
                         const std::string& chunk_id, int64_t counted,
                         std::vector<OpenDML_Entry>& frames) {
     std::vector<int64_t> named(frames.size());
     std::vector<bool> holds(frames.size());
+    std::vector<bool> open(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         named[i] = frames[i].offset;
         holds[i] = Odml_In_File(frames[i], length);
+        open[i] = frames[i].offset == Odml_Open_Place(length);
     }
     if (counted <= static_cast<int64_t>(frames.size()) &&
         !avi_chunks::Names_A_Chunk_Twice(named, holds)) {
@@ -467,8 +496,7 @@ void Odml_Place_Unnamed(Binary_File& file, int64_t length,
     if (first_riff < 0 || last_riff < 0) return;
     std::vector<avi_chunks::Frame_Chunk> found;
     for (int r = first_riff; r <= last_riff; ++r) {
-        const std::optional<avi_chunks::Movi_List> movi =
-            avi_chunks::Riff_Movi_List(file, length, riffs[static_cast<std::size_t>(r)]);
+        const std::optional<avi_chunks::Movi_List>& movi = movis[static_cast<std::size_t>(r)];
         if (!movi) continue;
         const std::vector<avi_chunks::Frame_Chunk> in_list = avi_chunks::Unnamed_Frame_Chunks(
             file, length, movi->movi, movi->end, r == last_riff ? last_named : movi->end,
@@ -482,7 +510,7 @@ void Odml_Place_Unnamed(Binary_File& file, int64_t length,
     std::vector<OpenDML_Entry> placed;
     placed.reserve(frames.size() + found.size());
     for (const avi_chunks::Frame_Source& source :
-         avi_chunks::Frames_With_Unnamed(named, holds, unnamed)) {
+         avi_chunks::Frames_With_Unnamed(named, holds, unnamed, open)) {
         placed.push_back(source.unnamed
                              ? OpenDML_Entry{found[source.which].position, found[source.which].size}
                              : frames[source.which]);
@@ -536,24 +564,33 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             all_whole = all_whole && index.read.whole;
             any_beyond = any_beyond || index.read.beyond_file > 0;
         }
-        // A super index whose chunk id is damaged takes that of its standard indexes.
-        if (!Odml_Video_Chunk_Id(chunk_id)) {
-            const auto named_id = std::ranges::find_if(indexes, [](const Odml_Named_Index& index) {
-                return Odml_Video_Chunk_Id(index.read.chunk_id);
+        // A super index whose chunk id is damaged (no video chunk id of its own stream)
+        // takes that of its standard indexes.
+        const int stream = facts.video_stream;
+        if (!Odml_Video_Chunk_Id(chunk_id, stream)) {
+            const auto named_id = std::ranges::find_if(indexes, [&](const Odml_Named_Index& index) {
+                return Odml_Video_Chunk_Id(index.read.chunk_id, stream);
             });
             if (named_id != indexes.end()) chunk_id = named_id->read.chunk_id;
         }
         result.stream = {chunk_id[0], chunk_id[1]};
         const std::vector<avi_chunks::Riff_List> riffs =
             avi_chunks::Riff_List_Headers(file, length);
-        Odml_Riff_Facts named_riffs = Odml_Riffs_Named(indexes, frames, riffs, length);
-        if (!all_whole || named_riffs.Unnamed_Before_Last()) {
+        std::vector<std::optional<avi_chunks::Movi_List>> movis;
+        movis.reserve(riffs.size());
+        for (const avi_chunks::Riff_List& riff : riffs)
+            movis.push_back(avi_chunks::Riff_Movi_List(file, length, riff));
+        Odml_Riff_Facts named_riffs = Odml_Riffs_Named(indexes, frames, riffs, movis, length);
+        const bool damaged = !all_whole || named_riffs.Unnamed_Before_Last();
+        if (damaged) {
             any_beyond = true;  // frames kept for an index beyond the end are settled too
             beyond_file =
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
-        Odml_Place_Unnamed(file, length, riffs, chunk_id,
-                           std::max(counted, int64_t{facts.total_frames}), frames);
+        // Damaged indexes, or fewer frames than they count, may skip a frame chunk.
+        Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
+                           damaged ? INT64_MAX : std::max(counted, int64_t{facts.total_frames}),
+                           frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
     } catch (...) {

@@ -18,6 +18,7 @@
 // begins with "encoding"). Each input must pass its target's save-and-reload check.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -315,6 +316,14 @@ TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
 
 TEST_F(Fuzz_Corpus_Test, AviWalker) {
     replay(fuzz_targets::Avi_Walker, avi_corpus());
+    // The inputs a fuzz run stopped on, as it wrote them.
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(KESTROVA_FOUND_INPUTS) / "avi_walker")) {
+        found.push_back(test_support::read_file(entry.path()));
+    }
+    ASSERT_FALSE(found.empty());
+    replay(fuzz_targets::Avi_Walker, found);
 }
 
 TEST_F(Fuzz_Corpus_Test, RawDvOpener) {

@@ -218,9 +218,9 @@ TEST_F(OpenDML_Test, SeveralStandardIndexesInARiffListCutShortListEveryFrameOnce
 
 // The super index may lose the entry of a RIFF list's standard index, or name a place
 // beyond the end of the file for it, while naming the indexes behind it. The frames of
-// that RIFF list are found by walking its movi list, each at its own place; where no RIFF
-// list the indexes leave out stands for them, they keep their places and are told. The
-// frames behind never move up into their places.
+// that RIFF list are found by walking its movi list, each at its own place; where the
+// lost index shares its RIFF list with others, its frames are the chunks of that list that
+// no index names, at their places. The frames behind never move up into their places.
 TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
     OpenDML_Avi three_riffs;
     for (int i = 1; i <= 6; ++i)
@@ -258,7 +258,7 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
                          {1, 2, 3, 4, 5, 6}},
              Places_Case{"the second of two indexes in one RIFF list beyond the end",
                          moved_beyond(opendml_avi(per_index), 1),
-                         {1, 2, 0, 0, 5, 6}},
+                         {1, 2, 3, 4, 5, 6}},
              Places_Case{"the last RIFF list's index lost",
                          lost(opendml_avi(three_riffs), 2),
                          {1, 2, 3, 4, 5, 6}},

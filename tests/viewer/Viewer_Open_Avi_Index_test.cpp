@@ -272,10 +272,9 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
              Case{"OpenDML file whose super index lost an index", super_entry_lost, {}, Frames, {}},
              Case{"OpenDML file whose super index places an index beyond the end",
                   index_beyond,
-                  {"Frames 5-8 of the recording's 10 frames cannot be read: their index entries "
-                   "point beyond the end of the file."},
+                  {},
                   Frames,
-                  {5, 6, 7, 8}},
+                  {}},
              Case{"OpenDML file without its header list",
                   no_header_list,
                   {"The recording is cut short before its index: the 10 frames it holds are "
