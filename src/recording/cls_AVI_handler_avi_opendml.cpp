@@ -526,6 +526,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     OpenDML_Frames result;
     int64_t beyond_file = 0;
     int64_t length = 0;
+    int64_t counted = 0;      // the frames the super index counts
     bool any_beyond = false;  // some entry points beyond the end of the file
     try {
         Binary_File& file = st_.rec.file;
@@ -548,7 +549,6 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         };
         // Room for the frames the super index counts, as far as the file can hold their
         // entries: the list is made once, not grown index by index.
-        int64_t counted = 0;
         for (int64_t i = 0; i < named; ++i) counted += le32_at(super, entry_at(i) + 12);
         std::vector<OpenDML_Entry>& frames = result.frames;
         frames.reserve(static_cast<std::size_t>(
@@ -600,6 +600,10 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     // Only entries of the indexes can lie beyond the end: the walks find what the file holds.
     if (any_beyond)
         beyond_file += Odml_Settle_Beyond_File(result.frames, length, result.unreadable);
+    // Missing are only the frames the indexes count that no index and no walk found: those
+    // of an index lost with its place, found by a walk, are not counted twice.
+    beyond_file = std::min(
+        beyond_file, std::max<int64_t>(0, counted - static_cast<int64_t>(result.frames.size())));
     result.beyond_file = static_cast<int32_t>(std::clamp<int64_t>(beyond_file, 0, INT32_MAX));
     return result;
 }

@@ -240,6 +240,10 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
         bytes.replace(super_entry(bytes, n), 8, le64(0x7F'0000'0000));
         return bytes;
     };
+    const auto at_offset_0 = [&](std::string bytes, int n) {
+        bytes.replace(super_entry(bytes, n), 8, le64(0));
+        return bytes;
+    };
     const auto lost = [&](std::string bytes, int n) {
         const std::size_t at = super_entry(bytes, n);
         const std::size_t in_use = bytes.find("indx") + 8 + 4;
@@ -261,6 +265,13 @@ TEST_F(OpenDML_Test, FramesOfAnIndexTheSuperIndexLostKeepTheirPlaces) {
                          {1, 2, 3, 4, 5, 6}},
              Places_Case{"the last RIFF list's index lost",
                          lost(opendml_avi(three_riffs), 2),
+                         {1, 2, 3, 4, 5, 6}},
+             // Its frames are found by the walk, and are not counted missing as well.
+             Places_Case{"the last RIFF list's index beyond the end",
+                         moved_beyond(opendml_avi(three_riffs), 2),
+                         {1, 2, 3, 4, 5, 6}},
+             Places_Case{"the last RIFF list's index at offset 0",
+                         at_offset_0(opendml_avi(three_riffs), 2),
                          {1, 2, 3, 4, 5, 6}},
          }) {
         write_file(path("lost.avi"), c.bytes);

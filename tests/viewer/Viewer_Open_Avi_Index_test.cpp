@@ -6,8 +6,9 @@
 // recording cut short before its index shows the frames its movi list holds. An entry
 // beyond the end of the file with frames behind it keeps its place: the opening names its
 // frame, which is told when shown. Whole frames that no index names (an index cut short,
-// a capture never closed, an OpenDML file whose header list is damaged) are shown at their
-// places; frames lost with a damaged chunk size keep theirs and are named.
+// a capture never closed, an OpenDML file whose header list is damaged, an index that
+// skips an entry or names one chunk twice) are shown at their places; frames lost with a
+// damaged chunk size keep theirs and are named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -236,6 +237,15 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
     std::string index_beyond = recording_test::opendml_avi(per_index);
     index_beyond.replace(index_beyond.find("indx") + 8 + 24 + 16 + 4, 4, riff_builder::le32(0x7F));
     unclosed.second_unclosed = true;
+    // One RIFF list with two standard indexes, one of which skips frame 7 (its entry lost,
+    // or a copy of frame 6's); two RIFF lists whose super index places the second's
+    // standard index at offset 0.
+    recording_test::OpenDML_Avi two_indexes = two_riffs;
+    two_indexes.in_first = Frames;
+    two_indexes.per_index = 5;
+    const std::string one_riff = recording_test::opendml_avi(two_indexes);
+    std::string second_at_0 = recording_test::opendml_avi(two_riffs);
+    second_at_0.replace(second_at_0.find("indx") + 8 + 24 + 16, 8, recording_test::le64(0));
     struct Case {
         const char* name;
         std::string bytes;
@@ -272,6 +282,37 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
              Case{"OpenDML file whose super index lost an index", super_entry_lost, {}, Frames, {}},
              Case{"OpenDML file whose super index places an index beyond the end",
                   index_beyond,
+                  {},
+                  Frames,
+                  {}},
+             // A whole frame chunk that the index skips takes its own place.
+             Case{"idx1 entry of frame 4 under an audio id",
+                  recording_test::avi_entry_id(whole, 4, "01wb"),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entry of frame 4 removed",
+                  recording_test::avi_entry_removed(whole, 4),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entry of frame 4 a copy of frame 3's",
+                  recording_test::avi_entry_copied(whole, 4, 3),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML standard index without the entry of frame 7",
+                  recording_test::opendml_entry_removed(one_riff, 1, 1),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML standard index whose entry of frame 7 is a copy of frame 6's",
+                  recording_test::opendml_entry_copied(one_riff, 1, 1, 0),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML file whose super index places its last index at offset 0",
+                  second_at_0,
                   {},
                   Frames,
                   {}},
