@@ -36,16 +36,15 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
 }  // namespace
 
 std::vector<Frame_Chunk> Unnamed_Frame_Chunks(
-    Binary_File& file, int64_t file_length, int64_t movi, int64_t end, int64_t until,
+    Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
     std::span<const int64_t> named, const std::function<bool(std::string_view)>& is_frame) {
     std::vector<int64_t> marks(named.begin(), named.end());
     std::sort(marks.begin(), marks.end());
     marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
     end = std::min(end, file_length);
-    until = std::min(until, end);
     std::vector<Frame_Chunk> found;
     std::array<uint8_t, Header_Size + 4> bytes{};  // with a list's type
-    for (int64_t p = movi + 4; p < until && p + Header_Size <= end;) {
+    for (int64_t p = movi + 4; p + Header_Size <= end;) {
         const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), end - p));
         file.read_at(p + 1, std::span(bytes).first(held));
         const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
@@ -154,6 +153,9 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
             std::lower_bound(anchors.begin(), anchors.end(), std::pair{unnamed[j], std::size_t{0}});
         if (after == anchors.begin()) {
             before_all.push_back(j);
+        } else if (after == anchors.end()) {
+            // Behind the last named chunk: no frame of the index stands behind it.
+            continue;
         } else {
             behind[std::prev(after)->second].push_back(j);
         }

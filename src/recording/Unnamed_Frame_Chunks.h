@@ -23,13 +23,13 @@ struct Frame_Chunk {
 };
 
 // The whole chunks of the movi list whose "movi" code stands at `movi` and whose data end
-// before `end`, whose ids `is_frame` takes, that stand before `until` and at no position
+// before `end`, whose ids `is_frame` takes, at no position
 // of `named` (the frame chunks the index names), in the order they stand. The walk
 // follows the chunk sizes of the file; where it meets damage (an id of other than
 // printable characters, a chunk that runs past the list) it goes on at the next named
 // chunk behind.
 std::vector<Frame_Chunk> Unnamed_Frame_Chunks(
-    Binary_File& file, int64_t file_length, int64_t movi, int64_t end, int64_t until,
+    Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
     std::span<const int64_t> named, const std::function<bool(std::string_view)>& is_frame);
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names
@@ -50,7 +50,8 @@ struct Frame_Source {
 //   (kept for a frame of a lost index, with no entry of its own), the chunk is its frame.
 // - Any other unnamed chunk follows the entry whose chunk stands nearest before it (the
 //   last in the index of those naming that chunk); before every named chunk, it comes
-//   before the entry of the first.
+//   before the entry of the first; behind every named chunk, it is left out (it stands
+//   among no frames of the index).
 // The index's own order is kept: entries that only change the order of the chunks, or
 // repeat a chunk where no unnamed one stands, stay as they are.
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,

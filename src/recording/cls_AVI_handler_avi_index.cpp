@@ -358,18 +358,14 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     // Which entries name a frame chunk: only those anchor the frames the index skips.
     std::vector<bool> holds(video.size());
     std::vector<int64_t> frames_named;
-    int64_t last_named = -1;
     for (std::size_t i = 0; i < video.size(); ++i) {
         holds[i] = in_file[i] && Holds_Frame_Id(named[i], file_length);
-        if (!holds[i]) continue;
-        frames_named.push_back(named[i]);
-        last_named = std::max(last_named, named[i]);
+        if (holds[i]) frames_named.push_back(named[i]);
     }
     if (frames_named.empty()) return;
-    // Those behind the last named chunk are found by the walk on behind the index.
-    const std::vector<avi_chunks::Frame_Chunk> found = avi_chunks::Unnamed_Frame_Chunks(
-        st_.rec.file, file_length, avi.m_Movie_Offset, Movi_List_End(file_length), last_named,
-        frames_named, Is_Video_Chunk);
+    const std::vector<avi_chunks::Frame_Chunk> found =
+        avi_chunks::Unnamed_Frame_Chunks(st_.rec.file, file_length, avi.m_Movie_Offset,
+                                         Movi_List_End(file_length), frames_named, Is_Video_Chunk);
     if (found.empty()) return;
     std::vector<int64_t> unnamed;
     unnamed.reserve(found.size());

@@ -462,7 +462,7 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
 // among the chunks they name, take their places among the frames. Looked for only where
 // the indexes show a gap: fewer frames than they (or the header) count, or two entries
 // that name one chunk. The movi lists from the first to the last that holds a named frame
-// are walked, as far as the last named chunk.
+// are walked.
 void Odml_Place_Unnamed(Binary_File& file, int64_t length,
                         const std::vector<avi_chunks::Riff_List>& riffs,
                         const std::vector<std::optional<avi_chunks::Movi_List>>& movis,
@@ -498,9 +498,9 @@ void Odml_Place_Unnamed(Binary_File& file, int64_t length,
     for (int r = first_riff; r <= last_riff; ++r) {
         const std::optional<avi_chunks::Movi_List>& movi = movis[static_cast<std::size_t>(r)];
         if (!movi) continue;
-        const std::vector<avi_chunks::Frame_Chunk> in_list = avi_chunks::Unnamed_Frame_Chunks(
-            file, length, movi->movi, movi->end, r == last_riff ? last_named : movi->end,
-            frames_named, [&](std::string_view id) { return id == chunk_id; });
+        const std::vector<avi_chunks::Frame_Chunk> in_list =
+            avi_chunks::Unnamed_Frame_Chunks(file, length, movi->movi, movi->end, frames_named,
+                                             [&](std::string_view id) { return id == chunk_id; });
         found.insert(found.end(), in_list.begin(), in_list.end());
     }
     if (found.empty()) return;

@@ -9,7 +9,9 @@
 // standard indexes, OpenDML files whose header list is damaged (also with a frame chunk's
 // size or the second RIFF list's form damaged), whose super index names its standard
 // indexes beyond the end of the file or whose super index's id or chunk id is damaged or
-// whose standard index gives a frame a larger or smaller size than its chunk's, AVI files
+// whose standard index gives a frame a larger or smaller size than its chunk's, or whose
+// indexes skip a frame chunk (an entry lost, under another id or a copy of another; a super
+// index's last entry at offset 0 or beyond the end of the file), AVI files
 // whose video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
 // names), AVI files with the remains of another file behind the RIFF list or a movi list
 // inside the header list, recordings cut short or with frames beyond their count, a
@@ -282,6 +284,24 @@ std::vector<std::string> avi_corpus() {
     for (std::string& more : std::vector<std::string>{
              super_entry_lost, super_entry_beyond, per_index_beyond, names_no_frame,
              avi_entry_moved(odml_type_damaged, 2, 0x00FF'0000)}) {
+        corpus.push_back(std::move(more));
+    }
+    // Indexes that skip a frame chunk: an idx1 entry under another id, lost, or a copy of
+    // another; a standard index of two in one RIFF list that lost an entry or repeats one;
+    // a super index whose last entry stands at offset 0 or beyond the end of the file.
+    OpenDML_Avi two_indexes = without_idx1;
+    two_indexes.in_first = two_indexes.frames.size();
+    two_indexes.per_index = 3;
+    const std::string one_riff = opendml_avi(two_indexes);
+    std::string last_at_0 = opendml_avi(without_idx1);
+    last_at_0.replace(last_at_0.find("indx") + 8 + 24 + 16, 8, le64(0));
+    std::string last_beyond = opendml_avi(without_idx1);
+    last_beyond.replace(last_beyond.find("indx") + 8 + 24 + 16, 8, le64(0x7F'0000'0000));
+    for (std::string& more : std::vector<std::string>{
+             avi_entry_id(five_frames, 3, "01wb"), avi_entry_id(five_frames, 3, "JUNK"),
+             avi_entry_removed(five_frames, 3), avi_entry_copied(five_frames, 3, 2),
+             opendml_entry_removed(one_riff, 1, 1), opendml_entry_copied(one_riff, 1, 1, 0),
+             last_at_0, last_beyond}) {
         corpus.push_back(std::move(more));
     }
     for (std::string& more : std::vector<std::string>{

@@ -314,6 +314,26 @@ std::vector<std::vector<std::string_view>> Idx1_Frame_Places(std::string_view fi
     return places;
 }
 
+// The data stands at a place an entry of the index names.
+bool Named_By_An_Entry(const std::vector<std::vector<std::string_view>>& places,
+                       std::string_view data) {
+    return std::ranges::any_of(places, [&](const std::vector<std::string_view>& at) {
+        return std::ranges::find(at, data) != at.end();
+    });
+}
+
+// Entry `entry` names what another entry names.
+bool Repeats_Another_Entry(const std::vector<std::vector<std::string_view>>& places,
+                           std::size_t entry) {
+    for (std::size_t other = 0; other < places.size(); ++other) {
+        if (other == entry) continue;
+        for (const std::string_view data : places[entry]) {
+            if (std::ranges::find(places[other], data) != places[other].end()) return true;
+        }
+    }
+    return false;
+}
+
 // The frames the opening said it cannot show: those missing from a file cut short, or
 // those beyond an index's reach ("The index of this AVI file reaches R of its T frames").
 int64_t Frames_Told_Missing(const cls_AVI_handler& rec, const std::string& said) {
@@ -348,6 +368,7 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
         places.empty() ? std::vector<std::string_view>{} : Whole_Frame_Chunks(bytes, 1);
     std::vector<std::string> read;
     int64_t told_when_read = 0;
+    std::size_t placed_between = 0;  // chunks no entry names, read among the entries' frames
     for (int32_t frame = 1; frame <= frames; ++frame) {
         const int told = g_messages_shown;
         int32_t length = 0;
@@ -368,13 +389,21 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
             "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
         const std::string_view got(reinterpret_cast<const char*>(data.data()), data.size());
         // A frame of a plain AVI's index is the chunk its entry names, at its own place; one
-        // behind them the chunk of the RIFF lists behind the first at its place.
-        const auto at = static_cast<std::size_t>(frame - 1);
+        // behind them the chunk of the RIFF lists behind the first at its place. A chunk no
+        // entry names stands among them at its own place: it takes that of an entry that
+        // names a chunk another entry names too, or the frames behind it move on by one.
+        const std::size_t entry = static_cast<std::size_t>(frame - 1) - placed_between;
         if (!places.empty()) {
-            Require(at < places.size() ? std::ranges::find(places[at], got) != places[at].end()
-                                       : at - places.size() < behind_idx1.size() &&
-                                             behind_idx1[at - places.size()] == got,
-                    "frame " + std::to_string(frame) + " was read from another entry's chunk");
+            const bool at_entry = entry < places.size() &&
+                                  std::ranges::find(places[entry], got) != places[entry].end();
+            if (!at_entry && entry < places.size() && !Named_By_An_Entry(places, got)) {
+                if (!Repeats_Another_Entry(places, entry)) ++placed_between;
+            } else {
+                Require(at_entry ||
+                            (entry >= places.size() && entry - places.size() < behind_idx1.size() &&
+                             behind_idx1[entry - places.size()] == got),
+                        "frame " + std::to_string(frame) + " was read from another entry's chunk");
+            }
         }
         read.emplace_back(got);
     }
@@ -392,11 +421,32 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
             return !frame.empty() && chunk.starts_with(frame);
         });
     };
+    // A chunk left out between two chunks that are read is a frame the index skips: it
+    // takes its place, or a frame told when read stands for it. Only chunks before the
+    // first or behind the last that is read may be counted among the frames the opening
+    // says are missing.
+    const std::vector<std::string_view> chunks = Whole_Frame_Chunks(bytes);
+    std::vector<bool> is_read(chunks.size());
+    std::size_t first_read = chunks.size();
+    std::size_t last_read = 0;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        is_read[i] = !chunks[i].empty() && read_from(chunks[i]);
+        if (!is_read[i]) continue;
+        first_read = std::min(first_read, i);
+        last_read = i;
+    }
     int64_t left_out = 0;
-    for (const std::string_view chunk : Whole_Frame_Chunks(bytes)) {
-        if (!chunk.empty() && !read_from(chunk)) ++left_out;
+    int64_t left_out_between = 0;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].empty() || is_read[i]) continue;
+        ++left_out;
+        if (i > first_read && i < last_read) ++left_out_between;
     }
     // A frame told when read may stand for a chunk its entry missed.
+    Require(left_out_between <= told_when_read,
+            std::to_string(left_out_between) +
+                " whole frame chunks of the file between frames that are read are left out of "
+                "the recording's list without a word");
     Require(left_out <= Frames_Told_Missing(rec, said) + told_when_read,
             std::to_string(left_out) +
                 " whole frame chunks of the file are left out of the "

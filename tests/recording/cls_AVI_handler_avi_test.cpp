@@ -113,12 +113,14 @@ TEST_F(Avi_Test, IndexIsBoundedByTheFileNotByACount) {
     EXPECT_EQ(rec.Index_Count(), entries);
 
     // A size field that claims more entries than the file holds reads what it holds; the
-    // index is cut short, so the two frames behind the one its entries name are found too.
+    // index is cut short, so the two frames behind the one its entries name are found too:
+    // the first at the place of the last entry, which repeats the chunk before it, the
+    // second behind it.
     std::string short_index = bytes;
     short_index.replace(idx1 + 4, 4, le32(0x7FFFFFF0));
     write_file(path("claims.avi"), short_index);
     ASSERT_TRUE(rec.Open_File(path("claims.avi")));
-    EXPECT_EQ(rec.Index_Count(), entries + 2);
+    EXPECT_EQ(rec.Index_Count(), entries + 1);
     EXPECT_TRUE(prompts->messages_shown().empty());
 }
 
