@@ -659,12 +659,7 @@ TEST_F(Settime_Test, ATimeIsSetOnlyForAHeatWithAHeatIdOfItsOwn) {
 // Two heats started with empty heat numbers, as a front office's start list may hold them:
 // a time set under either is refused, so the two never become one heat in the result file.
 TEST_F(Settime_Test, TwoHeatsWithEmptyNumbersAreNotStoredAsOne) {
-    std::string bytes = marathon_test::new_file_bytes("Vltava 42");
-    bytes = marathon_test::with_field(bytes, 1, "heat_name", "No number race");
-    bytes = marathon_test::with_field(bytes, 1, "heat_start", "04:47:50");
-    bytes = marathon_test::with_field(bytes, 2, "heat_name", "Second unnumbered");
-    bytes = marathon_test::with_field(bytes, 2, "heat_start", "04:48:11");
-    test_support::write_file(marathon_path(), bytes);
+    test_support::write_file(marathon_path(), marathon_test::unnumbered_heats_bytes("Vltava 42"));
     prompts->answer_message(Answer::OK);
     Frm_Kestrova_Marathon_settime& w = marathon_mode();
     show_field("heatA.ve2", 3);

@@ -240,13 +240,7 @@ TEST_F(Front_Office_Test, AFileWithHeatsWithoutAHeatIdOfTheirOwnIsCopiedAsItIs) 
     prompts->answer_message(Answer::OK);  // "No Marathon XML file found!"
     Form_Kestrova_marathon& w = marathon();
     QTest::mouseClick(w.Label_fodf_status, Qt::LeftButton);
-    std::string bytes = marathon_test::new_file_bytes("Front 7");
-    bytes = marathon_test::with_field(bytes, 1, "heat_name", "No number race");
-    bytes = marathon_test::with_field(bytes, 1, "heat_start", "04:47:50");
-    bytes = marathon_test::with_field(bytes, 2, "heat_name", "Second unnumbered");
-    bytes = marathon_test::with_field(bytes, 2, "heat_start", "04:48:11");
-    bytes = marathon_test::with_field(bytes, 3, "heat_num", "5");
-    bytes = marathon_test::with_field(bytes, 4, "heat_num", "5");
+    const std::string bytes = marathon_test::unnumbered_start_list_bytes("Front 7");
     test_support::write_file(fo_folder() / "marathon.xml", bytes);
 
     prompts->answer_message(Answer::OK);

@@ -95,14 +95,8 @@ TEST_F(Marathon_Window_Test, StartRefusesARowWithoutAHeatIdOfItsOwn) {
 // shows as it is, with no message, and writes nothing; only a start of such a heat is
 // refused.
 TEST_F(Marathon_Window_Test, AStartListWithHeatsThatShareANumberLoadsAsItIs) {
-    std::string bytes = marathon_test::new_file_bytes("Vltava 42");
-    bytes = marathon_test::with_field(bytes, 1, "heat_name", "No number race");
-    bytes = marathon_test::with_field(bytes, 1, "heat_start", "04:47:50");
-    bytes = marathon_test::with_field(bytes, 2, "heat_name", "Second unnumbered");
-    bytes = marathon_test::with_field(bytes, 2, "heat_start", "04:48:11");
-    bytes = marathon_test::with_field(bytes, 3, "heat_num", "5");
-    bytes = marathon_test::with_field(bytes, 4, "heat_num", "5");
-    test_support::write_file(marathon_path(), bytes);
+    test_support::write_file(marathon_path(),
+                             marathon_test::unnumbered_start_list_bytes("Vltava 42"));
     age_file(marathon_path());
     const Stored_File before = stored_file(marathon_path());
 

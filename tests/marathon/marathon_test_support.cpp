@@ -78,4 +78,18 @@ std::string with_field(std::string bytes, int heat, const std::string& name,
                                              : "<" + name + ">" + stored_text + "</" + name + ">");
 }
 
+std::string unnumbered_heats_bytes(const std::string& stored_race_name) {
+    std::string bytes = new_file_bytes(stored_race_name);
+    bytes = with_field(bytes, 1, "heat_name", "No number race");
+    bytes = with_field(bytes, 1, "heat_start", "04:47:50");
+    bytes = with_field(bytes, 2, "heat_name", "Second unnumbered");
+    return with_field(bytes, 2, "heat_start", "04:48:11");
+}
+
+std::string unnumbered_start_list_bytes(const std::string& stored_race_name) {
+    std::string bytes = unnumbered_heats_bytes(stored_race_name);
+    bytes = with_field(bytes, 3, "heat_num", "5");
+    return with_field(bytes, 4, "heat_num", "5");
+}
+
 }  // namespace marathon_test

@@ -90,4 +90,12 @@ std::string new_file_bytes(const std::string& stored_race_name);
 std::string with_field(std::string bytes, int heat, const std::string& name,
                        const std::string& stored_text);
 
+// A new marathon file's bytes as a front office may send them: heats 1 ("No number race")
+// and 2 ("Second unnumbered") started at 04:47:50 and 04:48:11 with empty heat numbers.
+std::string unnumbered_heats_bytes(const std::string& stored_race_name);
+
+// The same with heats 3 and 4 under one heat number, "5": four heats without a heat ID of
+// their own.
+std::string unnumbered_start_list_bytes(const std::string& stored_race_name);
+
 }  // namespace marathon_test

@@ -4,6 +4,8 @@
 // counts is said; frames the indexes name beyond the end of the file are missing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,29 +47,58 @@ class OpenDML_Test : public Recording_Test {
     // Reads every frame the recording lists: each is the frame of `whole` whose number
     // (from 1) `places` gives at its place, or, where that is 0, it is told as one whose
     // entry points beyond the end of `file` and nothing is read (nothing of the frame
-    // before is taken for it). The recording notes those frames as unreadable.
+    // before is taken for it). The recording notes those frames as unreadable. A frame
+    // that is not as expected fails its own check only, and no data is looked at unless
+    // the frame was read.
     void expect_frames_at_places(cls_AVI_handler& rec, const std::vector<std::string>& whole,
                                  const std::vector<int>& places, const std::string& file,
                                  const std::string& name) {
         std::vector<int32_t> told;
         for (int32_t frame = 1; frame <= static_cast<int32_t>(places.size()); ++frame) {
+            SCOPED_TRACE(name + ", frame " + std::to_string(frame));
             const int whole_frame = places[static_cast<std::size_t>(frame - 1)];
+            ASSERT_GE(whole_frame, 0);
+            ASSERT_LE(whole_frame, static_cast<int>(whole.size()));
             if (whole_frame == 0) {
                 told.push_back(frame);
-                prompts->answer_message(Answer::OK);
-                EXPECT_EQ(frame_read(rec, frame), "") << name << " frame " << frame;
-                EXPECT_EQ(prompts->messages_shown().back(),
-                          "Frame " + std::to_string(frame) +
-                              " cannot be read: its index entry points beyond the end of the "
-                              "file! " +
-                              file)
-                    << name;
-                continue;
+                expect_told(rec, frame, file);
+            } else {
+                expect_whole(rec, frame, whole[static_cast<std::size_t>(whole_frame - 1)]);
             }
-            EXPECT_EQ(frame_read(rec, frame), whole[static_cast<std::size_t>(whole_frame - 1)])
-                << name << " frame " << frame;
         }
         EXPECT_EQ(rec.Frames_unreadable(), told) << name;
+    }
+
+    // Reads `frame` as one whose index entry points beyond the end of `file`: one message
+    // says so, and no frame is left read.
+    void expect_told(cls_AVI_handler& rec, int32_t frame, const std::string& file) {
+        const std::size_t shown = prompts->messages_shown().size();
+        prompts->answer_message(Answer::OK);
+        rec.Read_Frame(frame, 1);
+        EXPECT_FALSE(rec.Frame_Read()) << "frame " << frame << " was read, not told";
+        EXPECT_TRUE(rec.Frame_address().empty()) << "frame " << frame << " left data behind";
+        const std::vector<std::string> messages = prompts->messages_shown();
+        ASSERT_EQ(messages.size(), shown + 1) << "frame " << frame << " was not told once";
+        EXPECT_EQ(messages.back(), "Frame " + std::to_string(frame) +
+                                       " cannot be read: its index entry points beyond the "
+                                       "end of the file! " +
+                                       file);
+    }
+
+    // Reads `frame` as one the file holds whole: it is read with no message, and its data
+    // is `data`.
+    void expect_whole(cls_AVI_handler& rec, int32_t frame, const std::string& data) {
+        const std::size_t shown = prompts->messages_shown().size();
+        rec.Read_Frame(frame, 1);
+        const std::vector<std::string> messages = prompts->messages_shown();
+        ASSERT_EQ(messages.size(), shown) << "frame " << frame << " was told instead of read: "
+                                          << (messages.empty() ? std::string() : messages.back());
+        ASSERT_TRUE(rec.Frame_Read()) << "frame " << frame << " was not read";
+        ASSERT_EQ(rec.Frame_in_store(), frame) << "another frame was read for frame " << frame;
+        const std::span<const uint8_t> read = rec.Frame_address();
+        ASSERT_FALSE(read.empty()) << "frame " << frame << " was read without data";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.data()), read.size()), data)
+            << "frame " << frame;
     }
 };
 

@@ -48,6 +48,21 @@ class Unindexed_Frames_Test : public Recording_Test {
         }
         return frames;
     }
+
+    // An OpenDML file of ffmpeg's DV frames: six in its first RIFF list, the rest in a
+    // second one.
+    static constexpr int Dv_Frames = 10;
+    struct Dv_OpenDML {
+        OpenDML_Avi shape;
+        std::vector<std::string> pictures;  // ffmpeg's hashes of the frames' pictures
+    };
+    static void make_dv_opendml(Dv_OpenDML& dv) {
+        dv.pictures = framemd5(dv_avi("pal", Dv_Frames), 0, "avi");
+        ASSERT_EQ(dv.pictures.size(), static_cast<std::size_t>(Dv_Frames));
+        dv.shape.frames = dv_frames_of(read_file(dv_avi("pal", Dv_Frames)));
+        ASSERT_EQ(dv.shape.frames.size(), static_cast<std::size_t>(Dv_Frames));
+        dv.shape.in_first = 6;
+    }
 };
 
 TEST_F(Unindexed_Frames_Test, AviCutInsideItsIndexListsEveryWholeFrame) {
@@ -126,12 +141,11 @@ TEST_F(Unindexed_Frames_Test, WholeIndexThatNamesFewerFramesIsNotWalkedOn) {
 }
 
 TEST_F(Unindexed_Frames_Test, OpenDmlCaptureNeverClosedListsTheFramesOfItsLastRiff) {
-    constexpr int Frames = 10;
-    const std::vector<std::string> original = framemd5(dv_avi("pal", Frames), 0, "avi");
-    OpenDML_Avi shape;
-    shape.frames = dv_frames_of(read_file(dv_avi("pal", Frames)));
-    ASSERT_EQ(shape.frames.size(), static_cast<std::size_t>(Frames));
-    shape.in_first = 6;
+    constexpr int Frames = Dv_Frames;
+    Dv_OpenDML dv;
+    ASSERT_NO_FATAL_FAILURE(make_dv_opendml(dv));
+    const std::vector<std::string>& original = dv.pictures;
+    OpenDML_Avi& shape = dv.shape;
     shape.second_unclosed = true;
     for (const bool with_idx1 : {true, false}) {
         shape.with_idx1 = with_idx1;
@@ -191,12 +205,11 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
 // that list: they keep their places (the main header counts the first list's frames) and
 // are told when read.
 TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEveryRiffList) {
-    constexpr int Frames = 10;
-    const std::vector<std::string> original = framemd5(dv_avi("pal", Frames), 0, "avi");
-    OpenDML_Avi shape;
-    shape.frames = dv_frames_of(read_file(dv_avi("pal", Frames)));
-    ASSERT_EQ(shape.frames.size(), static_cast<std::size_t>(Frames));
-    shape.in_first = 6;
+    constexpr int Frames = Dv_Frames;
+    Dv_OpenDML dv;
+    ASSERT_NO_FATAL_FAILURE(make_dv_opendml(dv));
+    const std::vector<std::string>& original = dv.pictures;
+    OpenDML_Avi& shape = dv.shape;
     shape.with_idx1 = false;
     std::string no_header_list = opendml_avi(shape);
     no_header_list.replace(28, 4, le32(0x0002'0038));  // the "avih" chunk's size
