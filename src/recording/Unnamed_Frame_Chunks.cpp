@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -52,8 +53,14 @@ std::vector<Frame_Chunk> Unnamed_Frame_Chunks(
         const int64_t data_end = p + Header_Size + int64_t{size};
         const auto next_mark = std::upper_bound(marks.begin(), marks.end(), p);
         if (!Printable(id) || data_end > end) {
-            // Damage: the walk goes on at the next chunk an entry names.
+            // Damage: the walk goes on at the next chunk an entry names. A stretch that
+            // begins at a named chunk is that frame's own.
             if (next_mark == marks.end()) break;
+            if (!std::binary_search(marks.begin(), marks.end(), p)) {
+                const auto length =
+                    static_cast<uint32_t>(std::min<int64_t>(*next_mark - p, UINT32_MAX));
+                found.push_back({p, length, {}, true});
+            }
             p = *next_mark;
             continue;
         }
@@ -176,6 +183,41 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
         for (const std::size_t j : before_all) frames.push_back({true, j});
     }
     return frames;
+}
+
+Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
+                       const std::vector<Frame_Chunk>& found, int64_t counted, int64_t frame_bytes,
+                       const std::vector<bool>& open) {
+    Frame_Plan plan;
+    const auto place = [&] {
+        std::vector<int64_t> positions;
+        positions.reserve(plan.chunks.size());
+        for (const Frame_Chunk& chunk : plan.chunks) positions.push_back(chunk.position);
+        plan.frames = Frames_With_Unnamed(named, holds, positions, open);
+    };
+    std::copy_if(found.begin(), found.end(), std::back_inserter(plan.chunks),
+                 [](const Frame_Chunk& chunk) { return !chunk.damaged; });
+    place();
+    int64_t missing = counted - static_cast<int64_t>(plan.frames.size());
+    if (missing <= 0 || frame_bytes <= 0 ||
+        std::none_of(found.begin(), found.end(), [](const Frame_Chunk& c) { return c.damaged; })) {
+        return plan;
+    }
+    // The places the damaged stretches keep, among the chunks in the order they stand.
+    plan.chunks.clear();
+    for (const Frame_Chunk& chunk : found) {
+        if (!chunk.damaged) {
+            plan.chunks.push_back(chunk);
+            continue;
+        }
+        // A stretch shorter than half a frame keeps no place: it is another chunk's.
+        const int64_t room = (int64_t{chunk.size} + frame_bytes / 2) / frame_bytes;
+        for (int64_t k = 0; k < room && missing > 0; ++k, --missing) {
+            plan.chunks.push_back({chunk.position + k, chunk.size, {}, true});
+        }
+    }
+    place();
+    return plan;
 }
 
 }  // namespace avi_chunks

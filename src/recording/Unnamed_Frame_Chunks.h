@@ -15,11 +15,14 @@
 
 namespace avi_chunks {
 
-// A frame chunk: the position of its header and the size of its data.
+// A frame chunk: the position of its header and the size of its data. A damaged stretch
+// of the list between two named chunks (no chunk can be read there) is given as one too:
+// its start, its length, no id.
 struct Frame_Chunk {
     int64_t position = 0;
     uint32_t size = 0;
     std::string id;
+    bool damaged = false;
 };
 
 // The whole chunks of the movi list whose "movi" code stands at `movi` and whose data end
@@ -27,7 +30,7 @@ struct Frame_Chunk {
 // of `named` (the frame chunks the index names), in the order they stand. The walk
 // follows the chunk sizes of the file; where it meets damage (an id of other than
 // printable characters, a chunk that runs past the list) it goes on at the next named
-// chunk behind.
+// chunk behind, and the stretch it passes is given, in its place among the chunks.
 std::vector<Frame_Chunk> Unnamed_Frame_Chunks(
     Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
     std::span<const int64_t> named, const std::function<bool(std::string_view)>& is_frame);
@@ -61,5 +64,20 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
 
 // Two entries that name a frame chunk name the same one.
 bool Names_A_Chunk_Twice(std::span<const int64_t> named, const std::vector<bool>& holds);
+
+// The frame list of an index with the chunks no entry names at their places, as
+// Frames_With_Unnamed gives it; `chunks` are the chunks and places it draws on.
+struct Frame_Plan {
+    std::vector<Frame_Chunk> chunks;
+    std::vector<Frame_Source> frames;
+};
+
+// The frame list with the unnamed chunks `found` at their places. Where it still holds
+// fewer frames than the index (or header) counts (`counted`), a damaged stretch among them
+// keeps a place for each frame it has room for (of `frame_bytes` each, counted to the
+// nearest), up to those missing, each place given as a damaged chunk at the stretch.
+Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
+                       const std::vector<Frame_Chunk>& found, int64_t counted, int64_t frame_bytes,
+                       const std::vector<bool>& open = {});
 
 }  // namespace avi_chunks

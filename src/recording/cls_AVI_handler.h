@@ -122,6 +122,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     const std::vector<int32_t>& Frames_unreadable() const {
         return st_.rec.avi.m_Frames_Unreadable;
     }
+    // Frames (from 1) kept at places where the file is damaged and the index names none:
+    // each is told when read.
+    const std::vector<int32_t>& Frames_damaged() const { return st_.rec.avi.m_Frames_Damaged; }
     // True for an own container; for an AVI recording when it has a "VEXM" chunk. Takes
     // the suffix from the path again first.
     bool Has_XML_header();
@@ -848,6 +851,8 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
         // Text chunks found by walking a RIFF list no index names, each with the frame
         // (from 1) it follows; their offsets on the movi list's base.
         std::vector<std::pair<int32_t, cls_IDX>> walked_texts;
+        // Frames (from 1) kept at damaged places of a movi list that no index names.
+        std::vector<int32_t> damaged;
         bool found() const { return !frames.empty() || beyond_file > 0; }
     };
     OpenDML_Frames Read_OpenDML_Indexes();

@@ -358,34 +358,47 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     // Which entries name a frame chunk: only those anchor the frames the index skips.
     std::vector<bool> holds(video.size());
     std::vector<int64_t> frames_named;
+    int64_t frame_bytes = 0;  // of the smallest frame chunk named
+    std::size_t first_held = 0;
     for (std::size_t i = 0; i < video.size(); ++i) {
         holds[i] = in_file[i] && Holds_Frame_Id(named[i], file_length);
-        if (holds[i]) frames_named.push_back(named[i]);
+        if (!holds[i]) continue;
+        if (frames_named.empty()) first_held = i;
+        frames_named.push_back(named[i]);
+        const int64_t bytes = Chunk_Header_Size + int64_t{video[i].dwChunkLength} +
+                              int64_t{video[i].dwChunkLength % 2};
+        frame_bytes = frame_bytes == 0 ? bytes : std::min(frame_bytes, bytes);
     }
     if (frames_named.empty()) return;
     const std::vector<avi_chunks::Frame_Chunk> found =
         avi_chunks::Unnamed_Frame_Chunks(st_.rec.file, file_length, avi.m_Movie_Offset,
                                          Movi_List_End(file_length), frames_named, Is_Video_Chunk);
     if (found.empty()) return;
-    std::vector<int64_t> unnamed;
-    unnamed.reserve(found.size());
-    for (const avi_chunks::Frame_Chunk& chunk : found) unnamed.push_back(chunk.position);
+    const avi_chunks::Frame_Plan plan =
+        avi_chunks::Plan_Frames(named, holds, found, counted, frame_bytes);
     std::vector<cls_IDX> placed;
-    placed.reserve(video.size() + found.size());
-    for (const avi_chunks::Frame_Source& source :
-         avi_chunks::Frames_With_Unnamed(named, holds, unnamed)) {
+    placed.reserve(plan.frames.size());
+    avi.m_Frames_Damaged.clear();
+    for (const avi_chunks::Frame_Source& source : plan.frames) {
         if (!source.unnamed) {
             placed.push_back(video[source.which]);
             continue;
         }
-        const avi_chunks::Frame_Chunk& chunk = found[source.which];
-        const std::optional<cls_IDX> entry = Walked_Entry(chunk.position, {chunk.id, chunk.size});
-        if (entry) placed.push_back(*entry);
+        const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
+        // A place the damage of the file hides a frame at: the size of the smallest frame.
+        const std::optional<cls_IDX> entry =
+            chunk.damaged ? Walked_Entry(chunk.position,
+                                         {std::string(video[first_held].id()),
+                                          static_cast<uint32_t>(frame_bytes - Chunk_Header_Size)})
+                          : Walked_Entry(chunk.position, {chunk.id, chunk.size});
+        if (!entry) continue;
+        placed.push_back(*entry);
+        if (chunk.damaged) avi.m_Frames_Damaged.push_back(static_cast<int32_t>(placed.size()));
     }
     mTrace::Trace("*Get_AVI_indexes, frames the index skips placed",
-                  static_cast<int64_t>(placed.size() - video.size()));
+                  static_cast<int64_t>(placed.size() - video.size()),
+                  static_cast<int64_t>(avi.m_Frames_Damaged.size()));
     video = std::move(placed);
-    return;
 }
 
 std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,

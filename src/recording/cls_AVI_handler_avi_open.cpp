@@ -61,6 +61,7 @@ void cls_AVI_handler::Settle_AVI_Frames(OpenDML_Frames opendml, int64_t declared
         rec.num_frames = avi.m_Index_Count;
         beyond_file = opendml.beyond_file;
         avi.m_Frames_Unreadable = std::move(opendml.unreadable);
+        avi.m_Frames_Damaged = std::move(opendml.damaged);
         // The texts of the frames found in RIFF lists that no index names follow the texts
         // idx1 gives, each at its frame's place.
         for (const auto& [frame, text] : opendml.walked_texts) {

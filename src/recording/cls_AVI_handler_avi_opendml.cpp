@@ -463,11 +463,11 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
 // the indexes show a gap: fewer frames than they (or the header) count, or two entries
 // that name one chunk. The movi lists from the first to the last that holds a named frame
 // are walked.
-void Odml_Place_Unnamed(Binary_File& file, int64_t length,
-                        const std::vector<avi_chunks::Riff_List>& riffs,
-                        const std::vector<std::optional<avi_chunks::Movi_List>>& movis,
-                        const std::string& chunk_id, int64_t counted,
-                        std::vector<OpenDML_Entry>& frames) {
+std::vector<int32_t> Odml_Place_Unnamed(
+    Binary_File& file, int64_t length, const std::vector<avi_chunks::Riff_List>& riffs,
+    const std::vector<std::optional<avi_chunks::Movi_List>>& movis, const std::string& chunk_id,
+    int64_t counted, bool damaged, std::vector<OpenDML_Entry>& frames) {
+    std::vector<int32_t> damaged_places;
     std::vector<int64_t> named(frames.size());
     std::vector<bool> holds(frames.size());
     std::vector<bool> open(frames.size());
@@ -476,24 +476,29 @@ void Odml_Place_Unnamed(Binary_File& file, int64_t length,
         holds[i] = Odml_In_File(frames[i], length);
         open[i] = frames[i].offset == Odml_Open_Place(length);
     }
-    if (counted <= static_cast<int64_t>(frames.size()) &&
+    if (!damaged && counted <= static_cast<int64_t>(frames.size()) &&
         !avi_chunks::Names_A_Chunk_Twice(named, holds)) {
-        return;
+        return damaged_places;
     }
     mTrace::Trace("*Read_OpenDML_Indexes, the indexes show a gap", counted,
                   static_cast<int64_t>(frames.size()));
     Chunk_Walk_Reader reader(file);
     std::vector<int64_t> frames_named;
+    int64_t frame_bytes = 0;  // of the smallest frame chunk named
     for (std::size_t i = 0; i < frames.size(); ++i) {
         holds[i] = holds[i] && Odml_Code(reader, named[i] + 1) == chunk_id;
-        if (holds[i]) frames_named.push_back(named[i]);
+        if (!holds[i]) continue;
+        frames_named.push_back(named[i]);
+        const int64_t bytes =
+            Chunk_Header_Size + int64_t{frames[i].size} + int64_t{frames[i].size % 2};
+        frame_bytes = frame_bytes == 0 ? bytes : std::min(frame_bytes, bytes);
     }
-    if (frames_named.empty()) return;
+    if (frames_named.empty()) return damaged_places;
     const int64_t last_named = *std::max_element(frames_named.begin(), frames_named.end());
     const int first_riff = Odml_Riff_Of(
         riffs, static_cast<uint64_t>(*std::min_element(frames_named.begin(), frames_named.end())));
     const int last_riff = Odml_Riff_Of(riffs, static_cast<uint64_t>(last_named));
-    if (first_riff < 0 || last_riff < 0) return;
+    if (first_riff < 0 || last_riff < 0) return damaged_places;
     std::vector<avi_chunks::Frame_Chunk> found;
     for (int r = first_riff; r <= last_riff; ++r) {
         const std::optional<avi_chunks::Movi_List>& movi = movis[static_cast<std::size_t>(r)];
@@ -503,21 +508,31 @@ void Odml_Place_Unnamed(Binary_File& file, int64_t length,
                                              [&](std::string_view id) { return id == chunk_id; });
         found.insert(found.end(), in_list.begin(), in_list.end());
     }
-    if (found.empty()) return;
-    std::vector<int64_t> unnamed;
-    unnamed.reserve(found.size());
-    for (const avi_chunks::Frame_Chunk& chunk : found) unnamed.push_back(chunk.position);
+    if (found.empty()) return damaged_places;
+    const avi_chunks::Frame_Plan plan =
+        avi_chunks::Plan_Frames(named, holds, found, counted, frame_bytes, open);
     std::vector<OpenDML_Entry> placed;
-    placed.reserve(frames.size() + found.size());
-    for (const avi_chunks::Frame_Source& source :
-         avi_chunks::Frames_With_Unnamed(named, holds, unnamed, open)) {
-        placed.push_back(source.unnamed
-                             ? OpenDML_Entry{found[source.which].position, found[source.which].size}
-                             : frames[source.which]);
+    placed.reserve(plan.frames.size());
+    for (const avi_chunks::Frame_Source& source : plan.frames) {
+        if (!source.unnamed) {
+            placed.push_back(frames[source.which]);
+            continue;
+        }
+        const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
+        if (chunk.damaged) {
+            // A place the damage of the file hides a frame at: the size of the smallest frame.
+            placed.push_back(
+                {chunk.position, static_cast<uint32_t>(frame_bytes - Chunk_Header_Size)});
+            damaged_places.push_back(static_cast<int32_t>(placed.size()));
+        } else {
+            placed.push_back({chunk.position, chunk.size});
+        }
     }
     mTrace::Trace("*Read_OpenDML_Indexes, frames the indexes skip placed",
-                  static_cast<int64_t>(placed.size() - frames.size()));
+                  static_cast<int64_t>(placed.size() - frames.size()),
+                  static_cast<int64_t>(damaged_places.size()));
     frames = std::move(placed);
+    return damaged_places;
 }
 
 }  // namespace
@@ -588,9 +603,9 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
         // Damaged indexes, or fewer frames than they count, may skip a frame chunk.
-        Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
-                           damaged ? INT64_MAX : std::max(counted, int64_t{facts.total_frames}),
-                           frames);
+        result.damaged =
+            Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
+                               std::max(counted, int64_t{facts.total_frames}), damaged, frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
     } catch (...) {

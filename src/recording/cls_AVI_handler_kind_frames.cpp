@@ -132,6 +132,14 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
                                          st_.File_name);
         return;
     }
+    // A place the index skips where the file is damaged keeps its frame's place.
+    if (std::binary_search(avi.m_Frames_Damaged.begin(), avi.m_Frames_Damaged.end(), frame)) {
+        mTrace::Trace("*Read_Frame place of a damaged stretch of the file, frame ", frame);
+        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
+                                         " cannot be read: the file is damaged at its place! " +
+                                         st_.File_name);
+        return;
+    }
     // An entry that the opening found pointing beyond the end of the file (in a file
     // without an index, a frame chunk whose size runs past it with frames behind it, and
     // the frames lost with it) keeps its place among the frames: its frame is told as

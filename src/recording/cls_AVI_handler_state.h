@@ -90,6 +90,9 @@ struct Avi_Container_State {
     // Frames (from 1) whose index entries point beyond the end of the file with sound
     // entries behind them: they keep their places and are told when read.
     std::vector<int32_t> m_Frames_Unreadable;
+    // Frames (from 1) whose places the index skips where the movi list is damaged (no
+    // chunk can be read there): they keep their places and are told when read.
+    std::vector<int32_t> m_Frames_Damaged;
     // The video entries dropped at the end of idx1 (beyond the end of the file) and the
     // text entries dropped with them (they stood at the dropped frames' places): frames a
     // walk finds behind the index take their places only after these are put back, told

@@ -77,7 +77,8 @@ std::string Frame_Runs(const std::vector<int32_t>& frames) {
 // What opening found against the header's frame count: frames whose index entries point
 // beyond the end of the file with frames behind them (they keep their places; in a file
 // without an index, a frame chunk whose size runs past it with frames behind it and the
-// frames lost with it), frames missing from a file cut short (or an AVI cut short before
+// frames lost with it), frames the index skips where the file is damaged (they keep their
+// places too), frames missing from a file cut short (or an AVI cut short before
 // its index, whatever its count says), or frames recovered beyond the count (a capture
 // stopped hard).
 void Tell_Frame_Count(const cls_AVI_handler& recording) {
@@ -92,6 +93,13 @@ void Tell_Frame_Count(const cls_AVI_handler& recording) {
                     (recording.Index_lost() ? "the chunk sizes of the file are damaged there."
                      : one                  ? "its index entry points beyond the end of the file."
                            : "their index entries point beyond the end of the file."));
+    }
+    if (const std::vector<int32_t>& damaged = recording.Frames_damaged(); !damaged.empty()) {
+        const bool one = damaged.size() == 1;
+        message_box((one ? "Frame " : "Frames ") + Frame_Runs(damaged) + " of the recording's " +
+                    std::to_string(shown + recording.Frames_missing()) +
+                    " frames cannot be read: the file is damaged at " +
+                    (one ? "its place." : "their places."));
     }
     if (const int32_t missing = recording.Frames_missing(); missing > 0) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +

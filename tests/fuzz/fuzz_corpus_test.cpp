@@ -10,8 +10,9 @@
 // size or the second RIFF list's form damaged), whose super index names its standard
 // indexes beyond the end of the file or whose super index's id or chunk id is damaged or
 // whose standard index gives a frame a larger or smaller size than its chunk's, or whose
-// indexes skip a frame chunk (an entry lost, under another id or a copy of another; a super
-// index's last entry at offset 0 or beyond the end of the file), AVI files
+// indexes skip a frame chunk (an entry lost, under another id or a copy of another, also
+// where that chunk is damaged; a super index's last entry at offset 0 or beyond the end of
+// the file), AVI files
 // whose video stream type is damaged (also with idx1 cut short, or before a RIFF list no index
 // names), AVI files with the remains of another file behind the RIFF list or a movi list
 // inside the header list, recordings cut short or with frames beyond their count, a
@@ -301,7 +302,8 @@ std::vector<std::string> avi_corpus() {
              avi_entry_id(five_frames, 3, "01wb"), avi_entry_id(five_frames, 3, "JUNK"),
              avi_entry_removed(five_frames, 3), avi_entry_copied(five_frames, 3, 2),
              opendml_entry_removed(one_riff, 1, 1), opendml_entry_copied(one_riff, 1, 1, 0),
-             last_at_0, last_beyond}) {
+             last_at_0, last_beyond,
+             avi_chunk_id(avi_entry_removed(five_frames, 3), 3, std::string(4, '\0'))}) {
         corpus.push_back(std::move(more));
     }
     for (std::string& more : std::vector<std::string>{

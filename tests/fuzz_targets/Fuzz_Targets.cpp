@@ -377,6 +377,9 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
                 "frame " + std::to_string(frame) + " of the recording's list cannot be read");
         if (g_messages_shown > told) {
             ++told_when_read;
+            // A place kept where the file is damaged and no entry names one stands among
+            // the entries' frames.
+            if (std::ranges::binary_search(rec.Frames_damaged(), frame)) ++placed_between;
             continue;
         }
         Require(length > 0,

@@ -123,6 +123,10 @@ TEST_F(Index_Entries_Test, FrameChunkTheIndexSkipsTakesItsOwnPlace) {
     const std::vector<std::string> o = framemd5(dv_avi("pal", Entries_Frames), 0, "avi");
     ASSERT_EQ(o.size(), static_cast<std::size_t>(Entries_Frames));
     const std::vector<std::string> every = o;
+    const auto damaged = [&](int frame) {
+        return "told: Frame " + std::to_string(frame) +
+               " cannot be read: the file is damaged at its place! " + path("entries.avi");
+    };
     struct Case {
         const char* name;
         std::string bytes;
@@ -146,15 +150,31 @@ TEST_F(Index_Entries_Test, FrameChunkTheIndexSkipsTakesItsOwnPlace) {
              Case{"entry of frame 3 a copy of frame 2's, chunk 3 no frame chunk",
                   avi_chunk_id(avi_entry_copied(whole, 3, 2), 3, "JUNK"),
                   {o[0], o[1], o[1], o[3], o[4], o[5]}},
+             // Where the skipped chunk cannot be read, its place is kept and told.
+             Case{"entry of frame 3 removed, chunk 3 damaged",
+                  avi_chunk_id(avi_entry_removed(whole, 3), 3, std::string(4, '\0')),
+                  {o[0], o[1], damaged(3), o[3], o[4], o[5]}},
+             Case{"entries of frames 3 and 4 removed, chunks 3 and 4 damaged",
+                  avi_chunk_id(avi_chunk_id(avi_entry_removed(avi_entry_removed(whole, 4), 3), 3,
+                                            std::string(4, '\0')),
+                               3, std::string(4, '\0')),
+                  {o[0], o[1], damaged(3), damaged(4), o[4], o[5]}},
          }) {
         write_file(path("entries.avi"), c.bytes);
         cls_AVI_handler rec;
+        const std::size_t before = prompts->messages_shown().size();
         ASSERT_TRUE(rec.Open_File(path("entries.avi"))) << c.name;
-        EXPECT_TRUE(prompts->messages_shown().empty())
-            << c.name << ": " << prompts->messages_shown().front();
+        ASSERT_EQ(prompts->messages_shown().size(), before)
+            << c.name << ": " << prompts->messages_shown().back();
         EXPECT_EQ(rec.num_frames(), Entries_Frames) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
-        EXPECT_EQ(pictures_read(rec, {}), c.pictures) << c.name;
+        std::vector<int32_t> to_tell;
+        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+            if (c.pictures[i].starts_with("told")) to_tell.push_back(static_cast<int32_t>(i + 1));
+        }
+        EXPECT_EQ(rec.Frames_damaged(), to_tell) << c.name;
+        EXPECT_EQ(pictures_read(rec, to_tell), c.pictures) << c.name;
+        EXPECT_EQ(prompts->messages_shown().size(), before + to_tell.size()) << c.name;
     }
     EXPECT_TRUE(reports.empty());
 }

@@ -47,31 +47,40 @@ class OpenDML_Test : public Recording_Test {
     // Reads every frame the recording lists: each is the frame of `whole` whose number
     // (from 1) `places` gives at its place, or, where that is 0, it is told as one whose
     // entry points beyond the end of `file` and nothing is read (nothing of the frame
-    // before is taken for it). The recording notes those frames as unreadable. A frame
+    // before is taken for it); where it is -1, as one at a damaged place of the file. The
+    // recording notes those frames as unreadable, or as damaged. A frame
     // that is not as expected fails its own check only, and no data is looked at unless
     // the frame was read.
     void expect_frames_at_places(cls_AVI_handler& rec, const std::vector<std::string>& whole,
                                  const std::vector<int>& places, const std::string& file,
                                  const std::string& name) {
         std::vector<int32_t> told;
+        std::vector<int32_t> damaged;
         for (int32_t frame = 1; frame <= static_cast<int32_t>(places.size()); ++frame) {
             SCOPED_TRACE(name + ", frame " + std::to_string(frame));
             const int whole_frame = places[static_cast<std::size_t>(frame - 1)];
-            ASSERT_GE(whole_frame, 0);
+            ASSERT_GE(whole_frame, -1);
             ASSERT_LE(whole_frame, static_cast<int>(whole.size()));
             if (whole_frame == 0) {
                 told.push_back(frame);
                 expect_told(rec, frame, file);
+            } else if (whole_frame < 0) {
+                damaged.push_back(frame);
+                expect_told(rec, frame, file, "the file is damaged at its place! ");
             } else {
                 expect_whole(rec, frame, whole[static_cast<std::size_t>(whole_frame - 1)]);
             }
         }
         EXPECT_EQ(rec.Frames_unreadable(), told) << name;
+        EXPECT_EQ(rec.Frames_damaged(), damaged) << name;
     }
 
-    // Reads `frame` as one whose index entry points beyond the end of `file`: one message
-    // says so, and no frame is left read.
-    void expect_told(cls_AVI_handler& rec, int32_t frame, const std::string& file) {
+    // Reads `frame` as one whose index entry points beyond the end of `file` (or for the
+    // reason `why`): one message says so, and no frame is left read.
+    void expect_told(cls_AVI_handler& rec, int32_t frame, const std::string& file,
+                     const std::string& why =
+                         "its index entry points beyond the end of the "
+                         "file! ") {
         const std::size_t shown = prompts->messages_shown().size();
         prompts->answer_message(Answer::OK);
         rec.Read_Frame(frame, 1);
@@ -79,10 +88,8 @@ class OpenDML_Test : public Recording_Test {
         EXPECT_TRUE(rec.Frame_address().empty()) << "frame " << frame << " left data behind";
         const std::vector<std::string> messages = prompts->messages_shown();
         ASSERT_EQ(messages.size(), shown + 1) << "frame " << frame << " was not told once";
-        EXPECT_EQ(messages.back(), "Frame " + std::to_string(frame) +
-                                       " cannot be read: its index entry points beyond the "
-                                       "end of the file! " +
-                                       file);
+        EXPECT_EQ(messages.back(),
+                  "Frame " + std::to_string(frame) + " cannot be read: " + why + file);
     }
 
     // Reads `frame` as one the file holds whole: it is read with no message, and its data
@@ -334,6 +341,8 @@ TEST_F(OpenDML_Test, FrameChunkAStandardIndexSkipsTakesItsOwnPlace) {
     // A repeated entry where no chunk stands unnamed is the writer's own repeat.
     std::string repeat = opendml_entry_copied(one, 1, 1, 0);
     repeat.replace(repeat.find("frame 5") - 8, 4, "JUNK");
+    std::string damaged = opendml_entry_removed(one, 1, 1);
+    damaged.replace(damaged.find("frame 5") - 8, 4, std::string(4, '\0'));
     for (const Places_Case& c : {
              Places_Case{
                  "entry of frame 5 removed", opendml_entry_removed(one, 1, 1), {1, 2, 3, 4, 5, 6}},
@@ -351,12 +360,15 @@ TEST_F(OpenDML_Test, FrameChunkAStandardIndexSkipsTakesItsOwnPlace) {
              Places_Case{"entry of frame 5 a copy of frame 4's, chunk 5 no frame chunk",
                          repeat,
                          {1, 2, 3, 4, 4, 6}},
+             // Where the skipped chunk cannot be read, its place is kept and told.
+             Places_Case{"entry of frame 5 removed, chunk 5 damaged", damaged, {1, 2, 3, 4, -1, 6}},
          }) {
         write_file(path("skips.avi"), c.bytes);
         cls_AVI_handler rec;
+        const std::size_t before = prompts->messages_shown().size();
         ASSERT_TRUE(rec.Open_File(path("skips.avi"))) << c.name;
-        EXPECT_TRUE(prompts->messages_shown().empty())
-            << c.name << ": " << prompts->messages_shown().front();
+        ASSERT_EQ(prompts->messages_shown().size(), before)
+            << c.name << ": " << prompts->messages_shown().back();
         EXPECT_EQ(rec.num_frames(), 6) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
         expect_frames_at_places(rec, one_riff.frames, c.frames, path("skips.avi"), c.name);
