@@ -608,6 +608,19 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                                std::max(counted, int64_t{facts.total_frames}), damaged, frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
+        // Indexes that name no frame chunk the file holds are no index of its frames: the
+        // file opens by walking its movi lists, as one without indexes does.
+        if (std::none_of(frames.begin(), frames.end(), [&](const OpenDML_Entry& frame) {
+                return Odml_In_File(frame, length) &&
+                       Odml_Code(reader, frame.offset + 1) == chunk_id;
+            })) {
+            mTrace::Trace("*Read_OpenDML_Indexes, no frame chunk where the indexes point",
+                          static_cast<int64_t>(frames.size()));
+            beyond_file += static_cast<int64_t>(frames.size());
+            frames.clear();
+            result.damaged.clear();
+            result.walked_texts.clear();
+        }
     } catch (...) {
         mTrace::Trace("*Read_OpenDML_Indexes, failed");
         any_beyond = true;  // what was read is checked

@@ -1779,6 +1779,61 @@ case_avi_cut_inside_its_index_shows_every_frame() {
   has_no_window "$message_title" || fail "a message box came up at End"
 }
 
+# entry_renamed <file> <frame> <id>: the idx1 entry of that frame of an AVI of ten frames
+# under another id (its chunk no longer named as a frame).
+entry_renamed() {
+  local file=$1 idx1 at
+  idx1=$(idx1_of "$file")
+  at=$(LC_ALL=C grep -obUaP '00dc\x10\x00\x00\x00' "$file" | cut -d: -f1 |
+    awk -v from="$idx1" '$1 > from' | sed -n "$2p")
+  [ -n "$at" ] || fail "the AVI has no idx1 entry for frame $2"
+  printf '%s' "$3" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+}
+
+# settled_sum_other_than <id> <sum>: the viewer's picture, once two grabs in a row agree
+# and it is not the picture <sum>.
+settled_sum_other_than() {
+  local a b
+  a=$(viewer_picture_sum "$1") || return 1
+  b=$(viewer_picture_sum "$1") || return 1
+  [ "$a" = "$b" ] && [ "$a" != "$2" ] && echo "$a"
+}
+
+# An AVI whose idx1 entry of frame 4 is under an audio id, so that the index skips frame
+# 4's chunk: the opening says nothing, and the fields of frames 4 and 10 show the pictures
+# of the whole file's frames 4 and 10, not those of the frames behind them.
+case_avi_index_skipping_a_frame_shows_it_at_its_place() {
+  local whole="$HOME/whole.avi" skips="$HOME/skips.avi" viewer first fourth last
+  dv_avi_of_ten_frames "$whole"
+  cp "$whole" "$skips"
+  entry_renamed "$skips" 4 01wb
+  write_settings
+
+  view_recordings_of "$whole"
+  viewer=$(wait_window "Kestrova.* file = $whole") || exit 1
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  press_in "$viewer" Right Right Right Right Right Right # field 7, frame 4
+  wait_for "$bound" "field 7 shows no other picture" settled_sum_other_than "$viewer" "$first"
+  fourth=$(settled_sum_other_than "$viewer" "$first")
+  press_in "$viewer" End
+  wait_for "$bound" "End shows no other picture" settled_sum_other_than "$viewer" "$fourth"
+  last=$(settled_sum_other_than "$viewer" "$fourth")
+  stop_pid "$program_pid"
+
+  view_recordings_of "$skips"
+  wait_for "$bound" "neither the viewer nor a box came up" viewer_or_box "$skips"
+  has_no_window "$message_title" || fail "a message box came up at the opening"
+  viewer=$(wait_window "Kestrova.* file = $skips") || exit 1
+  no_box_comes "the opening of an AVI whose index skips a frame"
+  wait_for "$bound" "the first field is not the whole file's" picture_is "$viewer" "$first"
+  press_in "$viewer" Right Right Right Right Right Right
+  wait_for "$bound" "field 7 does not show frame 4" picture_is "$viewer" "$fourth"
+  press_in "$viewer" End
+  wait_for "$bound" "End does not show the tenth frame" picture_is "$viewer" "$last"
+  has_no_window "$message_title" || fail "a message box came up while stepping"
+}
+
 # The front-office folder chosen in marathon mode, the program started with View recordings
 # and the marathon window's place stored beside the viewer as a former run left it: the
 # set-time window, which stays on top, opens where it leaves the marathon window's clock and
@@ -2087,6 +2142,7 @@ all_cases=(
   frames_past_end_stepped_by_hand
   refused_frame_stepped_by_hand
   avi_cut_inside_its_index_shows_every_frame
+  avi_index_skipping_a_frame_shows_it_at_its_place
   held_return_answers_one_box
   video_capture_in_marathon_mode
   leaving_marathon_in_capture_mode
