@@ -227,14 +227,15 @@ struct Odml_Riff_Facts {
 };
 
 // The RIFF list whose movi list holds the position (from 0); -1 for none: a place in a
-// list's header is no frame of it.
+// list's header is no frame of it. In a list whose movi list is not found (its header
+// damaged), any place is taken.
 int Odml_Movi_Riff_Of(const std::vector<avi_chunks::Riff_List>& riffs,
                       const std::vector<std::optional<avi_chunks::Movi_List>>& movis,
                       int64_t position) {
     const int riff = Odml_Riff_Of(riffs, static_cast<uint64_t>(position));
     if (riff < 0) return -1;
     const std::optional<avi_chunks::Movi_List>& movi = movis[static_cast<std::size_t>(riff)];
-    return movi && position >= movi->movi + 4 && position < movi->end ? riff : -1;
+    return !movi || (position >= movi->movi + 4 && position < movi->end) ? riff : -1;
 }
 
 Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
@@ -602,10 +603,11 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             beyond_file =
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
-        // Damaged indexes, or fewer frames than they count, may skip a frame chunk.
-        result.damaged =
-            Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
-                               std::max(counted, int64_t{facts.total_frames}), damaged, frames);
+        // Damaged indexes (also with entries beyond the end of the file), or fewer frames
+        // than they count, may skip a frame chunk.
+        result.damaged = Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
+                                            std::max(counted, int64_t{facts.total_frames}),
+                                            damaged || any_beyond, frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
         // Indexes that name no frame chunk the file holds are no index of its frames: the
