@@ -876,12 +876,12 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     void Drop_Entries_Beyond_File(int64_t file_length);
     // Whole frame chunks of the movi list that no video entry of idx1 names, standing
     // among those it names, take their places among its frames. Looked for only where the
-    // index shows a gap: fewer video entries than the header counts, two entries that name
-    // one chunk, or entries (of any stream) that leave room between their chunks.
-    // `entries` are the bytes of all its entries.
+    // index shows a gap: fewer video entries than the header counts, or video entries that
+    // do not name rising chunks and name one chunk twice or, with the entries of every
+    // stream, leave room between their chunks. `entries` are the bytes of all its entries.
     void Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries);
-    // The entries of idx1 leave room for a chunk between the chunks they name, or before
-    // the first, in the movi list.
+    // The chunks the entries of idx1 name (those of every stream, in the file) leave room
+    // for a chunk between them, or before the first, in the movi list.
     bool Index_Leaves_Room(std::span<const uint8_t> entries, int64_t file_length) const;
     // Where the first movi list's data end (from 0): a size the writer never wrote runs
     // to the end of the file.
@@ -906,7 +906,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     bool Holds_Frame_Id(int64_t position_from_0, int64_t file_length);
     // The chunk of the entry, its header at the position (from 0), lies whole in a file of
     // that length.
-    static bool Chunk_In_File(int64_t position_from_0, const cls_IDX& entry, int64_t file_length);
+    static bool Chunk_In_File(int64_t position_from_0, const cls_IDX& entry, int64_t file_length) {
+        return position_from_0 >= 0 &&
+               position_from_0 + 8 + int64_t{entry.dwChunkLength} <= file_length;
+    }
     int64_t VOA3_Name_Position(int16_t channel);
     void Read_AVI_Frame(int32_t frame);
     void Read_Raw_DV_Frame(int32_t frame);

@@ -175,12 +175,6 @@ bool cls_AVI_handler::Holds_Frame_Id(int64_t position_from_0, int64_t file_lengt
            std::string_view::npos;
 }
 
-bool cls_AVI_handler::Chunk_In_File(int64_t position_from_0, const cls_IDX& entry,
-                                    int64_t file_length) {
-    return position_from_0 >= 0 &&
-           position_from_0 + Chunk_Header_Size + int64_t{entry.dwChunkLength} <= file_length;
-}
-
 bool cls_AVI_handler::Settle_Index_Base(int64_t file_length) {
     Avi_Container_State& avi = st_.rec.avi;
     const int64_t movi = avi.m_Movie_Offset;
@@ -308,32 +302,32 @@ int64_t cls_AVI_handler::Movi_List_End(int64_t file_length) {
 bool cls_AVI_handler::Index_Leaves_Room(std::span<const uint8_t> entries,
                                         int64_t file_length) const {
     // The chunks every entry of a stream (two digits, then the kind) or of a "rec " list
-    // names, as stretches of the file; an entry of another id names no chunk here.
+    // names, as stretches of the file (from, to, its pad byte included, which a writer may
+    // leave out); an entry of another id names no chunk here. The offset base is the same
+    // for every entry.
+    const int64_t base = Index_Chunk_Position(cls_IDX{});
+    const auto stretch_of = [&](std::size_t at) -> std::optional<std::pair<int64_t, int64_t>> {
+        const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
+        const bool stream = std::isdigit(entry[0]) && std::isdigit(entry[1]);
+        if (!stream && std::memcmp(entry.data(), "rec ", 4) != 0) return std::nullopt;
+        const int64_t from = base + int64_t{le32_at(entry, 8)};
+        const int64_t length = le32_at(entry, 12);
+        if (from < 0 || from + Chunk_Header_Size + length > file_length) return std::nullopt;
+        return std::pair{from, from + Chunk_Header_Size + length + length % 2};
+    };
+    // The stretches of the file's chunks, in the order they stand.
     std::vector<std::pair<int64_t, int64_t>> named;
     named.reserve(entries.size() / cls_IDX::Entry_Size);
-    bool rising = true;
     for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
          at += cls_IDX::Entry_Size) {
-        const cls_IDX entry = cls_IDX::from_bytes(entries.subspan(at));
-        const std::string_view id = entry.id();
-        const bool stream = std::isdigit(static_cast<unsigned char>(id[0])) &&
-                            std::isdigit(static_cast<unsigned char>(id[1]));
-        if (!stream && id != "rec ") continue;
-        const int64_t from = Index_Chunk_Position(entry);
-        if (!Chunk_In_File(from, entry, file_length)) continue;
-        const int64_t to = from + Chunk_Header_Size + int64_t{entry.dwChunkLength} +
-                           int64_t{entry.dwChunkLength % 2};
-        rising = rising && (named.empty() || from >= named.back().first);
-        named.emplace_back(from, to);
+        if (const auto stretch = stretch_of(at)) named.push_back(*stretch);
     }
-    if (named.empty()) return false;
-    if (!rising) std::sort(named.begin(), named.end());
-    if (named.front().first > st_.rec.avi.m_Movie_Offset + 4) return true;
-    int64_t covered = named.front().second;
+    std::sort(named.begin(), named.end());
+    // Room before the first, or between two.
+    int64_t covered = st_.rec.avi.m_Movie_Offset + 4;  // where the movi list's first chunk stands
     for (const auto& [from, to] : named) {
-        // A writer may leave out the pad byte of an odd chunk.
         if (from > covered) return true;
-        covered = std::max(covered, to - (to - from) % 2);
+        covered = std::max(covered, to);
     }
     return false;
 }
@@ -341,15 +335,23 @@ bool cls_AVI_handler::Index_Leaves_Room(std::span<const uint8_t> entries,
 void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries) {
     Avi_Container_State& avi = st_.rec.avi;
     std::vector<cls_IDX>& video = avi.m_Index_Video;
+    const bool rising =
+        std::adjacent_find(video.begin(), video.end(), [](const cls_IDX& a, const cls_IDX& b) {
+            return b.dwChunkOffset <= a.dwChunkOffset;
+        }) == video.end();
     const int64_t counted = st_.m_AVI_Info ? int64_t{st_.m_AVI_Info->NumFrames()} : 0;
+    // A writer's index names as many frames as the header counts, their chunks one behind
+    // the other, none twice: it shows no gap.
+    const bool whole_count = counted <= static_cast<int64_t>(video.size());
+    if (whole_count && rising) return;
     std::vector<int64_t> named(video.size());
     std::vector<bool> in_file(video.size());
     for (std::size_t i = 0; i < video.size(); ++i) {
         named[i] = Index_Chunk_Position(video[i]);
         in_file[i] = Chunk_In_File(named[i], video[i], file_length);
     }
-    if (counted <= static_cast<int64_t>(video.size()) &&
-        !avi_chunks::Names_A_Chunk_Twice(named, in_file) &&
+    // Entries in another order than their chunks, each naming its own, show no gap.
+    if (whole_count && !avi_chunks::Names_A_Chunk_Twice(named, in_file) &&
         !Index_Leaves_Room(entries, file_length)) {
         return;
     }

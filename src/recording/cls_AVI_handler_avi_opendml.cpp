@@ -109,6 +109,10 @@ struct Standard_Index_Read {
     std::size_t count = 0;  // how many of them the list took
     int64_t beyond_file = 0;
     std::string chunk_id;  // of the chunks it lists
+    // Its entries in the file name rising chunks, the first and last at these places.
+    bool rising = true;
+    int64_t first_offset = -1;
+    int64_t last_offset = -1;
 };
 
 // The id of the video chunks of stream `stream`: its two-digit number and "dc" or "db".
@@ -129,10 +133,13 @@ bool Odml_In_File(const OpenDML_Entry& entry, int64_t length) {
 }
 
 // Reads the standard index whose chunk header stands at `position` (from 0) in a file of
-// `length` bytes, appending its frames to `frames`; `entries` is room for its entries.
-Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, uint64_t position,
-                                             std::vector<uint8_t>& entries,
-                                             std::vector<OpenDML_Entry>& frames) {
+// `length` bytes, appending its frames to `frames`; `entries` is room for its entries. A
+// long recording's indexes list some 90,000 frames: what the loop over them calls is
+// inlined.
+[[gnu::flatten]] Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length,
+                                                              uint64_t position,
+                                                              std::vector<uint8_t>& entries,
+                                                              std::vector<OpenDML_Entry>& frames) {
     Standard_Index_Read found;
     found.first = frames.size();
     if (position > static_cast<uint64_t>(length) ||
@@ -158,6 +165,10 @@ Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, 
                   (length - data_start + 1) / Standard_Entry_Size});
     entries.resize(static_cast<std::size_t>(std::max<int64_t>(0, count)) * Standard_Entry_Size);
     file.read_at(data_start, entries);
+    bool rising = true;
+    int64_t first_offset = -1;
+    int64_t last_offset = -1;
+    int64_t beyond_file = 0;
     for (std::size_t i = 0; i < entries.size(); i += Standard_Entry_Size) {
         const uint64_t data = base + le32_at(entries, i);
         const uint32_t size = le32_at(entries, i + 4) & 0x7FFF'FFFFu;  // the top bit: no key frame
@@ -166,12 +177,22 @@ Standard_Index_Read Odml_Read_Standard_Index(Binary_File& file, int64_t length, 
         const bool before_data = data < static_cast<uint64_t>(Chunk_Header_Size);
         const bool beyond = before_data || data > static_cast<uint64_t>(length) ||
                             size > static_cast<uint64_t>(length) - data;
-        found.beyond_file += beyond ? 1 : 0;
+        beyond_file += beyond ? 1 : 0;
         const int64_t offset = !beyond       ? static_cast<int64_t>(data) - Chunk_Header_Size
                                : before_data ? -1
                                              : length;
+        // A writer's entries rise, each naming its own chunk.
+        if (!beyond) {
+            rising = rising && offset > last_offset;
+            last_offset = offset;
+            if (first_offset < 0) first_offset = offset;
+        }
         frames.push_back({offset, size});
     }
+    found.beyond_file = beyond_file;
+    found.rising = rising;
+    found.first_offset = first_offset;
+    found.last_offset = last_offset;
     found.count = frames.size() - found.first;
     found.whole = count == in_use;
     return found;
@@ -467,8 +488,11 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
 std::vector<int32_t> Odml_Place_Unnamed(
     Binary_File& file, int64_t length, const std::vector<avi_chunks::Riff_List>& riffs,
     const std::vector<std::optional<avi_chunks::Movi_List>>& movis, const std::string& chunk_id,
-    int64_t counted, bool damaged, std::vector<OpenDML_Entry>& frames) {
+    int64_t counted, bool damaged, bool rising, std::vector<OpenDML_Entry>& frames) {
     std::vector<int32_t> damaged_places;
+    // Sound indexes name rising chunks (`rising`), as many as they count.
+    const bool whole_count = counted <= static_cast<int64_t>(frames.size());
+    if (!damaged && whole_count && rising) return damaged_places;
     std::vector<int64_t> named(frames.size());
     std::vector<bool> holds(frames.size());
     std::vector<bool> open(frames.size());
@@ -477,8 +501,7 @@ std::vector<int32_t> Odml_Place_Unnamed(
         holds[i] = Odml_In_File(frames[i], length);
         open[i] = frames[i].offset == Odml_Open_Place(length);
     }
-    if (!damaged && counted <= static_cast<int64_t>(frames.size()) &&
-        !avi_chunks::Names_A_Chunk_Twice(named, holds)) {
+    if (!damaged && whole_count && !avi_chunks::Names_A_Chunk_Twice(named, holds)) {
         return damaged_places;
     }
     mTrace::Trace("*Read_OpenDML_Indexes, the indexes show a gap", counted,
@@ -605,9 +628,18 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         }
         // Damaged indexes (also with entries beyond the end of the file), or fewer frames
         // than they count, may skip a frame chunk.
+        // The entries rise from index to index too.
+        bool rising = true;
+        int64_t last_offset = -1;
+        for (const Odml_Named_Index& index : indexes) {
+            const Standard_Index_Read& read = index.read;
+            if (read.first_offset < 0) continue;
+            rising = rising && read.rising && read.first_offset > last_offset;
+            last_offset = read.last_offset;
+        }
         result.damaged = Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
                                             std::max(counted, int64_t{facts.total_frames}),
-                                            damaged || any_beyond, frames);
+                                            damaged || any_beyond, rising, frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
         // Indexes that name no frame chunk the file holds are no index of its frames: the
