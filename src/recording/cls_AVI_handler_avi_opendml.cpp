@@ -31,6 +31,8 @@ constexpr int64_t Super_Entry_Size = 16;
 constexpr int64_t Standard_Entry_Size = 8;
 constexpr uint8_t Index_Of_Indexes = 0;
 constexpr uint8_t Index_Of_Chunks = 1;
+// The entries of a standard index looked at to see that it names frame chunks.
+constexpr int Odml_Entries_Looked_At = 3;
 // A super index larger than this is no header of a real file.
 constexpr int64_t Max_Super_Index = 16 * 1024 * 1024;
 
@@ -613,6 +615,30 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             if (named_id != indexes.end()) chunk_id = named_id->read.chunk_id;
         }
         result.stream = {chunk_id[0], chunk_id[1]};
+        // A standard index whose first entries in the file name no frame chunk (its base
+        // damaged, say) names none of its RIFF list's frames: that list is walked, as for an
+        // index lost.
+        for (Odml_Named_Index& index : indexes) {
+            if (!index.read.whole) continue;
+            const auto first = frames.begin() + static_cast<std::ptrdiff_t>(index.read.first);
+            int looked = 0;
+            bool names_frames = false;
+            for (auto frame = first;
+                 frame != first + static_cast<std::ptrdiff_t>(index.read.count) &&
+                 looked < Odml_Entries_Looked_At && !names_frames;
+                 ++frame) {
+                if (!Odml_In_File(*frame, length)) continue;
+                ++looked;
+                std::array<char, 4> code{};
+                file.read_at(frame->offset + 1, {reinterpret_cast<uint8_t*>(code.data()), 4});
+                names_frames = std::string_view(code.data(), 4) == chunk_id;
+            }
+            if (looked > 0 && !names_frames) {
+                mTrace::Trace("*Read_OpenDML_Indexes, a standard index names no frame chunk");
+                index.read.whole = false;
+                all_whole = false;
+            }
+        }
         const std::vector<avi_chunks::Riff_List> riffs =
             avi_chunks::Riff_List_Headers(file, length);
         std::vector<std::optional<avi_chunks::Movi_List>> movis;
