@@ -568,6 +568,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     int64_t beyond_file = 0;
     int64_t length = 0;
     int64_t counted = 0;      // the frames the super index counts
+    int64_t listed = 0;       // the entries the standard indexes hold
     bool any_beyond = false;  // some entry points beyond the end of the file
     try {
         Binary_File& file = st_.rec.file;
@@ -603,6 +604,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             index.duration = le32_at(super, entry_at(i) + 12);
             index.read = Odml_Read_Standard_Index(file, length, index.position, entries, frames);
             all_whole = all_whole && index.read.whole;
+            listed += static_cast<int64_t>(index.read.count);
             any_beyond = any_beyond || index.read.beyond_file > 0;
         }
         // A super index whose chunk id is damaged (no video chunk id of its own stream)
@@ -688,10 +690,12 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
     // Only entries of the indexes can lie beyond the end: the walks find what the file holds.
     if (any_beyond)
         beyond_file += Odml_Settle_Beyond_File(result.frames, length, result.unreadable);
-    // Missing are only the frames the indexes count that no index and no walk found: those
-    // of an index lost with its place, found by a walk, are not counted twice.
-    beyond_file = std::min(
-        beyond_file, std::max<int64_t>(0, counted - static_cast<int64_t>(result.frames.size())));
+    // Missing are only the frames the indexes count (by the super index, or by the entries
+    // the standard indexes hold where its counts are damaged) that no index and no walk
+    // found: those of an index lost with its place, found by a walk, are not counted twice.
+    beyond_file =
+        std::min(beyond_file, std::max<int64_t>(0, std::max(counted, listed) -
+                                                       static_cast<int64_t>(result.frames.size())));
     result.beyond_file = static_cast<int32_t>(std::clamp<int64_t>(beyond_file, 0, INT32_MAX));
     return result;
 }
