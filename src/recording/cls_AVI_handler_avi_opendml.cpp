@@ -134,6 +134,17 @@ bool Odml_In_File(const OpenDML_Entry& entry, int64_t length) {
     return entry.offset >= 0 && entry.offset + Chunk_Header_Size + int64_t{entry.size} <= length;
 }
 
+// A frame chunk of the stream (its id `chunk_id`) stands whole where the entry points, in
+// a file of `length` bytes. Only the id is read: frames stand far apart, a block read for
+// each would read the whole file.
+bool Odml_Holds_Frame(Binary_File& file, int64_t length, const OpenDML_Entry& entry,
+                      const std::string& chunk_id) {
+    if (!Odml_In_File(entry, length)) return false;
+    std::array<char, 4> id{};
+    file.read_at(entry.offset + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+    return std::string_view(id.data(), id.size()) == chunk_id;
+}
+
 // Reads the standard index whose chunk header stands at `position` (from 0) in a file of
 // `length` bytes, appending its frames to `frames`; `entries` is room for its entries. A
 // long recording's indexes list some 90,000 frames: what the loop over them calls is
@@ -508,11 +519,10 @@ std::vector<int32_t> Odml_Place_Unnamed(
     }
     mTrace::Trace("*Read_OpenDML_Indexes, the indexes show a gap", counted,
                   static_cast<int64_t>(frames.size()));
-    Chunk_Walk_Reader reader(file);
     std::vector<int64_t> frames_named;
     int64_t frame_bytes = 0;  // of the smallest frame chunk named
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        holds[i] = holds[i] && Odml_Code(reader, named[i] + 1) == chunk_id;
+        holds[i] = holds[i] && Odml_Holds_Frame(file, length, frames[i], chunk_id);
         if (!holds[i]) continue;
         frames_named.push_back(named[i]);
         const int64_t bytes =
@@ -631,9 +641,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                  ++frame) {
                 if (!Odml_In_File(*frame, length)) continue;
                 ++looked;
-                std::array<char, 4> code{};
-                file.read_at(frame->offset + 1, {reinterpret_cast<uint8_t*>(code.data()), 4});
-                names_frames = std::string_view(code.data(), 4) == chunk_id;
+                names_frames = Odml_Holds_Frame(file, length, *frame, chunk_id);
             }
             if (looked > 0 && !names_frames) {
                 mTrace::Trace("*Read_OpenDML_Indexes, a standard index names no frame chunk");
@@ -673,8 +681,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         // Indexes that name no frame chunk the file holds are no index of its frames: the
         // file opens by walking its movi lists, as one without indexes does.
         if (std::none_of(frames.begin(), frames.end(), [&](const OpenDML_Entry& frame) {
-                return Odml_In_File(frame, length) &&
-                       Odml_Code(reader, frame.offset + 1) == chunk_id;
+                return Odml_Holds_Frame(file, length, frame, chunk_id);
             })) {
             mTrace::Trace("*Read_OpenDML_Indexes, no frame chunk where the indexes point",
                           static_cast<int64_t>(frames.size()));
