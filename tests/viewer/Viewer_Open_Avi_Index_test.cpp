@@ -244,8 +244,13 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
     two_indexes.in_first = Frames;
     two_indexes.per_index = 5;
     const std::string one_riff = recording_test::opendml_avi(two_indexes);
+    // A writer that puts a standard index behind every three frames.
+    recording_test::OpenDML_Avi every_three = two_riffs;
+    every_three.per_index = 3;
+    const std::string three_each = recording_test::opendml_avi(every_three);
     std::string second_at_0 = recording_test::opendml_avi(two_riffs);
     second_at_0.replace(second_at_0.find("indx") + 8 + 24 + 16, 8, recording_test::le64(0));
+    const std::string damaged_file = (home() / "damaged.avi").string();
     struct Case {
         const char* name;
         std::string bytes;
@@ -309,6 +314,24 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   Frames,
                   {4},
                   "the file is damaged at its place! "},
+             Case{"idx1 whose first entry points beyond the end",
+                  moved(whole, {1}),
+                  {"Frame 1 of the recording's 10 frames cannot be read: its index entry points "
+                   "beyond the end of the file.",
+                   "Frame 1 cannot be read: its index entry points beyond the end of the file! " +
+                       damaged_file},
+                  Frames,
+                  {1}},
+             Case{"OpenDML index every three frames, the entry of frame 5 removed",
+                  recording_test::opendml_entry_removed(three_each, 1, 1),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML index every three frames, the entry of frame 5 a copy of frame 4's",
+                  recording_test::opendml_entry_copied(three_each, 1, 1, 0),
+                  {},
+                  Frames,
+                  {}},
              Case{"OpenDML standard index without the entry of frame 7",
                   recording_test::opendml_entry_removed(one_riff, 1, 1),
                   {},
@@ -340,7 +363,7 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   {4, 5, 6},
                   "the chunk sizes of the file are damaged there! "},
          }) {
-        const std::string damaged = (home() / "damaged.avi").string();
+        const std::string& damaged = damaged_file;
         write_file(damaged, c.bytes);
         Frm_kanot_2& form = show();
         const std::size_t before = prompts->messages_shown().size();
@@ -362,15 +385,18 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
             EXPECT_EQ(form.Picture_large->Image(), open_test::shown_field(original, field, false))
                 << c.name << " field " << field;
         }
+        // Each is told once in the opening: the first frame already as the viewer opens on it.
         for (const int frame : c.unreadable) {
+            const std::string why =
+                "Frame " + std::to_string(frame) + " cannot be read: " + c.why + damaged;
+            const bool told_at_opening = std::ranges::find(c.told, why) != c.told.end();
             const std::size_t told_before = prompts->messages_shown().size();
-            prompts->answer_message(Answer::OK);
+            if (!told_at_opening) prompts->answer_message(Answer::OK);
             form.Slider_PLAY->setValue(2 * frame);
             Viewer_Field::Slider_play_Scroll(form);
-            EXPECT_EQ(prompts->messages_shown().size(), told_before + 1) << c.name;
-            EXPECT_EQ(prompts->messages_shown().back(),
-                      "Frame " + std::to_string(frame) + " cannot be read: " + c.why + damaged)
+            EXPECT_EQ(prompts->messages_shown().size(), told_before + (told_at_opening ? 0 : 1))
                 << c.name;
+            EXPECT_EQ(prompts->messages_shown().back(), why) << c.name;
         }
     }
     EXPECT_TRUE(reports.empty());
