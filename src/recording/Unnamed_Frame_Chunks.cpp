@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,8 @@ namespace avi_chunks {
 namespace {
 
 constexpr int64_t Header_Size = 8;
+// Fewer distances between named frames than this tell no spacing of the file's own.
+constexpr std::size_t Few_Frames = 4;
 
 uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
@@ -22,6 +25,155 @@ bool Printable(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
+// Where a named chunk ends, its pad byte included.
+int64_t Chunk_End(const Named_Chunk& chunk) {
+    return chunk.position + Header_Size + int64_t{chunk.size} + int64_t{chunk.size % 2};
+}
+
+bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
+    return a.position < b.position;
+}
+
+// The chunks by position, each once. A writer's index is in that order already.
+void Sort_By_Position(std::vector<Named_Chunk>& chunks) {
+    if (!std::is_sorted(chunks.begin(), chunks.end(), By_Position))
+        std::sort(chunks.begin(), chunks.end(), By_Position);
+    chunks.erase(std::unique(chunks.begin(), chunks.end(),
+                             [](const Named_Chunk& a, const Named_Chunk& b) {
+                                 return a.position == b.position;
+                             }),
+                 chunks.end());
+}
+
+// The lower median: of few values, a gap the index leaves is not taken for the usual.
+int64_t Median(std::vector<int64_t> values, int64_t none) {
+    if (values.empty()) return none;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+// A stretch of a movi list between two named frames (or before the first, or behind the
+// last), with the distance of the frames around it.
+struct Room {
+    enum class Kind { Before_First, Between, Behind_Last };
+    Kind kind = Kind::Between;
+    int64_t from = 0;
+    int64_t to = 0;
+    // Of the named frames around it; before the first, from a frame one spacing earlier.
+    int64_t distance = 0;
+    bool after_odd = false;  // the frame before it is of odd size: its pad byte may lack
+    int64_t unnamed = 0;     // the bytes in it that no entry names
+};
+
+// The bytes of [from, to) that the chunks `others` (by position) do not cover; `next` is
+// the first of them that may reach into it, moved on for the stretches behind.
+int64_t Unnamed_Bytes(std::span<const Named_Chunk> others, std::size_t& next, int64_t from,
+                      int64_t to) {
+    while (next < others.size() && Chunk_End(others[next]) <= from) ++next;
+    int64_t covered_to = from;
+    int64_t covered = 0;
+    for (std::size_t o = next; o < others.size() && others[o].position < to; ++o) {
+        const int64_t start = std::max(others[o].position, covered_to);
+        const int64_t end = std::min(Chunk_End(others[o]), to);
+        if (end > start) {
+            covered += end - start;
+            covered_to = end;
+        }
+    }
+    return (to - from) - covered;
+}
+
+// Reads the chunks of one room, each header once.
+class Room_Walk {
+  public:
+    Room_Walk(Binary_File& file, int64_t file_length, std::span<const Named_Chunk> others,
+              const std::function<bool(std::string_view)>& is_frame)
+        : file_(file), length_(file_length), others_(others), is_frame_(is_frame) {}
+
+    // The frame chunks and damaged stretches of the room, appended to `found`.
+    void walk(const Room& room, int64_t spacing, std::vector<Frame_Chunk>& found) {
+        const std::size_t first_found = found.size();
+        int64_t p = room.from;
+        bool after_odd = room.after_odd;
+        while (p + Header_Size <= room.to) {
+            std::optional<Header> header = read(p, room.to);
+            // A writer that leaves out the pad byte of an odd chunk: the next chunk stands
+            // a byte earlier.
+            if (!header && after_odd) {
+                if ((header = read(p - 1, room.to))) --p;
+            }
+            after_odd = false;
+            if (!header) {
+                // Damage: the walk goes on at the next chunk an entry names.
+                const int64_t resume = next_named(p, room.to);
+                found.push_back({p,
+                                 static_cast<uint32_t>(std::min<int64_t>(resume - p, UINT32_MAX)),
+                                 {},
+                                 true});
+                p = resume;
+                continue;
+            }
+            if (header->id == "LIST" && header->size >= 4 && header->list) {
+                p += Header_Size + 4;  // into the list
+                continue;
+            }
+            if (is_frame_(header->id)) found.push_back({p, header->size, header->id});
+            p += Header_Size + int64_t{header->size} + int64_t{header->size % 2};
+            after_odd = header->size % 2 != 0;
+        }
+        // A damaged stretch keeps as many places as frames fit at the file's spacing
+        // between the named frames around it, less the whole frames found there.
+        const auto whole =
+            std::count_if(found.begin() + static_cast<std::ptrdiff_t>(first_found), found.end(),
+                          [](const Frame_Chunk& c) { return !c.damaged; });
+        const int64_t fit = spacing > 0 ? (room.distance + spacing / 2) / spacing - 1 : 0;
+        // Behind the last named frame no place is kept: the frames the file does not hold
+        // there are those the counts say are missing at the end.
+        int64_t places =
+            room.kind == Room::Kind::Behind_Last ? 0 : std::max<int64_t>(0, fit - whole);
+        for (auto c = found.begin() + static_cast<std::ptrdiff_t>(first_found); c != found.end();
+             ++c) {
+            if (!c->damaged) continue;
+            c->places = std::exchange(places, 0);
+        }
+    }
+
+  private:
+    struct Header {
+        std::string id;
+        uint32_t size = 0;
+        bool list = false;  // a list's type stands behind it
+    };
+
+    // The chunk at `p` whose data end within the room, with an id of printable characters.
+    std::optional<Header> read(int64_t p, int64_t to) {
+        std::optional<Header> header;
+        if (p < 0 || p + Header_Size > std::min(to, length_)) return header;
+        std::array<uint8_t, Header_Size + 4> bytes{};
+        const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), to - p));
+        file_.read_at(p + 1, std::span(bytes).first(held));
+        const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
+        const uint32_t size = Le32(bytes, 4);
+        if (!Printable(id) || p + Header_Size + int64_t{size} > to) return header;
+        header.emplace(Header{std::string(id), size, held == bytes.size()});
+        return header;
+    }
+
+    // The first chunk an entry names behind `p` in the room; the room's end without one.
+    int64_t next_named(int64_t p, int64_t to) const {
+        const auto after = std::upper_bound(
+            others_.begin(), others_.end(), p,
+            [](int64_t position, const Named_Chunk& c) { return position < c.position; });
+        return after != others_.end() && after->position < to ? after->position : to;
+    }
+
+    Binary_File& file_;
+    int64_t length_;
+    std::span<const Named_Chunk> others_;
+    const std::function<bool(std::string_view)>& is_frame_;
+};
+
 // The entries the file holds, by their chunks' positions, each with its place in the index.
 std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const int64_t> named,
                                                               const std::vector<bool>& holds) {
@@ -30,66 +182,91 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
     for (std::size_t i = 0; i < named.size(); ++i) {
         if (holds[i]) held.emplace_back(named[i], i);
     }
-    std::sort(held.begin(), held.end());
+    if (!std::is_sorted(held.begin(), held.end())) std::sort(held.begin(), held.end());
     return held;
 }
 
 }  // namespace
 
-std::vector<Frame_Chunk> Unnamed_Frame_Chunks(
-    Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
-    std::span<const int64_t> named, const std::function<bool(std::string_view)>& is_frame) {
-    std::vector<int64_t> marks(named.begin(), named.end());
-    std::sort(marks.begin(), marks.end());
-    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
-    end = std::min(end, file_length);
-    std::vector<Frame_Chunk> found;
-    std::array<uint8_t, Header_Size + 4> bytes{};  // with a list's type
-    for (int64_t p = movi + 4; p + Header_Size <= end;) {
-        const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), end - p));
-        file.read_at(p + 1, std::span(bytes).first(held));
-        const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
-        const uint32_t size = Le32(bytes, 4);
-        const int64_t data_end = p + Header_Size + int64_t{size};
-        const auto next_mark = std::upper_bound(marks.begin(), marks.end(), p);
-        if (!Printable(id) || data_end > end) {
-            // Damage: the walk goes on at the next chunk an entry names. A stretch that
-            // begins at a named chunk is that frame's own.
-            if (next_mark == marks.end()) break;
-            if (!std::binary_search(marks.begin(), marks.end(), p)) {
-                const auto length =
-                    static_cast<uint32_t>(std::min<int64_t>(*next_mark - p, UINT32_MAX));
-                found.push_back({p, length, {}, true});
-            }
-            p = *next_mark;
-            continue;
-        }
-        if (id == "LIST" && size >= 4 && held == bytes.size()) {
-            p += Header_Size + 4;  // into the list
-            continue;
-        }
-        if (is_frame(id) && !std::binary_search(marks.begin(), marks.end(), p)) {
-            found.push_back({p, size, std::string(id)});
-        }
-        p = data_end + (size % 2);
-        // A writer that leaves out the pad byte of an odd chunk: the named chunk behind
-        // stands right at its end.
-        if (size % 2 != 0 && next_mark != marks.end() && *next_mark == data_end) p = data_end;
+Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
+                              std::span<const Movi_Span> lists, std::vector<Named_Chunk> frames,
+                              std::vector<Named_Chunk> others,
+                              const std::function<bool(std::string_view)>& is_frame) {
+    Room_Findings findings;
+    Sort_By_Position(frames);
+    Sort_By_Position(others);
+    for (const Named_Chunk& frame : frames) {
+        if (frame.size == 0) continue;
+        const int64_t bytes = Chunk_End(frame) - frame.position;
+        findings.frame_bytes =
+            findings.frame_bytes == 0 ? bytes : std::min(findings.frame_bytes, bytes);
     }
-    return found;
-}
+    if (findings.frame_bytes == 0 || lists.empty()) return findings;
+    const auto list_of = [&](int64_t position) -> int {
+        const auto after =
+            std::upper_bound(lists.begin(), lists.end(), position,
+                             [](int64_t p, const Movi_Span& list) { return p < list.first; });
+        if (after == lists.begin() || position >= std::prev(after)->end) return -1;
+        return static_cast<int>(std::prev(after) - lists.begin());
+    };
 
-bool Names_A_Chunk_Twice(std::span<const int64_t> named, const std::vector<bool>& holds) {
-    const auto held = Held_By_Position(named, holds);
-    return std::adjacent_find(held.begin(), held.end(), [](const auto& a, const auto& b) {
-               return a.first == b.first;
-           }) != held.end();
+    // The rooms of each movi list that holds named frames, and the file's own spacing of
+    // frames: the usual distance between two named frames one behind the other.
+    std::vector<Room> rooms;
+    std::vector<int64_t> distances;
+    for (std::size_t f = 0; f < frames.size();) {
+        const int list = list_of(frames[f].position);
+        if (list < 0) {
+            ++f;
+            continue;
+        }
+        const Movi_Span& span = lists[static_cast<std::size_t>(list)];
+        std::size_t last = f;
+        while (last + 1 < frames.size() && list_of(frames[last + 1].position) == list) ++last;
+        rooms.push_back({Room::Kind::Before_First, span.first, frames[f].position,
+                         frames[f].position - span.first});
+        for (std::size_t k = f; k < last; ++k) {
+            const int64_t distance = frames[k + 1].position - frames[k].position;
+            distances.push_back(distance);
+            rooms.push_back({Room::Kind::Between, Chunk_End(frames[k]), frames[k + 1].position,
+                             distance, frames[k].size % 2 != 0});
+        }
+        const int64_t end = std::min(span.end, file_length);
+        rooms.push_back({Room::Kind::Behind_Last, Chunk_End(frames[last]), end,
+                         end - frames[last].position, frames[last].size % 2 != 0});
+        f = last + 1;
+    }
+    // Of a few frames the spacing is not known: the smallest a frame may stand at is taken,
+    // and every room that can hold a frame chunk is read.
+    const bool few = distances.size() < Few_Frames;
+    const int64_t spacing = few ? findings.frame_bytes : Median(distances, findings.frame_bytes);
+    std::vector<int64_t> usual;
+    usual.reserve(rooms.size());
+    std::size_t next_other = 0;
+    for (Room& room : rooms) {
+        if (room.kind == Room::Kind::Before_First) room.distance += spacing;
+        if (room.to > room.from)
+            room.unnamed = Unnamed_Bytes(others, next_other, room.from, room.to);
+        if (room.kind == Room::Kind::Between) usual.push_back(room.unnamed);
+    }
+    // The room a file usually leaves unnamed between two frames: filler, or the sound
+    // chunks where only the frames are indexed.
+    const int64_t usual_room = few ? 0 : Median(usual, 0);
+    const int64_t half_frame = findings.frame_bytes / 2;
+    Room_Walk walk(file, file_length, others, is_frame);
+    for (const Room& room : rooms) {
+        if (room.to - room.from < Header_Size) continue;
+        const bool room_for_frame =
+            room.unnamed >= usual_room + half_frame || room.distance >= spacing + half_frame;
+        if (room_for_frame) walk.walk(room, spacing, findings.chunks);
+    }
+    return findings;
 }
 
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
                                               std::span<const int64_t> unnamed,
-                                              const std::vector<bool>& open) {
+                                              bool repeats_give_way) {
     const std::size_t n = named.size();
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> taken_by(n, none);  // the unnamed chunk an entry takes
@@ -104,9 +281,9 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
         return k;
     };
 
-    // An entry that names a chunk another entry names, or no frame chunk at all, with an
-    // unnamed chunk between the chunks of its neighbours in the index (the nearest that
-    // name a frame chunk): that chunk stands at its place.
+    // An entry that names no frame chunk, or (where repeats give way) a chunk another
+    // entry names, with an unnamed chunk between the chunks of its neighbours in the index
+    // (the nearest that name a frame chunk): that chunk is its frame.
     const auto held = Held_By_Position(named, holds);
     const auto names_of = [&](int64_t position) {
         const auto [from, to] =
@@ -125,7 +302,7 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
         if (holds[i]) next = i;
     }
     for (std::size_t i = 0; i < n; ++i) {
-        if (holds[i] && names_of(named[i]) < 2) continue;
+        if (holds[i] && (!repeats_give_way || names_of(named[i]) < 2)) continue;
         const int64_t lo =
             held_before[i] == none ? std::numeric_limits<int64_t>::min() : named[held_before[i]];
         const int64_t hi =
@@ -135,23 +312,21 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
             std::upper_bound(unnamed.begin(), unnamed.end(), lo) - unnamed.begin());
         const std::size_t j = free_from(first);
         if (j < unnamed.size() && unnamed[j] < hi) {
-            // An entry at no frame chunk keeps its place, told when read: the chunk at
-            // its place is its frame, and is not added once more. A place kept with no
-            // entry of its own takes it.
-            if (holds[i] || (!open.empty() && open[i])) taken_by[i] = j;
+            taken_by[i] = j;
             taken[j] = true;
             next_free[j] = j + 1;
         }
     }
 
-    // The others follow the entry whose chunk stands nearest before them.
+    // The others are frames of their own: each follows the entry whose chunk stands
+    // nearest before it.
     std::vector<std::pair<int64_t, std::size_t>> anchors;
     anchors.reserve(held.size());
     for (std::size_t i = 0; i < n; ++i) {
         if (holds[i] || taken_by[i] != none)
             anchors.emplace_back(taken_by[i] == none ? named[i] : unnamed[taken_by[i]], i);
     }
-    std::sort(anchors.begin(), anchors.end());
+    if (!std::is_sorted(anchors.begin(), anchors.end())) std::sort(anchors.begin(), anchors.end());
     std::vector<std::vector<std::size_t>> behind(n);
     std::vector<std::size_t> before_all;
     for (std::size_t j = 0; j < unnamed.size(); ++j) {
@@ -160,9 +335,6 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
             std::lower_bound(anchors.begin(), anchors.end(), std::pair{unnamed[j], std::size_t{0}});
         if (after == anchors.begin()) {
             before_all.push_back(j);
-        } else if (after == anchors.end()) {
-            // Behind the last named chunk: no frame of the index stands behind it.
-            continue;
         } else {
             behind[std::prev(after)->second].push_back(j);
         }
@@ -186,21 +358,22 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
 }
 
 Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
-                       const std::vector<Frame_Chunk>& found, int64_t counted, int64_t frame_bytes,
-                       const std::vector<bool>& open) {
+                       const std::vector<Frame_Chunk>& found, int64_t counted) {
     Frame_Plan plan;
+    const bool repeats_give_way = static_cast<int64_t>(named.size()) >= counted;
     const auto place = [&] {
         std::vector<int64_t> positions;
         positions.reserve(plan.chunks.size());
         for (const Frame_Chunk& chunk : plan.chunks) positions.push_back(chunk.position);
-        plan.frames = Frames_With_Unnamed(named, holds, positions, open);
+        plan.frames = Frames_With_Unnamed(named, holds, positions, repeats_give_way);
     };
     std::copy_if(found.begin(), found.end(), std::back_inserter(plan.chunks),
                  [](const Frame_Chunk& chunk) { return !chunk.damaged; });
     place();
     int64_t missing = counted - static_cast<int64_t>(plan.frames.size());
-    if (missing <= 0 || frame_bytes <= 0 ||
-        std::none_of(found.begin(), found.end(), [](const Frame_Chunk& c) { return c.damaged; })) {
+    if (missing <= 0 || std::none_of(found.begin(), found.end(), [](const Frame_Chunk& c) {
+            return c.damaged && c.places > 0;
+        })) {
         return plan;
     }
     // The places the damaged stretches keep, among the chunks in the order they stand.
@@ -210,10 +383,8 @@ Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& 
             plan.chunks.push_back(chunk);
             continue;
         }
-        // A stretch shorter than half a frame keeps no place: it is another chunk's.
-        const int64_t room = (int64_t{chunk.size} + frame_bytes / 2) / frame_bytes;
-        for (int64_t k = 0; k < room && missing > 0; ++k, --missing) {
-            plan.chunks.push_back({chunk.position + k, chunk.size, {}, true});
+        for (int64_t k = 0; k < chunk.places && missing > 0; ++k, --missing) {
+            plan.chunks.push_back({chunk.position + k, chunk.size, {}, true, 1});
         }
     }
     place();

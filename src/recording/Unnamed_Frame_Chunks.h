@@ -1,9 +1,10 @@
 #pragma once
 // Whole frame chunks of a movi list that no index entry names: an index that skips an
-// entry, or names one chunk twice, leaves the frame chunk at that place out of the
-// recording's list, and every frame behind it would move up a place. The chunks are found
-// by walking the movi list (the walk goes on at the next named chunk wherever the file is
-// damaged), and each takes its own place among the named frames. Positions count from 0.
+// entry, names one chunk twice, or names a chunk where none stands leaves the frame chunk
+// at that place out of the recording's list, and every frame behind it would move up a
+// place. The file is read only in the room the index leaves between the chunks it names
+// where that room can hold a frame: there each chunk's header is read once, and the chunks
+// found take their own places among the named frames. Positions count from 0.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -15,25 +16,50 @@
 
 namespace avi_chunks {
 
-// A frame chunk: the position of its header and the size of its data. A damaged stretch
-// of the list between two named chunks (no chunk can be read there) is given as one too:
-// its start, its length, no id.
+// A frame chunk found in the room an index leaves: the position of its header and the
+// size of its data. A damaged stretch of that room (no chunk can be read there) is given
+// as one too: its start, its length, no id, and the frames it has room for at the file's
+// own spacing of frames.
 struct Frame_Chunk {
     int64_t position = 0;
     uint32_t size = 0;
     std::string id;
     bool damaged = false;
+    int64_t places = 0;
 };
 
-// The whole chunks of the movi list whose "movi" code stands at `movi` and whose data end
-// before `end`, whose ids `is_frame` takes, at no position
-// of `named` (the frame chunks the index names), in the order they stand. The walk
-// follows the chunk sizes of the file; where it meets damage (an id of other than
-// printable characters, a chunk that runs past the list) it goes on at the next named
-// chunk behind, and the stretch it passes is given, in its place among the chunks.
-std::vector<Frame_Chunk> Unnamed_Frame_Chunks(
-    Binary_File& file, int64_t file_length, int64_t movi, int64_t end,
-    std::span<const int64_t> named, const std::function<bool(std::string_view)>& is_frame);
+// A chunk an index entry names: where its header stands and the size of its data.
+struct Named_Chunk {
+    int64_t position = 0;
+    uint32_t size = 0;
+};
+
+// A movi list: where its first chunk stands and where its data end.
+struct Movi_Span {
+    int64_t first = 0;
+    int64_t end = 0;
+};
+
+// What the rooms between the named chunks hold.
+struct Room_Findings {
+    std::vector<Frame_Chunk> chunks;  // in the order they stand
+    // The smallest frame chunk named that holds a picture, its header included (an empty
+    // chunk, a frame the camera dropped, is no measure of a frame).
+    int64_t frame_bytes = 0;
+};
+
+// The frame chunks standing unnamed in the movi lists `lists` (rising), found from the
+// frame chunks the index names (`frames`, those it names in the file) and the chunks it
+// names of other streams (`others`): between two named frames that stand farther apart
+// than the file's own spacing of frames, or that leave more room unnamed than the file
+// usually leaves, and before the first and behind the last, every chunk is read and those
+// whose id `is_frame` takes are found; nowhere else is the file read. The walk finds its
+// step again at any chunk the index names, of any stream, so that a writer's missing pad
+// byte or a damaged stretch costs nothing behind it.
+Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
+                              std::span<const Movi_Span> lists, std::vector<Named_Chunk> frames,
+                              std::vector<Named_Chunk> others,
+                              const std::function<bool(std::string_view)>& is_frame);
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names
 // (its place among the unnamed chunks).
@@ -45,25 +71,22 @@ struct Frame_Source {
 // The frame list with the unnamed chunks at their places. `named` gives the position of
 // each entry's chunk in the index's order; `holds` says where the file holds a whole frame
 // chunk there; `unnamed` the positions of the chunks no entry names, rising.
-// - Where an entry names a chunk another entry names too, and an unnamed chunk stands
-//   between the chunks of its neighbours in the index, that chunk is its frame.
-// - Where an entry names no frame chunk (beyond the end of the file, or at a chunk of
-//   another kind), it keeps its place, told when read; an unnamed chunk between the chunks
-//   of its neighbours stands at that place and is not added. Where that place is `open`
-//   (kept for a frame of a lost index, with no entry of its own), the chunk is its frame.
-// - Any other unnamed chunk follows the entry whose chunk stands nearest before it (the
-//   last in the index of those naming that chunk); before every named chunk, it comes
-//   before the entry of the first; behind every named chunk, it is left out (it stands
-//   among no frames of the index).
+// - Where an entry names no frame chunk (beyond the end of the file, some bytes off, at a
+//   chunk of another kind), the unnamed chunk between the chunks of its neighbours in the
+//   index (the nearest that name a frame chunk) is its frame; with none there it keeps its
+//   place, told when read.
+// - Where an entry names a chunk another entry names too, and the index already names as
+//   many frames as the file counts (`repeats_give_way`), an unnamed chunk between the
+//   chunks of its neighbours is its frame; otherwise the repeat is the writer's own.
+// - Any other unnamed chunk is a frame of its own: it follows the entry whose chunk stands
+//   nearest before it (the last in the index of those naming that chunk); before every
+//   named chunk, it comes before the entry of the first.
 // The index's own order is kept: entries that only change the order of the chunks, or
 // repeat a chunk where no unnamed one stands, stay as they are.
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
                                               std::span<const int64_t> unnamed,
-                                              const std::vector<bool>& open = {});
-
-// Two entries that name a frame chunk name the same one.
-bool Names_A_Chunk_Twice(std::span<const int64_t> named, const std::vector<bool>& holds);
+                                              bool repeats_give_way);
 
 // The frame list of an index with the chunks no entry names at their places, as
 // Frames_With_Unnamed gives it; `chunks` are the chunks and places it draws on.
@@ -72,12 +95,11 @@ struct Frame_Plan {
     std::vector<Frame_Source> frames;
 };
 
-// The frame list with the unnamed chunks `found` at their places. Where it still holds
-// fewer frames than the index (or header) counts (`counted`), a damaged stretch among them
-// keeps a place for each frame it has room for (of `frame_bytes` each, counted to the
-// nearest), up to those missing, each place given as a damaged chunk at the stretch.
+// The frame list with the whole unnamed chunks `found` at their places. Where it still
+// holds fewer frames than the index (or header) counts (`counted`), a damaged stretch
+// among them keeps the places it has room for, up to those missing, each given as a
+// damaged chunk at the stretch.
 Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
-                       const std::vector<Frame_Chunk>& found, int64_t counted, int64_t frame_bytes,
-                       const std::vector<bool>& open = {});
+                       const std::vector<Frame_Chunk>& found, int64_t counted);
 
 }  // namespace avi_chunks

@@ -247,6 +247,8 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     int16_t Current_Stream() const { return st_.rec.read.m_Current_Stream; }
     // File position (from 1) of the frame read last; 0 before the first read.
     int64_t Frame_Pos() const { return st_.rec.read.m_Frame_Pos; }
+    // Position (from 1) of the AVI chunk header of the frame read last; 0 before the first.
+    int64_t Chunk_File_Pos() const { return st_.rec.read.m_Chunk_File_Pos; }
     // The 192 bytes at g_DV_Extra_Offset of the frame buffer, where capture writes the
     // record; empty when they do not fit.
     std::span<const uint8_t> Extra_Data_Addr() const;
@@ -874,15 +876,13 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // file (and the text entries beside them), counting them; those with sound entries
     // behind them keep their places and are noted as unreadable frames.
     void Drop_Entries_Beyond_File(int64_t file_length);
-    // Whole frame chunks of the movi list that no video entry of idx1 names, standing
-    // among those it names, take their places among its frames. Looked for only where the
-    // index shows a gap: fewer video entries than the header counts, or video entries that
-    // do not name rising chunks and name one chunk twice or, with the entries of every
-    // stream, leave room between their chunks. `entries` are the bytes of all its entries.
-    void Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries);
-    // The chunks the entries of idx1 name (those of every stream, in the file) leave room
-    // for a chunk between them, or before the first, in the movi list.
-    bool Index_Leaves_Room(std::span<const uint8_t> entries, int64_t file_length) const;
+    // Whole frame chunks of the movi list that no video entry of idx1 names take their
+    // places among its frames. The file is read only in the room the entries of every
+    // stream (`entries`, the bytes of all of them) leave between their chunks where it can
+    // hold a frame, and at the chunks of entries that overlap another's; behind the last
+    // chunk they name only where the index is whole (`index_cut` false).
+    void Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries,
+                              bool index_cut);
     // Where the first movi list's data end (from 0): a size the writer never wrote runs
     // to the end of the file.
     int64_t Movi_List_End(int64_t file_length);

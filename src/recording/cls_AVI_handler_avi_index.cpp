@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "core/Module_vek_Globals.h"
@@ -146,7 +147,7 @@ bool cls_AVI_handler::Get_AVI_indexes(const std::string& path) {
     }
     // Frame chunks the index skips take their places among those it names.
     try {
-        if (settled) Place_Unnamed_Frames(length, entries);
+        if (settled) Place_Unnamed_Frames(length, entries, index_cut);
     } catch (...) {
         mTrace::Trace("*Get_AVI_indexes, movi list not walked for frames the index skips");
     }
@@ -299,85 +300,112 @@ int64_t cls_AVI_handler::Movi_List_End(int64_t file_length) {
     return declared < 4 ? file_length : movi + declared;
 }
 
-bool cls_AVI_handler::Index_Leaves_Room(std::span<const uint8_t> entries,
-                                        int64_t file_length) const {
-    // The chunks every entry of a stream (two digits, then the kind) or of a "rec " list
-    // names, as stretches of the file (from, to, its pad byte included, which a writer may
-    // leave out); an entry of another id names no chunk here. The offset base is the same
-    // for every entry.
-    const int64_t base = Index_Chunk_Position(cls_IDX{});
-    const auto stretch_of = [&](std::size_t at) -> std::optional<std::pair<int64_t, int64_t>> {
-        const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
-        const bool stream = std::isdigit(entry[0]) && std::isdigit(entry[1]);
-        if (!stream && std::memcmp(entry.data(), "rec ", 4) != 0) return std::nullopt;
-        const int64_t from = base + int64_t{le32_at(entry, 8)};
-        const int64_t length = le32_at(entry, 12);
-        if (from < 0 || from + Chunk_Header_Size + length > file_length) return std::nullopt;
-        return std::pair{from, from + Chunk_Header_Size + length + length % 2};
-    };
-    // The stretches of the file's chunks, in the order they stand.
-    std::vector<std::pair<int64_t, int64_t>> named;
-    named.reserve(entries.size() / cls_IDX::Entry_Size);
-    for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
-         at += cls_IDX::Entry_Size) {
-        if (const auto stretch = stretch_of(at)) named.push_back(*stretch);
-    }
-    std::sort(named.begin(), named.end());
-    // Room before the first, or between two.
-    int64_t covered = st_.rec.avi.m_Movie_Offset + 4;  // where the movi list's first chunk stands
-    for (const auto& [from, to] : named) {
-        if (from > covered) return true;
-        covered = std::max(covered, to);
-    }
-    return false;
-}
-
-void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries) {
+void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries,
+                                           bool index_cut) {
     Avi_Container_State& avi = st_.rec.avi;
     std::vector<cls_IDX>& video = avi.m_Index_Video;
-    const bool rising =
-        std::adjacent_find(video.begin(), video.end(), [](const cls_IDX& a, const cls_IDX& b) {
-            return b.dwChunkOffset <= a.dwChunkOffset;
-        }) == video.end();
-    const int64_t counted = st_.m_AVI_Info ? int64_t{st_.m_AVI_Info->NumFrames()} : 0;
-    // A writer's index names as many frames as the header counts, their chunks one behind
-    // the other, none twice: it shows no gap.
-    const bool whole_count = counted <= static_cast<int64_t>(video.size());
-    if (whole_count && rising) return;
+    Binary_File& file = st_.rec.file;
+    // The chunks the entries of every stream (two digits, then the kind) name in the file,
+    // by position; the offset base is the same for every entry.
+    constexpr std::size_t not_video = std::numeric_limits<std::size_t>::max();
+    struct Entry_Chunk {
+        avi_chunks::Named_Chunk chunk;
+        std::array<char, 4> id{};
+        std::size_t video = not_video;  // its place among the video entries
+        bool doubtful = false;          // it overlaps another chunk named otherwise
+    };
+    const int64_t base = Index_Chunk_Position(cls_IDX{});
+    std::vector<Entry_Chunk> named_chunks;
+    named_chunks.reserve(entries.size() / cls_IDX::Entry_Size);
+    std::size_t video_at = 0;
+    for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
+         at += cls_IDX::Entry_Size) {
+        const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
+        const std::string_view id(reinterpret_cast<const char*>(entry.data()), 4);
+        const bool is_video = Is_Video_Chunk(id);
+        const std::size_t which = is_video ? video_at++ : not_video;
+        if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
+        const int64_t from = base + int64_t{le32_at(entry, 8)};
+        const uint32_t size = le32_at(entry, 12);
+        if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) continue;
+        Entry_Chunk named{{from, size}, {}, which};
+        std::copy(id.begin(), id.end(), named.id.begin());
+        named_chunks.push_back(named);
+    }
+    const auto by_position = [](const Entry_Chunk& a, const Entry_Chunk& b) {
+        return a.chunk.position < b.chunk.position;
+    };
+    if (!std::is_sorted(named_chunks.begin(), named_chunks.end(), by_position))
+        std::stable_sort(named_chunks.begin(), named_chunks.end(), by_position);
+    // An entry whose chunk overlaps one another entry names otherwise (some bytes off, at a
+    // chunk of another stream) may name no chunk at all: its id is read from the file. A
+    // writer's repeat names the very same chunk.
+    const auto end_of = [](const avi_chunks::Named_Chunk& c) {
+        return c.position + Chunk_Header_Size + int64_t{c.size} + int64_t{c.size % 2};
+    };
+    for (std::size_t k = 1, reach = 0; k < named_chunks.size(); ++k) {
+        Entry_Chunk& here = named_chunks[k];
+        Entry_Chunk& over = named_chunks[reach];
+        if (here.chunk.position < end_of(over.chunk) &&
+            (here.chunk.position != over.chunk.position || here.chunk.size != over.chunk.size ||
+             here.id != over.id)) {
+            here.doubtful = true;
+            over.doubtful = true;
+        }
+        if (end_of(here.chunk) > end_of(over.chunk)) reach = k;
+    }
+    // An index cut short names none of the frames behind its last: the walk on from there
+    // finds them with their texts.
+    avi_chunks::Movi_Span list{avi.m_Movie_Offset + 4, Movi_List_End(file_length)};
+    if (index_cut) {
+        int64_t named_end = list.first;
+        for (const Entry_Chunk& named_chunk : named_chunks)
+            named_end = std::max(named_end, end_of(named_chunk.chunk));
+        list.end = std::min(list.end, named_end);
+    }
+    // So may one whose chunk lies outside the movi list.
+    for (Entry_Chunk& named_chunk : named_chunks) {
+        if (named_chunk.chunk.position < list.first ||
+            named_chunk.chunk.position + Chunk_Header_Size + int64_t{named_chunk.chunk.size} >
+                list.end) {
+            named_chunk.doubtful = true;
+        }
+    }
+    const auto id_at = [&](int64_t position) {
+        std::array<char, 4> id{};
+        file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+        return id;
+    };
+    // Which video entries name a frame chunk: only those anchor the frames the index skips.
     std::vector<int64_t> named(video.size());
-    std::vector<bool> in_file(video.size());
-    for (std::size_t i = 0; i < video.size(); ++i) {
-        named[i] = Index_Chunk_Position(video[i]);
-        in_file[i] = Chunk_In_File(named[i], video[i], file_length);
+    std::vector<bool> holds(video.size(), false);
+    for (std::size_t i = 0; i < video.size(); ++i) named[i] = Index_Chunk_Position(video[i]);
+    std::vector<avi_chunks::Named_Chunk> frames;
+    std::vector<avi_chunks::Named_Chunk> others;
+    frames.reserve(video.size());
+    others.reserve(named_chunks.size() - std::min(named_chunks.size(), video.size()));
+    for (const Entry_Chunk& named_chunk : named_chunks) {
+        const bool as_named =
+            !named_chunk.doubtful || id_at(named_chunk.chunk.position) == named_chunk.id;
+        if (named_chunk.video == not_video) {
+            if (as_named) others.push_back(named_chunk.chunk);
+        } else if (named_chunk.video < video.size() && as_named) {
+            holds[named_chunk.video] = true;
+            frames.push_back(named_chunk.chunk);
+        }
     }
-    // Entries in another order than their chunks, each naming its own, show no gap.
-    if (whole_count && !avi_chunks::Names_A_Chunk_Twice(named, in_file) &&
-        !Index_Leaves_Room(entries, file_length)) {
-        return;
-    }
-    mTrace::Trace("*Get_AVI_indexes, the index shows a gap", counted,
-                  static_cast<int64_t>(video.size()));
-    // Which entries name a frame chunk: only those anchor the frames the index skips.
-    std::vector<bool> holds(video.size());
-    std::vector<int64_t> frames_named;
-    int64_t frame_bytes = 0;  // of the smallest frame chunk named
-    std::size_t first_held = 0;
-    for (std::size_t i = 0; i < video.size(); ++i) {
-        holds[i] = in_file[i] && Holds_Frame_Id(named[i], file_length);
-        if (!holds[i]) continue;
-        if (frames_named.empty()) first_held = i;
-        frames_named.push_back(named[i]);
-        const int64_t bytes = Chunk_Header_Size + int64_t{video[i].dwChunkLength} +
-                              int64_t{video[i].dwChunkLength % 2};
-        frame_bytes = frame_bytes == 0 ? bytes : std::min(frame_bytes, bytes);
-    }
-    if (frames_named.empty()) return;
-    const std::vector<avi_chunks::Frame_Chunk> found =
-        avi_chunks::Unnamed_Frame_Chunks(st_.rec.file, file_length, avi.m_Movie_Offset,
-                                         Movi_List_End(file_length), frames_named, Is_Video_Chunk);
-    if (found.empty()) return;
+    if (frames.empty()) return;
+    const std::array lists{list};
+    const avi_chunks::Room_Findings found = avi_chunks::Frames_In_Rooms(
+        file, file_length, lists, std::move(frames), std::move(others), Is_Video_Chunk);
+    if (found.chunks.empty()) return;
+    mTrace::Trace("*Get_AVI_indexes, chunks in the room the index leaves",
+                  static_cast<int64_t>(found.chunks.size()));
+    const int64_t counted = st_.m_AVI_Info ? int64_t{st_.m_AVI_Info->NumFrames()} : 0;
     const avi_chunks::Frame_Plan plan =
-        avi_chunks::Plan_Frames(named, holds, found, counted, frame_bytes);
+        avi_chunks::Plan_Frames(named, holds, found.chunks, counted);
+    const auto first_held =
+        static_cast<std::size_t>(std::ranges::find(holds, true) - holds.begin());
     std::vector<cls_IDX> placed;
     placed.reserve(plan.frames.size());
     avi.m_Frames_Damaged.clear();
@@ -389,16 +417,17 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
         // A place the damage of the file hides a frame at: the size of the smallest frame.
         const std::optional<cls_IDX> entry =
-            chunk.damaged ? Walked_Entry(chunk.position,
-                                         {std::string(video[first_held].id()),
-                                          static_cast<uint32_t>(frame_bytes - Chunk_Header_Size)})
-                          : Walked_Entry(chunk.position, {chunk.id, chunk.size});
+            chunk.damaged
+                ? Walked_Entry(chunk.position,
+                               {std::string(video[first_held].id()),
+                                static_cast<uint32_t>(found.frame_bytes - Chunk_Header_Size)})
+                : Walked_Entry(chunk.position, {chunk.id, chunk.size});
         if (!entry) continue;
         placed.push_back(*entry);
         if (chunk.damaged) avi.m_Frames_Damaged.push_back(static_cast<int32_t>(placed.size()));
     }
     mTrace::Trace("*Get_AVI_indexes, frames the index skips placed",
-                  static_cast<int64_t>(placed.size() - video.size()),
+                  static_cast<int64_t>(placed.size()) - static_cast<int64_t>(video.size()),
                   static_cast<int64_t>(avi.m_Frames_Damaged.size()));
     video = std::move(placed);
 }

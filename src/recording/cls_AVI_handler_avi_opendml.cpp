@@ -111,10 +111,6 @@ struct Standard_Index_Read {
     std::size_t count = 0;  // how many of them the list took
     int64_t beyond_file = 0;
     std::string chunk_id;  // of the chunks it lists
-    // Its entries in the file name rising chunks, the first and last at these places.
-    bool rising = true;
-    int64_t first_offset = -1;
-    int64_t last_offset = -1;
 };
 
 // The id of the video chunks of stream `stream`: its two-digit number and "dc" or "db".
@@ -178,9 +174,6 @@ bool Odml_Holds_Frame(Binary_File& file, int64_t length, const OpenDML_Entry& en
                   (length - data_start + 1) / Standard_Entry_Size});
     entries.resize(static_cast<std::size_t>(std::max<int64_t>(0, count)) * Standard_Entry_Size);
     file.read_at(data_start, entries);
-    bool rising = true;
-    int64_t first_offset = -1;
-    int64_t last_offset = -1;
     int64_t beyond_file = 0;
     for (std::size_t i = 0; i < entries.size(); i += Standard_Entry_Size) {
         const uint64_t data = base + le32_at(entries, i);
@@ -194,18 +187,9 @@ bool Odml_Holds_Frame(Binary_File& file, int64_t length, const OpenDML_Entry& en
         const int64_t offset = !beyond       ? static_cast<int64_t>(data) - Chunk_Header_Size
                                : before_data ? -1
                                              : length;
-        // A writer's entries rise, each naming its own chunk.
-        if (!beyond) {
-            rising = rising && offset > last_offset;
-            last_offset = offset;
-            if (first_offset < 0) first_offset = offset;
-        }
         frames.push_back({offset, size});
     }
     found.beyond_file = beyond_file;
-    found.rising = rising;
-    found.first_offset = first_offset;
-    found.last_offset = last_offset;
     found.count = frames.size() - found.first;
     found.whole = count == in_use;
     return found;
@@ -493,60 +477,72 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
     return dropped;
 }
 
-// Whole frame chunks that the indexes skip (an entry lost, or a copy of another), standing
-// among the chunks they name, take their places among the frames. Looked for only where
-// the indexes show a gap: fewer frames than they (or the header) count, or two entries
-// that name one chunk. The movi lists from the first to the last that holds a named frame
-// are walked.
+// Whole frame chunks that the indexes skip (an entry lost, a copy of another, one that
+// points where no frame chunk stands) take their places among the frames. The movi lists
+// are read only in the room the indexes leave between the chunks they name where it can
+// hold a frame, and at the chunks of entries that overlap another's.
 std::vector<int32_t> Odml_Place_Unnamed(
-    Binary_File& file, int64_t length, const std::vector<avi_chunks::Riff_List>& riffs,
+    Binary_File& file, int64_t length,
     const std::vector<std::optional<avi_chunks::Movi_List>>& movis, const std::string& chunk_id,
-    int64_t counted, bool damaged, bool rising, std::vector<OpenDML_Entry>& frames) {
+    int64_t counted, std::vector<OpenDML_Entry>& frames) {
     std::vector<int32_t> damaged_places;
-    // Sound indexes name rising chunks (`rising`), as many as they count.
-    const bool whole_count = counted <= static_cast<int64_t>(frames.size());
-    if (!damaged && whole_count && rising) return damaged_places;
+    // The entries the file holds, by position. One whose chunk overlaps another's (some
+    // bytes off) may name no frame chunk at all: its id is read from the file.
+    std::vector<std::size_t> order;
+    order.reserve(frames.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (Odml_In_File(frames[i], length)) order.push_back(i);
+    }
+    const auto by_position = [&](std::size_t a, std::size_t b) {
+        return frames[a].offset < frames[b].offset;
+    };
+    if (!std::is_sorted(order.begin(), order.end(), by_position))
+        std::stable_sort(order.begin(), order.end(), by_position);
+    const auto end_of = [&](std::size_t i) {
+        return frames[i].offset + Chunk_Header_Size + int64_t{frames[i].size} +
+               int64_t{frames[i].size % 2};
+    };
+    std::vector<bool> doubtful(frames.size(), false);
+    for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
+        const std::size_t here = order[k];
+        const std::size_t over = order[reach];
+        if (frames[here].offset < end_of(over) && (frames[here].offset != frames[over].offset ||
+                                                   frames[here].size != frames[over].size)) {
+            doubtful[here] = true;
+            doubtful[over] = true;
+        }
+        if (end_of(here) > end_of(over)) reach = k;
+    }
+    // So may one whose chunk lies outside every movi list.
+    std::vector<avi_chunks::Movi_Span> lists;
+    for (const std::optional<avi_chunks::Movi_List>& movi : movis) {
+        if (movi && (lists.empty() || movi->movi + 4 >= lists.back().end))
+            lists.push_back({movi->movi + 4, movi->end});
+    }
+    for (const std::size_t i : order) {
+        const auto list = std::upper_bound(
+            lists.begin(), lists.end(), frames[i].offset,
+            [](int64_t p, const avi_chunks::Movi_Span& span) { return p < span.first; });
+        if (list == lists.begin() || end_of(i) - int64_t{frames[i].size % 2} > std::prev(list)->end)
+            doubtful[i] = true;
+    }
     std::vector<int64_t> named(frames.size());
-    std::vector<bool> holds(frames.size());
-    std::vector<bool> open(frames.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        named[i] = frames[i].offset;
-        holds[i] = Odml_In_File(frames[i], length);
-        open[i] = frames[i].offset == Odml_Open_Place(length);
+    std::vector<bool> holds(frames.size(), false);
+    std::vector<avi_chunks::Named_Chunk> held;
+    held.reserve(order.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) named[i] = frames[i].offset;
+    for (const std::size_t i : order) {
+        holds[i] = !doubtful[i] || Odml_Holds_Frame(file, length, frames[i], chunk_id);
+        if (holds[i]) held.push_back({frames[i].offset, frames[i].size});
     }
-    if (!damaged && whole_count && !avi_chunks::Names_A_Chunk_Twice(named, holds)) {
-        return damaged_places;
-    }
-    mTrace::Trace("*Read_OpenDML_Indexes, the indexes show a gap", counted,
-                  static_cast<int64_t>(frames.size()));
-    std::vector<int64_t> frames_named;
-    int64_t frame_bytes = 0;  // of the smallest frame chunk named
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        holds[i] = holds[i] && Odml_Holds_Frame(file, length, frames[i], chunk_id);
-        if (!holds[i]) continue;
-        frames_named.push_back(named[i]);
-        const int64_t bytes =
-            Chunk_Header_Size + int64_t{frames[i].size} + int64_t{frames[i].size % 2};
-        frame_bytes = frame_bytes == 0 ? bytes : std::min(frame_bytes, bytes);
-    }
-    if (frames_named.empty()) return damaged_places;
-    const int64_t last_named = *std::max_element(frames_named.begin(), frames_named.end());
-    const int first_riff = Odml_Riff_Of(
-        riffs, static_cast<uint64_t>(*std::min_element(frames_named.begin(), frames_named.end())));
-    const int last_riff = Odml_Riff_Of(riffs, static_cast<uint64_t>(last_named));
-    if (first_riff < 0 || last_riff < 0) return damaged_places;
-    std::vector<avi_chunks::Frame_Chunk> found;
-    for (int r = first_riff; r <= last_riff; ++r) {
-        const std::optional<avi_chunks::Movi_List>& movi = movis[static_cast<std::size_t>(r)];
-        if (!movi) continue;
-        const std::vector<avi_chunks::Frame_Chunk> in_list =
-            avi_chunks::Unnamed_Frame_Chunks(file, length, movi->movi, movi->end, frames_named,
-                                             [&](std::string_view id) { return id == chunk_id; });
-        found.insert(found.end(), in_list.begin(), in_list.end());
-    }
-    if (found.empty()) return damaged_places;
+    const avi_chunks::Room_Findings found =
+        avi_chunks::Frames_In_Rooms(file, length, lists, std::move(held), {},
+                                    [&](std::string_view id) { return id == chunk_id; });
+    if (found.chunks.empty()) return damaged_places;
+    mTrace::Trace("*Read_OpenDML_Indexes, chunks in the room the indexes leave",
+                  static_cast<int64_t>(found.chunks.size()));
     const avi_chunks::Frame_Plan plan =
-        avi_chunks::Plan_Frames(named, holds, found, counted, frame_bytes, open);
+        avi_chunks::Plan_Frames(named, holds, found.chunks, counted);
     std::vector<OpenDML_Entry> placed;
     placed.reserve(plan.frames.size());
     for (const avi_chunks::Frame_Source& source : plan.frames) {
@@ -558,14 +554,14 @@ std::vector<int32_t> Odml_Place_Unnamed(
         if (chunk.damaged) {
             // A place the damage of the file hides a frame at: the size of the smallest frame.
             placed.push_back(
-                {chunk.position, static_cast<uint32_t>(frame_bytes - Chunk_Header_Size)});
+                {chunk.position, static_cast<uint32_t>(found.frame_bytes - Chunk_Header_Size)});
             damaged_places.push_back(static_cast<int32_t>(placed.size()));
         } else {
             placed.push_back({chunk.position, chunk.size});
         }
     }
     mTrace::Trace("*Read_OpenDML_Indexes, frames the indexes skip placed",
-                  static_cast<int64_t>(placed.size() - frames.size()),
+                  static_cast<int64_t>(placed.size()) - static_cast<int64_t>(frames.size()),
                   static_cast<int64_t>(damaged_places.size()));
     frames = std::move(placed);
     return damaged_places;
@@ -662,20 +658,9 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             beyond_file =
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
-        // Damaged indexes (also with entries beyond the end of the file), or fewer frames
-        // than they count, may skip a frame chunk.
-        // The entries rise from index to index too.
-        bool rising = true;
-        int64_t last_offset = -1;
-        for (const Odml_Named_Index& index : indexes) {
-            const Standard_Index_Read& read = index.read;
-            if (read.first_offset < 0) continue;
-            rising = rising && read.rising && read.first_offset > last_offset;
-            last_offset = read.last_offset;
-        }
-        result.damaged = Odml_Place_Unnamed(file, length, riffs, movis, chunk_id,
-                                            std::max(counted, int64_t{facts.total_frames}),
-                                            damaged || any_beyond, rising, frames);
+        // Whole frame chunks the indexes skip take their places.
+        result.damaged = Odml_Place_Unnamed(file, length, movis, chunk_id,
+                                            std::max(counted, int64_t{facts.total_frames}), frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
         // Indexes that name no frame chunk the file holds are no index of its frames: the

@@ -122,6 +122,15 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
     frame = place.frame;
     const int64_t chunk_position = place.position;  // of the chunk header, from 0
     const int32_t length = rec.read.m_Chunk_Length = place.length;
+    // A place the index skips where the file is damaged keeps its frame's place,
+    // told as damaged whatever size the place was given.
+    if (std::binary_search(avi.m_Frames_Damaged.begin(), avi.m_Frames_Damaged.end(), frame)) {
+        mTrace::Trace("*Read_Frame place of a damaged stretch of the file, frame ", frame);
+        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
+                                         " cannot be read: the file is damaged at its place! " +
+                                         st_.File_name);
+        return;
+    }
     // An empty entry is AVI's mark of a frame the camera dropped: the file holds no
     // picture for it. It is told, and no frame is read.
     if (length == 0) {
@@ -129,14 +138,6 @@ void cls_AVI_handler::Read_AVI_Frame(int32_t frame) {
         Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
                                          " cannot be shown: the camera dropped it, the file "
                                          "holds no picture for it! " +
-                                         st_.File_name);
-        return;
-    }
-    // A place the index skips where the file is damaged keeps its frame's place.
-    if (std::binary_search(avi.m_Frames_Damaged.begin(), avi.m_Frames_Damaged.end(), frame)) {
-        mTrace::Trace("*Read_Frame place of a damaged stretch of the file, frame ", frame);
-        Tell_Unreadable_Frame(frame, "Frame " + std::to_string(frame) +
-                                         " cannot be read: the file is damaged at its place! " +
                                          st_.File_name);
         return;
     }

@@ -338,14 +338,18 @@ TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
 
 TEST_F(Fuzz_Corpus_Test, AviWalker) {
     replay(fuzz_targets::Avi_Walker, avi_corpus());
-    // The inputs a fuzz run stopped on, as it wrote them.
-    std::vector<std::string> found;
+    // The inputs a fuzz run stopped on, as it wrote them, each told by its name.
+    std::vector<std::filesystem::path> found;
     for (const auto& entry : std::filesystem::directory_iterator(
              std::filesystem::path(KESTROVA_FOUND_INPUTS) / "avi_walker")) {
-        found.push_back(test_support::read_file(entry.path()));
+        found.push_back(entry.path());
     }
     ASSERT_FALSE(found.empty());
-    replay(fuzz_targets::Avi_Walker, found);
+    std::ranges::sort(found);
+    for (const std::filesystem::path& input : found) {
+        SCOPED_TRACE(input.filename().string());
+        replay(fuzz_targets::Avi_Walker, {test_support::read_file(input)});
+    }
 }
 
 TEST_F(Fuzz_Corpus_Test, RawDvOpener) {

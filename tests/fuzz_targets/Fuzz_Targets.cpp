@@ -196,27 +196,6 @@ void Read_Some_Frames(cls_AVI_handler& rec) {
     }
 }
 
-// The bytes stand in the file as the data of a frame chunk: somewhere they follow a chunk
-// header whose id is a video stream's (two digits, then "db", "dc" or "__").
-bool In_A_Frame_Chunk(std::string_view file, std::string_view data) {
-    const std::boyer_moore_horspool_searcher searcher(data.begin(), data.end());
-    for (auto at = file.begin();;) {
-        const auto found = std::search(at, file.end(), searcher);
-        if (found == file.end()) return false;
-        const auto offset = static_cast<std::size_t>(found - file.begin());
-        if (offset >= 8) {
-            const std::string_view id = file.substr(offset - 8, 4);
-            const std::string_view kind = id.substr(2);
-            if (std::isdigit(static_cast<unsigned char>(id[0])) &&
-                std::isdigit(static_cast<unsigned char>(id[1])) &&
-                (kind == "db" || kind == "dc" || kind == "__")) {
-                return true;
-            }
-        }
-        at = found + 1;
-    }
-}
-
 uint32_t Le32_At(std::string_view bytes, std::size_t at) {
     uint32_t value = 0;
     for (int i = 3; i >= 0; --i) {
@@ -225,16 +204,35 @@ uint32_t Le32_At(std::string_view bytes, std::size_t at) {
     return value;
 }
 
-// The data of the frame chunks of stream 0 ("00db", "00dc", "00__") that the movi lists of
-// the file's RIFF lists hold whole, found by a walk of their own: RIFF lists one behind
-// the other, the first "AVI ", those behind it "AVIX" (a RIFF list of another form is no
-// part of the recording, as the reader's walks and OpenDML have it: the walk ends there),
-// a size that runs past the end of the file taken as running to it; in a movi
-// list, "rec " lists entered, the walk ending at an id of other than printable characters
-// or at a chunk the file does not hold whole. From the RIFF list `first_riff` on (from 0).
-std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file,
-                                                 std::size_t first_riff = 0) {
-    std::vector<std::string_view> chunks;
+// The id is that of a video stream's chunks: two digits, then "db", "dc" or "__".
+bool Video_Chunk_Id(std::string_view id) {
+    const std::string_view kind = id.substr(2);
+    return std::isdigit(static_cast<unsigned char>(id[0])) &&
+           std::isdigit(static_cast<unsigned char>(id[1])) &&
+           (kind == "db" || kind == "dc" || kind == "__");
+}
+
+// The ids the readers take as the frames of stream 0 where no OpenDML index names one.
+bool Stream_0_Frame_Id(std::string_view id) {
+    return id == "00db" || id == "00dc" || id == "00__";
+}
+
+// A frame chunk of the file: where its header stands (from 0), its id and its data.
+struct File_Chunk {
+    std::size_t position = 0;
+    std::string_view id;
+    std::string_view data;
+};
+
+// The frame chunks of stream 0 ("00db", "00dc", "00__") that the movi lists of the file's
+// RIFF lists hold whole, found by a walk of their own: RIFF lists one behind the other,
+// the first "AVI ", those behind it "AVIX" (a RIFF list of another form is no part of the
+// recording, as the reader's walks and OpenDML have it: the walk ends there), a size that
+// runs past the end of the file taken as running to it; in a movi list, "rec " lists
+// entered, the walk ending at an id of other than printable characters or at a chunk the
+// file does not hold whole. From the RIFF list `first_riff` on (from 0).
+std::vector<File_Chunk> Whole_Frame_Chunks(std::string_view file, std::size_t first_riff = 0) {
+    std::vector<File_Chunk> chunks;
     std::size_t riff_number = 0;
     const auto end_of = [&](std::size_t at, uint32_t size) {
         return std::min<std::size_t>(file.size(), at + 8 + std::size_t{size});
@@ -261,9 +259,8 @@ std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file,
                         continue;
                     }
                     if (p + 8 + std::size_t{chunk_size} > file.size()) break;
-                    if ((id == "00db" || id == "00dc" || id == "00__") &&
-                        riff_number >= first_riff) {
-                        chunks.push_back(file.substr(p + 8, chunk_size));
+                    if (Stream_0_Frame_Id(id) && riff_number >= first_riff) {
+                        chunks.push_back({p, id, file.substr(p + 8, chunk_size)});
                     }
                     p += 8 + std::size_t{chunk_size} + chunk_size % 2;
                 }
@@ -278,12 +275,13 @@ std::vector<std::string_view> Whole_Frame_Chunks(std::string_view file,
     return chunks;
 }
 
-// The data each video entry (stream 0) of the idx1 index of a plain AVI names, at each of
-// the offset bases a writer may have used (the movi list, the file, the movi list + 4):
-// the index's own order is the frame order. Empty when the file holds no whole idx1 index
-// or has an OpenDML index ("indx"), whose frames come first.
-std::vector<std::vector<std::string_view>> Idx1_Frame_Places(std::string_view file) {
-    std::vector<std::vector<std::string_view>> places;
+// The places (chunk header positions, from 0) each video entry (stream 0) of the idx1
+// index of a plain AVI names, at each of the offset bases a writer may have used (the
+// movi list, the file, the movi list + 4) where the file holds the chunk: the index's own
+// order is the frame order. Empty when the file holds no whole idx1 index or has an
+// OpenDML index ("indx"), whose frames come first.
+std::vector<std::vector<std::size_t>> Idx1_Frame_Places(std::string_view file) {
+    std::vector<std::vector<std::size_t>> places;
     if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.find("indx") != npos) {
         return places;
     }
@@ -302,36 +300,41 @@ std::vector<std::vector<std::string_view>> Idx1_Frame_Places(std::string_view fi
     const std::size_t size = Le32_At(file, idx1 + 4);
     if (idx1 + 8 + size > file.size()) return places;
     for (std::size_t e = idx1 + 8; e + 16 <= idx1 + 8 + size; e += 16) {
-        const std::string_view id = file.substr(e, 4);
-        if (id != "00db" && id != "00dc" && id != "00__") continue;
+        if (!Stream_0_Frame_Id(file.substr(e, 4))) continue;
         const std::size_t offset = Le32_At(file, e + 8);
         const std::size_t length = Le32_At(file, e + 12);
-        std::vector<std::string_view>& at = places.emplace_back();
+        std::vector<std::size_t>& at = places.emplace_back();
         for (const std::size_t chunk : {movi + offset, offset, movi + offset + 4}) {
-            if (chunk + 8 + length <= file.size()) at.push_back(file.substr(chunk + 8, length));
+            if (chunk + 8 + length <= file.size()) at.push_back(chunk);
         }
     }
     return places;
 }
 
-// The data stands at a place an entry of the index names.
-bool Named_By_An_Entry(const std::vector<std::vector<std::string_view>>& places,
-                       std::string_view data) {
-    return std::ranges::any_of(places, [&](const std::vector<std::string_view>& at) {
-        return std::ranges::find(at, data) != at.end();
+// The place is one an entry of the index names.
+bool Named_By_An_Entry(const std::vector<std::vector<std::size_t>>& places, std::size_t place) {
+    return std::ranges::any_of(places, [&](const std::vector<std::size_t>& at) {
+        return std::ranges::find(at, place) != at.end();
     });
 }
 
 // Entry `entry` names what another entry names.
-bool Repeats_Another_Entry(const std::vector<std::vector<std::string_view>>& places,
-                           std::size_t entry) {
+bool Repeats_Another_Entry(const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
     for (std::size_t other = 0; other < places.size(); ++other) {
         if (other == entry) continue;
-        for (const std::string_view data : places[entry]) {
-            if (std::ranges::find(places[other], data) != places[other].end()) return true;
+        for (const std::size_t place : places[entry]) {
+            if (std::ranges::find(places[other], place) != places[other].end()) return true;
         }
     }
     return false;
+}
+
+// Entry `entry` names no frame chunk of the file: no video stream's chunk header stands at
+// any of its places.
+bool Names_No_Frame_Chunk(std::string_view file,
+                          const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
+    return std::ranges::none_of(
+        places[entry], [&](std::size_t place) { return Video_Chunk_Id(file.substr(place, 4)); });
 }
 
 // The frames the opening said it cannot show: those missing from a file cut short, or
@@ -349,10 +352,11 @@ int64_t Frames_Told_Missing(const cls_AVI_handler& rec, const std::string& said)
 }
 
 // Every frame an AVI recording lists, read back, is the data of a frame chunk of the file
-// or is told with a message (the frame read before then stays); none is read as nothing,
-// or as another frame, without a word. An empty chunk (a frame the camera dropped) is told.
-// A whole frame chunk of the file that the list leaves out is counted among the frames the
-// opening says are missing.
+// at the place it was read from, or is told with a message (the frame read before then
+// stays); none is read as nothing, or as another frame, without a word. An empty chunk (a
+// frame the camera dropped) is told. A whole frame chunk of the file that the list leaves
+// out is counted among the frames the opening says are missing. Frames and chunks are
+// matched by their places in the file, not by their bytes: two chunks may hold the same.
 void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes) {
     cls_AVI_handler rec;
     bool opened = false;
@@ -361,12 +365,13 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
     const std::string said = g_messages_shown > told_before_opening ? g_last_message : "";
     const int32_t frames = std::min(rec.num_frames(), Max_Frames_Checked);
-    const std::vector<std::vector<std::string_view>> places = Idx1_Frame_Places(bytes);
+    const std::vector<std::vector<std::size_t>> places = Idx1_Frame_Places(bytes);
     // The frames behind those idx1 names: it reaches the first RIFF list only, so they are
     // the whole frame chunks of the RIFF lists behind it, in the order they stand.
-    const std::vector<std::string_view> behind_idx1 =
-        places.empty() ? std::vector<std::string_view>{} : Whole_Frame_Chunks(bytes, 1);
-    std::vector<std::string> read;
+    const std::vector<File_Chunk> behind_idx1 =
+        places.empty() ? std::vector<File_Chunk>{} : Whole_Frame_Chunks(bytes, 1);
+    std::vector<std::size_t> read_at;  // the places of the frames read
+    std::vector<std::string_view> ids_read;
     int64_t told_when_read = 0;
     std::size_t placed_between = 0;  // chunks no entry names, read among the entries' frames
     for (int32_t frame = 1; frame <= frames; ++frame) {
@@ -386,54 +391,60 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
                 "frame " + std::to_string(frame) + " was read as nothing without a word");
         Require(rec.Frame_in_store() == frame,
                 "frame " + std::to_string(frame) + " was read as another one without a word");
-        Require(
-            data.size() == static_cast<std::size_t>(length) &&
-                In_A_Frame_Chunk(bytes, {reinterpret_cast<const char*>(data.data()), data.size()}),
-            "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
         const std::string_view got(reinterpret_cast<const char*>(data.data()), data.size());
+        const int64_t chunk_at = rec.Chunk_File_Pos() - 1;
+        const auto place = static_cast<std::size_t>(std::max<int64_t>(0, chunk_at));
+        Require(data.size() == static_cast<std::size_t>(length) && chunk_at >= 0 &&
+                    place + 8 + got.size() <= bytes.size() &&
+                    Video_Chunk_Id(bytes.substr(place, 4)) &&
+                    bytes.substr(place + 8, got.size()) == got,
+                "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
         // A frame of a plain AVI's index is the chunk its entry names, at its own place; one
         // behind them the chunk of the RIFF lists behind the first at its place. A chunk no
         // entry names stands among them at its own place: it takes that of an entry that
-        // names a chunk another entry names too, or the frames behind it move on by one.
+        // names no frame chunk, or that names a chunk another entry names too, or the frames
+        // behind it move on by one.
         const std::size_t entry = static_cast<std::size_t>(frame - 1) - placed_between;
         if (!places.empty()) {
             const bool at_entry = entry < places.size() &&
-                                  std::ranges::find(places[entry], got) != places[entry].end();
-            if (!at_entry && entry < places.size() && !Named_By_An_Entry(places, got)) {
-                if (!Repeats_Another_Entry(places, entry)) ++placed_between;
+                                  std::ranges::find(places[entry], place) != places[entry].end();
+            const bool behind = entry >= places.size() &&
+                                entry - places.size() < behind_idx1.size() &&
+                                behind_idx1[entry - places.size()].position == place;
+            if (!at_entry && !behind && !Named_By_An_Entry(places, place)) {
+                if (entry >= places.size() || (!Repeats_Another_Entry(places, entry) &&
+                                               !Names_No_Frame_Chunk(bytes, places, entry))) {
+                    ++placed_between;
+                }
             } else {
-                Require(at_entry ||
-                            (entry >= places.size() && entry - places.size() < behind_idx1.size() &&
-                             behind_idx1[entry - places.size()] == got),
+                Require(at_entry || behind,
                         "frame " + std::to_string(frame) + " was read from another entry's chunk");
             }
         }
-        read.emplace_back(got);
+        read_at.push_back(place);
+        ids_read.push_back(bytes.substr(place, 4));
     }
     // A recording that lists no frame (its index names no frame chunk of the file) is
     // refused by the viewer: "No video frames in this file!" tells every chunk left out.
     if (rec.num_frames() > Max_Frames_Checked || rec.num_frames() == 0) return;
-    std::sort(read.begin(), read.end());
-    // A frame read longer or shorter than its chunk (its entry gives another size) begins
-    // as the chunk's data does: it stands at that chunk's place, and the decoder's refusal
-    // of its size is told when it is shown.
-    const auto read_from = [&](std::string_view chunk) {
-        const auto at = std::lower_bound(read.begin(), read.end(), chunk);
-        if (at != read.end() && at->starts_with(chunk)) return true;
-        return std::any_of(read.begin(), at, [&](const std::string& frame) {
-            return !frame.empty() && chunk.starts_with(frame);
+    std::ranges::sort(read_at);
+    // An OpenDML index names the chunks of one id: only the chunks of the ids read are the
+    // stream's frames there. Without one, every video id of stream 0 is.
+    std::vector<File_Chunk> chunks = Whole_Frame_Chunks(bytes);
+    if (places.empty() && bytes.find("indx") != npos && !ids_read.empty()) {
+        std::erase_if(chunks, [&](const File_Chunk& chunk) {
+            return std::ranges::find(ids_read, chunk.id) == ids_read.end();
         });
-    };
+    }
     // A chunk left out between two chunks that are read is a frame the index skips: it
     // takes its place, or a frame told when read stands for it. Only chunks before the
     // first or behind the last that is read may be counted among the frames the opening
     // says are missing.
-    const std::vector<std::string_view> chunks = Whole_Frame_Chunks(bytes);
     std::vector<bool> is_read(chunks.size());
     std::size_t first_read = chunks.size();
     std::size_t last_read = 0;
     for (std::size_t i = 0; i < chunks.size(); ++i) {
-        is_read[i] = !chunks[i].empty() && read_from(chunks[i]);
+        is_read[i] = std::ranges::binary_search(read_at, chunks[i].position);
         if (!is_read[i]) continue;
         first_read = std::min(first_read, i);
         last_read = i;
@@ -441,7 +452,7 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     int64_t left_out = 0;
     int64_t left_out_between = 0;
     for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (chunks[i].empty() || is_read[i]) continue;
+        if (chunks[i].data.empty() || is_read[i]) continue;
         ++left_out;
         if (i > first_read && i < last_read) ++left_out_between;
     }

@@ -123,6 +123,20 @@ inline std::string avi_chunk_overwritten(std::string bytes, std::size_t frame, s
     return bytes;
 }
 
+// The file with the frame counts of its headers (the main header's total, the video
+// stream header's length, and the OpenDML total where there is one) set to `frames`.
+inline std::string avi_frame_counts(std::string bytes, uint32_t frames) {
+    bytes.replace(48, 4, riff_builder::le32(frames));  // the main header's total frames
+    for (std::size_t strh = bytes.find("strh"); strh != std::string::npos;
+         strh = bytes.find("strh", strh + 4)) {
+        if (bytes.compare(strh + 8, 4, "vids") == 0)
+            bytes.replace(strh + 8 + 32, 4, riff_builder::le32(frames));
+    }
+    if (const std::size_t dmlh = bytes.find("dmlh"); dmlh != std::string::npos)
+        bytes.replace(dmlh + 8, 4, riff_builder::le32(frames));
+    return bytes;
+}
+
 // A DV AVI whose frame `frame` the DV decoder refuses, and the reason the operator is told.
 struct Refused_Frame_Shape {
     const char* name;

@@ -109,18 +109,20 @@ TEST_F(Avi_Test, IndexIsBoundedByTheFileNotByACount) {
     bytes.replace(4, 4, le32(static_cast<uint32_t>(bytes.size() - 8)));
     write_file(path("big.avi"), bytes);
     cls_AVI_handler rec;
+    // The two frame chunks behind the one its entries name are frames too: the first at
+    // the place of the last entry, which repeats the chunk before it (the index names as
+    // many frames as the header counts), the second behind it.
     ASSERT_TRUE(rec.Open_File(path("big.avi")));
-    EXPECT_EQ(rec.Index_Count(), entries);
+    EXPECT_EQ(rec.Index_Count(), entries + 1);
 
     // A size field that claims more entries than the file holds reads what it holds; the
-    // index is cut short, so the two frames behind the one its entries name are found too:
-    // the first at the place of the last entry, which repeats the chunk before it, the
-    // second behind it.
+    // index is cut short, so the two frames behind the one its entries name are found by
+    // the walk on from it, behind its last entry.
     std::string short_index = bytes;
     short_index.replace(idx1 + 4, 4, le32(0x7FFFFFF0));
     write_file(path("claims.avi"), short_index);
     ASSERT_TRUE(rec.Open_File(path("claims.avi")));
-    EXPECT_EQ(rec.Index_Count(), entries + 1);
+    EXPECT_EQ(rec.Index_Count(), entries + 2);
     EXPECT_TRUE(prompts->messages_shown().empty());
 }
 

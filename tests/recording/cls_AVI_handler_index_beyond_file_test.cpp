@@ -74,21 +74,38 @@ TEST_F(Index_Beyond_File_Test, EntriesBeyondTheEndAreMissingAtTheEndAndToldElsew
         std::vector<int> frames;  // the frames of the whole file at each place; 0: told
         int missing;
     };
+    const auto beyond = [&](std::string bytes, std::initializer_list<std::size_t> frames) {
+        for (const std::size_t frame : frames) bytes = avi_entry_moved(bytes, frame, past_the_end);
+        return bytes;
+    };
+    // The same with the chunks of those frames no frame chunk (from the last, so that the
+    // frames before keep their numbers among the video chunks).
+    const auto no_chunk = [&](std::initializer_list<std::size_t> frames) {
+        std::string bytes = beyond(whole, frames);
+        for (auto frame = std::rbegin(frames); frame != std::rend(frames); ++frame)
+            bytes = avi_chunk_id(bytes, *frame, "JUNK");
+        return bytes;
+    };
+    const std::vector<int> every{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (const Case& c : {
              Case{"cut short after frame 6", avi_cut_short(whole, 6), {1, 2, 3, 4, 5, 6}, 4},
-             Case{"entry of frame 4 beyond the end",
-                  avi_entry_moved(whole, 4, past_the_end),
+             // An entry beyond the end takes the whole frame chunk standing at its place.
+             Case{"entry of frame 4 beyond the end", beyond(whole, {4}), every, 0},
+             Case{"entry of frame 1 beyond the end", beyond(whole, {1}), every, 0},
+             Case{"entries of frames 3, 4 and 10 beyond the end", beyond(whole, {3, 4, 10}), every,
+                  0},
+             // Where no frame chunk stands there, it keeps its place and is told.
+             Case{"entry of frame 4 beyond the end, no chunk at its place",
+                  no_chunk({4}),
                   {1, 2, 3, 0, 5, 6, 7, 8, 9, 10},
                   0},
              // The first entry settles nothing: the next one settles the offset base.
-             Case{"entry of frame 1 beyond the end",
-                  avi_entry_moved(whole, 1, past_the_end),
+             Case{"entry of frame 1 beyond the end, no chunk at its place",
+                  no_chunk({1}),
                   {0, 2, 3, 4, 5, 6, 7, 8, 9, 10},
                   0},
-             Case{"entries of frames 3, 4 and 10 beyond the end",
-                  avi_entry_moved(
-                      avi_entry_moved(avi_entry_moved(whole, 3, past_the_end), 4, past_the_end), 10,
-                      past_the_end),
+             Case{"entries of frames 3, 4 and 10 beyond the end, no chunks at their places",
+                  no_chunk({3, 4, 10}),
                   {1, 2, 0, 0, 5, 6, 7, 8, 9},
                   1},
          }) {
@@ -127,23 +144,29 @@ TEST_F(Index_Beyond_File_Test, FileThatHoldsNoneOfItsFramesOpensWithNoneAndAllMi
 }
 
 // The text of a frame stands at the frame's place in the text index: it goes with its
-// frame, so that the frames after one told unreadable keep their own texts.
+// frame, so that the frames after one told unreadable keep their own texts, and a frame
+// whose entry points beyond the end but whose chunk stands whole at its place has its own.
 TEST_F(Index_Beyond_File_Test, TextsStayWithTheirFrames) {
     Small_Avi shape;
     shape.with_text = true;
-    write_file(path("text.avi"), avi_entry_moved(small_avi(shape), 2, 1'000'000));
-    cls_AVI_handler rec;
-    ASSERT_TRUE(rec.Open_File(path("text.avi")));
-    EXPECT_EQ(rec.num_frames(), 3);
-    EXPECT_EQ(rec.Frames_missing(), 0);
-    EXPECT_EQ(rec.Frames_unreadable(), std::vector<int32_t>{2});
-    for (const auto& [frame, picture, text] :
-         {std::tuple{1, "frame one data", "text 1"}, std::tuple{3, "frame three", "text 3"}}) {
-        rec.Read_Frame(frame, 1);
-        const auto data = rec.Frame_address();
-        EXPECT_EQ(std::string(data.begin(), data.end()), picture);
-        const auto read = rec.text_adress();
-        EXPECT_EQ(std::string(read.begin(), read.end()), text);
+    const std::string moved = avi_entry_moved(small_avi(shape), 2, 1'000'000);
+    for (const bool chunk_there : {true, false}) {
+        write_file(path("text.avi"), chunk_there ? moved : avi_chunk_id(moved, 2, "JUNK"));
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("text.avi"))) << chunk_there;
+        EXPECT_EQ(rec.num_frames(), 3) << chunk_there;
+        EXPECT_EQ(rec.Frames_missing(), 0) << chunk_there;
+        EXPECT_EQ(rec.Frames_unreadable(),
+                  chunk_there ? std::vector<int32_t>{} : std::vector<int32_t>{2})
+            << chunk_there;
+        for (const int frame : {1, 2, 3}) {
+            if (frame == 2 && !chunk_there) continue;
+            rec.Read_Frame(frame, 1);
+            const auto data = rec.Frame_address();
+            EXPECT_EQ(std::string(data.begin(), data.end()), shape.frames[frame - 1]);
+            const auto read = rec.text_adress();
+            EXPECT_EQ(std::string(read.begin(), read.end()), "text " + std::to_string(frame));
+        }
     }
     EXPECT_TRUE(prompts->shown().empty());
 }

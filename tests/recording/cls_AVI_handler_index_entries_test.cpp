@@ -98,7 +98,10 @@ TEST_F(Index_Entries_Test, EachFrameIsItsEntrysPictureOrIsTold) {
          }) {
         write_file(path("entries.avi"), c.bytes);
         cls_AVI_handler rec;
-        ASSERT_TRUE(rec.Open_File(path("entries.avi"))) << c.name;
+        if (!rec.Open_File(path("entries.avi"))) {
+            ADD_FAILURE() << c.name << ": not opened";
+            continue;
+        }
         EXPECT_EQ(rec.num_frames(), Entries_Frames) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
         std::vector<int32_t> to_tell;
@@ -163,9 +166,15 @@ TEST_F(Index_Entries_Test, FrameChunkTheIndexSkipsTakesItsOwnPlace) {
         write_file(path("entries.avi"), c.bytes);
         cls_AVI_handler rec;
         const std::size_t before = prompts->messages_shown().size();
-        ASSERT_TRUE(rec.Open_File(path("entries.avi"))) << c.name;
-        ASSERT_EQ(prompts->messages_shown().size(), before)
-            << c.name << ": " << prompts->messages_shown().back();
+        // Each case is judged on its own: one that fails leaves the others to be seen.
+        if (!rec.Open_File(path("entries.avi"))) {
+            ADD_FAILURE() << c.name << ": not opened";
+            continue;
+        }
+        if (prompts->messages_shown().size() != before) {
+            ADD_FAILURE() << c.name << ": " << prompts->messages_shown().back();
+            continue;
+        }
         EXPECT_EQ(rec.num_frames(), Entries_Frames) << c.name;
         EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
         std::vector<int32_t> to_tell;

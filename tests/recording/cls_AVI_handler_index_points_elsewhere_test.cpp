@@ -42,55 +42,65 @@ std::string every_entry_moved(std::string bytes, Change change) {
     return bytes;
 }
 
-TEST_F(Index_Points_Elsewhere_Test, EntryAtNoFrameIsToldAndEveryOtherFrameIsReadAtItsPlace) {
+// An entry that points at no frame chunk takes the whole frame chunk standing at its place;
+// where none stands there, it is told and every other frame is read at its place.
+TEST_F(Index_Points_Elsewhere_Test, EntryAtNoFrameTakesTheChunkAtItsPlaceOrIsTold) {
     const std::string whole = read_file(dv_avi("pal", Elsewhere_Frames));
     const std::vector<std::string> original = framemd5(dv_avi("pal", Elsewhere_Frames), 0, "avi");
     ASSERT_EQ(original.size(), static_cast<std::size_t>(Elsewhere_Frames));
     const Avi_Layout layout = avi_layout(whole);
     const uint32_t audio = avi_u32(whole, layout.audio_entries.at(0) + 8);
-    struct Case {
+    struct Shape {
         const char* name;
         std::string bytes;
         int bad;  // the frame whose entry points at no frame
     };
-    for (const Case& c : {
-             Case{"entry 1 at offset 0", avi_entry_moved(whole, 1, 0), 1},
-             Case{"entry 1 at an audio chunk", avi_entry_moved(whole, 1, audio), 1},
-             Case{"entry 1 two bytes off",
-                  avi_entry_moved(whole, 1, avi_entry_offset(whole, 1) + 2), 1},
-             Case{"entry 5 at an audio chunk", avi_entry_moved(whole, 5, audio), 5},
+    std::size_t told = 0;
+    for (const Shape& shape : {
+             Shape{"entry 1 at offset 0", avi_entry_moved(whole, 1, 0), 1},
+             Shape{"entry 1 at an audio chunk", avi_entry_moved(whole, 1, audio), 1},
+             Shape{"entry 1 two bytes off",
+                   avi_entry_moved(whole, 1, avi_entry_offset(whole, 1) + 2), 1},
+             Shape{"entry 5 at an audio chunk", avi_entry_moved(whole, 5, audio), 5},
          }) {
-        write_file(path("wrong.avi"), c.bytes);
-        cls_AVI_handler rec;
-        ASSERT_TRUE(rec.Open_File(path("wrong.avi"))) << c.name;
-        // ffmpeg's offsets count from the movi list.
-        EXPECT_TRUE(rec.Index_Found()) << c.name;
-        EXPECT_TRUE(rec.Index_Relative()) << c.name;
-        EXPECT_EQ(rec.num_frames(), Elsewhere_Frames) << c.name;
-        EXPECT_EQ(rec.Frames_missing(), 0) << c.name;
-        std::vector<Frame> frames;
-        for (int32_t frame = 1; frame <= Elsewhere_Frames; ++frame) {
-            const int32_t before = rec.Frame_in_store();
-            if (frame == c.bad) {
-                prompts->answer_message(Answer::OK);
+        for (const bool chunk_there : {true, false}) {
+            const std::string name =
+                std::string(shape.name) + (chunk_there ? "" : ", no frame chunk at its place");
+            write_file(path("wrong.avi"),
+                       chunk_there ? shape.bytes : avi_chunk_id(shape.bytes, shape.bad, "JUNK"));
+            cls_AVI_handler rec;
+            ASSERT_TRUE(rec.Open_File(path("wrong.avi"))) << name;
+            // ffmpeg's offsets count from the movi list.
+            EXPECT_TRUE(rec.Index_Found()) << name;
+            EXPECT_TRUE(rec.Index_Relative()) << name;
+            EXPECT_EQ(rec.num_frames(), Elsewhere_Frames) << name;
+            EXPECT_EQ(rec.Frames_missing(), 0) << name;
+            std::vector<Frame> frames;
+            for (int32_t frame = 1; frame <= Elsewhere_Frames; ++frame) {
+                const int32_t before = rec.Frame_in_store();
+                if (frame == shape.bad && !chunk_there) {
+                    prompts->answer_message(Answer::OK);
+                    rec.Read_Frame(frame, 1);
+                    ++told;
+                    EXPECT_EQ(prompts->messages_shown().back(),
+                              unreadable(frame, path("wrong.avi")))
+                        << name;
+                    // The frame read before stays.
+                    EXPECT_EQ(rec.Frame_in_store(), before) << name;
+                    continue;
+                }
                 rec.Read_Frame(frame, 1);
-                EXPECT_EQ(prompts->messages_shown().back(), unreadable(frame, path("wrong.avi")))
-                    << c.name;
-                // The frame read before stays.
-                EXPECT_EQ(rec.Frame_in_store(), before) << c.name;
-                continue;
+                EXPECT_EQ(rec.Frame_in_store(), frame) << name;
+                const auto data = rec.Frame_address();
+                frames.emplace_back(data.begin(), data.end());
             }
-            rec.Read_Frame(frame, 1);
-            EXPECT_EQ(rec.Frame_in_store(), frame) << c.name;
-            const auto data = rec.Frame_address();
-            frames.emplace_back(data.begin(), data.end());
+            test_support::dv_fixtures::write_frames(path("read.dv"), frames);
+            std::vector<std::string> expected = original;
+            if (!chunk_there) expected.erase(expected.begin() + (shape.bad - 1));
+            EXPECT_EQ(framemd5(path("read.dv")), expected) << name;
+            EXPECT_EQ(prompts->shown().size(), told) << name;
         }
-        test_support::dv_fixtures::write_frames(path("read.dv"), frames);
-        std::vector<std::string> expected = original;
-        expected.erase(expected.begin() + (c.bad - 1));
-        EXPECT_EQ(framemd5(path("read.dv")), expected) << c.name;
     }
-    EXPECT_EQ(prompts->shown().size(), 4u);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -113,15 +123,13 @@ TEST_F(Index_Points_Elsewhere_Test, LaterEntrySettlesEachKindOfOffsetBase) {
         EXPECT_EQ(rec.Index_Relative(), c.relative);
         EXPECT_EQ(rec.Index_Movi4(), c.movi4);
         EXPECT_EQ(rec.num_frames(), 3);
-        for (const int frame : {3, 2}) {
+        // The first frame's chunk, whole at its place, is its frame.
+        for (const int frame : {3, 2, 1}) {
             rec.Read_Frame(frame, 1);
             const auto data = rec.Frame_address();
             EXPECT_EQ(std::string(data.begin(), data.end()), shape.frames[frame - 1]);
         }
-        prompts->answer_message(Answer::OK);
-        rec.Read_Frame(1, 1);
-        EXPECT_EQ(prompts->messages_shown().back(), unreadable(1, path("small.avi")));
-        EXPECT_EQ(rec.Frame_in_store(), 2);
+        EXPECT_TRUE(prompts->shown().empty());
     }
     EXPECT_TRUE(reports.empty());
 }

@@ -184,12 +184,25 @@ TEST_F(OpenDML_Test, FramesBeyondTheEndAreMissingAndEveryFrameInTheFileIsRead) {
                       riff_builder::le32(0x7FFF0000));
         return bytes;
     };
+    // The file with the chunk of frame `frame` no frame chunk.
+    const auto no_chunk_at = [](std::string bytes, int frame) {
+        bytes.replace(bytes.find("frame " + std::to_string(frame)) - 8, 4, "JUNK");
+        return bytes;
+    };
     for (const Places_Case& c : {
+             // An entry beyond the end takes the whole frame chunk standing at its place;
+             // with none there, it keeps its place and is told.
              Places_Case{"entry of frame 2 beyond the end",
                          entry_moved(opendml_avi(without_idx1), false, 2),
+                         {1, 2, 3, 4, 5}},
+             Places_Case{"entry of frame 2 beyond the end, no chunk at its place",
+                         no_chunk_at(entry_moved(opendml_avi(without_idx1), false, 2), 2),
                          {1, 0, 3, 4, 5}},
              Places_Case{"entry of the last frame beyond the end",
                          entry_moved(opendml_avi(without_idx1), true, 2),
+                         {1, 2, 3, 4, 5}},
+             Places_Case{"entry of the last frame beyond the end, no chunk at its place",
+                         no_chunk_at(entry_moved(opendml_avi(without_idx1), true, 2), 5),
                          {1, 2, 3, 4}},
              Places_Case{
                  "cut short in the second RIFF", whole.substr(0, chunk_end(4)), {1, 2, 3, 4}},

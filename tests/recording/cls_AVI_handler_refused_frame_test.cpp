@@ -59,7 +59,9 @@ class Refused_Frame_Test : public Recording_Test {
         for (Refused_Frame_Shape& shape : refused_frame_shapes(whole, Bad)) {
             shapes.push_back({shape.name, std::move(shape.bytes), shape.reason});
         }
-        shapes.push_back({"entry at no frame chunk", avi_entry_moved(whole, Bad, audio),
+        // An entry at a sound chunk where no frame chunk stands at its place to take.
+        shapes.push_back({"entry at no frame chunk",
+                          avi_chunk_id(avi_entry_moved(whole, Bad, audio), Bad, "JUNK"),
                           "the file holds no frame where its index points"});
         return shapes;
     }

@@ -120,24 +120,51 @@ TEST_F(Unindexed_Frames_Test, TextsOfTheFramesFoundStayWithTheirFrames) {
     EXPECT_TRUE(prompts->shown().empty());
 }
 
-// An index whole but shorter than the file's count is no index cut short: no walk.
-TEST_F(Unindexed_Frames_Test, WholeIndexThatNamesFewerFramesIsNotWalkedOn) {
+// A whole index that leaves out the last frames: their chunks, whole behind the last one
+// it names, are frames of their own. Where the file does not hold them, the opening says
+// that the index reaches fewer frames than the file counts.
+TEST_F(Unindexed_Frames_Test, FramesBehindAWholeIndexThatNamesFewerAreListed) {
     Small_Avi shape;
     const std::string bytes = small_avi(shape);
     const Avi_Layout layout = avi_layout(bytes);
     std::string shorter = bytes.substr(0, layout.idx1) +
                           riff_builder::chunk("idx1", bytes.substr(layout.idx1 + 8, 32));
     shorter.replace(4, 4, riff_builder::le32(static_cast<uint32_t>(shorter.size() - 8)));
-    write_file(path("short.avi"), shorter);
     test_support::Scripted_Prompts& shown = *prompts;
-    shown.answer_message(test_support::Scripted_Prompts::Answer::OK);
-    cls_AVI_handler rec;
-    ASSERT_TRUE(rec.Open_File(path("short.avi")));
-    EXPECT_EQ(rec.num_frames(), 2);
-    EXPECT_EQ(
-        shown.messages_shown(),
-        std::vector<std::string>{
-            "The index of this AVI file reaches 2 of its 3 frames; only those can be shown."});
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int listed;
+        std::vector<std::string> said;
+    };
+    for (const Case& c : {
+             Case{"the last chunk whole", shorter, 3, {}},
+             Case{"the last chunk no frame chunk",
+                  avi_chunk_id(shorter, 3, "JUNK"),
+                  2,
+                  {"The index of this AVI file reaches 2 of its 3 frames; only those can be "
+                   "shown."}},
+         }) {
+        write_file(path("short.avi"), c.bytes);
+        if (!c.said.empty()) shown.answer_message(test_support::Scripted_Prompts::Answer::OK);
+        const std::size_t before = shown.messages_shown().size();
+        cls_AVI_handler rec;
+        ASSERT_TRUE(rec.Open_File(path("short.avi"))) << c.name;
+        EXPECT_EQ(rec.num_frames(), c.listed) << c.name;
+        const std::vector<std::string> messages = shown.messages_shown();
+        EXPECT_EQ(std::vector<std::string>(messages.begin() + static_cast<std::ptrdiff_t>(before),
+                                           messages.end()),
+                  c.said)
+            << c.name;
+        for (int32_t frame = 1; frame <= rec.num_frames(); ++frame) {
+            int32_t length = 0;
+            std::span<const uint8_t> data;
+            rec.Get_Frame(frame, length, data);
+            EXPECT_EQ(std::string(data.begin(), data.end()),
+                      shape.frames[static_cast<std::size_t>(frame - 1)])
+                << c.name << " frame " << frame;
+        }
+    }
 }
 
 TEST_F(Unindexed_Frames_Test, OpenDmlCaptureNeverClosedListsTheFramesOfItsLastRiff) {
@@ -230,10 +257,12 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     with_idx1.with_idx1 = true;
     std::string type_damaged = opendml_avi(with_idx1);
     type_damaged.replace(type_damaged.find("vids"), 4, "visv");
-    // And the idx1 entry of its last frame, the sixth, beyond the end of the file: the
-    // frames of the RIFF list behind never take that frame's place.
+    // And the idx1 entry of its last frame, the sixth, beyond the end of the file: its
+    // chunk, whole behind the last one named, is its frame; where no frame chunk stands
+    // there, the frames of the RIFF list behind never take that frame's place.
     const std::string last_entry_beyond =
         avi_entry_moved(type_damaged, 6, static_cast<uint32_t>(2 * type_damaged.size()));
+    const std::string last_entry_beyond_no_chunk = avi_chunk_id(last_entry_beyond, 6, "JUNK");
     // The chunk id its super index gives damaged: its standard indexes' is taken.
     std::string chunk_id_damaged = opendml_avi(shape);
     chunk_id_damaged.replace(chunk_id_damaged.find("indx") + 8 + 8, 4, "ISTc");
@@ -247,8 +276,9 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
              Case{"header list damaged", no_header_list, {}},
              Case{"super index chunk id damaged", chunk_id_damaged, {}},
              Case{"with idx1, the video stream type damaged", type_damaged, {}},
-             Case{"and the idx1 entry of frame 6 beyond the end",
-                  last_entry_beyond,
+             Case{"and the idx1 entry of frame 6 beyond the end", last_entry_beyond, {}},
+             Case{"and the idx1 entry of frame 6 beyond the end, no chunk at its place",
+                  last_entry_beyond_no_chunk,
                   {6},
                   "its index entry points beyond the end of the file! "},
              Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},

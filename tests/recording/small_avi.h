@@ -15,6 +15,7 @@ struct Small_Avi {
     Base base = Base::Relative;
     std::vector<std::string> frames = {"frame one data", "frame two dat", "frame three"};
     bool with_audio = false;         // an "01wb" chunk and entry behind every frame
+    bool audio_unpadded = false;     // those chunks without the pad byte of an odd size
     bool with_text = false;          // an "01db" chunk and entry behind every frame
     std::vector<std::string> texts;  // the data of those chunks (else "text 1", "text 2" ...)
     std::string after_movi;          // top-level chunks between the movi list and idx1
@@ -44,7 +45,9 @@ inline std::string small_avi(const Small_Avi& s) {
         if (s.base == Base::Movi4) offset = at - movi - 4;
         index += id + riff_builder::le32(0x10) + riff_builder::le32(static_cast<uint32_t>(offset)) +
                  riff_builder::le32(static_cast<uint32_t>(data.size()));
-        chunks += chunk(id, data);
+        chunks += s.audio_unpadded && id == "01wb"
+                      ? id + riff_builder::le32(static_cast<uint32_t>(data.size())) + data
+                      : chunk(id, data);
     };
     for (std::size_t i = 0; i < s.frames.size(); ++i) {
         add(s.video_id, s.frames[i]);

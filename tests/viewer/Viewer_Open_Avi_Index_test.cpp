@@ -113,18 +113,21 @@ TEST_F(Avi_Index_Test, FileWithNoFrameToShowIsRefused) {
     EXPECT_TRUE(reports.empty());
 }
 
-// An idx1 entry that points at no frame chunk (here: the first, at an audio chunk): the
-// viewer opens the recording, says so when it comes to that frame, and shows every other
-// frame at its own place.
+// An idx1 entry that points at no frame chunk (here: the first, at an audio chunk, with no
+// frame chunk at its own place): the viewer opens the recording, says so when it comes to
+// that frame, and shows every other frame at its own place.
 TEST_F(Avi_Index_Test, EntryAtNoFrameIsToldAndEveryOtherFrameShowsAtItsPlace) {
     const std::string whole = made_by_ffmpeg();
     const std::string original = (home() / "original.avi").string();
     const std::string wrong = (home() / "wrong.avi").string();
     write_file(original, whole);
     const recording_test::Avi_Layout layout = recording_test::avi_layout(whole);
+    // No frame chunk stands at its place to take (a whole one there would be its frame).
     write_file(wrong,
-               recording_test::avi_entry_moved(
-                   whole, 1, recording_test::avi_u32(whole, layout.audio_entries.at(0) + 8)));
+               recording_test::avi_chunk_id(
+                   recording_test::avi_entry_moved(
+                       whole, 1, recording_test::avi_u32(whole, layout.audio_entries.at(0) + 8)),
+                   1, "JUNK"));
     const std::string told =
         "Frame 1 cannot be read: the file holds no frame where its index points! " + wrong;
 
@@ -206,6 +209,14 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
             bytes = recording_test::avi_entry_moved(bytes, frame, past_the_end);
         return bytes;
     };
+    // The same with no frame chunk at those frames' places (from the last, so that the
+    // frames before keep their numbers among the video chunks).
+    const auto moved_no_chunks = [&](std::vector<std::size_t> frames) {
+        std::string bytes = moved(whole, frames);
+        for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+            bytes = recording_test::avi_chunk_id(bytes, *frame, "JUNK");
+        return bytes;
+    };
     recording_test::OpenDML_Avi unclosed;
     for (const std::size_t at : layout.video_chunks)
         unclosed.frames.push_back(whole.substr(at + 8, recording_test::avi_u32(whole, at + 4)));
@@ -260,14 +271,44 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
         std::string why = "its index entry points beyond the end of the file! ";
     };
     for (const Case& c : {
-             Case{"entry of frame 4 beyond the end",
-                  moved(whole, {4}),
+             // Entries beyond the end take the whole frame chunks standing at their places.
+             Case{"entry of frame 4 beyond the end", moved(whole, {4}), {}, Frames, {}},
+             Case{"entries of frames 3, 4 and 10 beyond the end",
+                  moved(whole, {3, 4, 10}),
+                  {},
+                  Frames,
+                  {}},
+             Case{"entries of frames 8, 9 and 10 beyond the end",
+                  moved(whole, {8, 9, 10}),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entry of frame 4 eight bytes off",
+                  recording_test::avi_entry_moved(whole, 4,
+                                                  recording_test::avi_entry_offset(whole, 4) + 8),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entry of frame 4 removed, the counts one less",
+                  recording_test::avi_frame_counts(recording_test::avi_entry_removed(whole, 4),
+                                                   Frames - 1),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entry of the last frame removed",
+                  recording_test::avi_entry_removed(whole, Frames),
+                  {},
+                  Frames,
+                  {}},
+             // Where no frame chunk stands there, they keep their places and are told.
+             Case{"entry of frame 4 beyond the end, no chunk at its place",
+                  moved_no_chunks({4}),
                   {"Frame 4 of the recording's 10 frames cannot be read: its index entry points "
                    "beyond the end of the file."},
                   Frames,
                   {4}},
-             Case{"entries of frames 3, 4 and 10 beyond the end",
-                  moved(whole, {3, 4, 10}),
+             Case{"entries of frames 3, 4 and 10 beyond the end, no chunks at their places",
+                  moved_no_chunks({3, 4, 10}),
                   {"Frames 3-4 of the recording's 10 frames cannot be read: their index entries "
                    "point beyond the end of the file.",
                    "The recording is cut short: 1 of its 10 frames are missing."},
@@ -314,8 +355,10 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   Frames,
                   {4},
                   "the file is damaged at its place! "},
-             Case{"idx1 whose first entry points beyond the end",
-                  moved(whole, {1}),
+             Case{
+                 "idx1 whose first entry points beyond the end", moved(whole, {1}), {}, Frames, {}},
+             Case{"idx1 whose first entry points beyond the end, no chunk at its place",
+                  moved_no_chunks({1}),
                   {"Frame 1 of the recording's 10 frames cannot be read: its index entry points "
                    "beyond the end of the file.",
                    "Frame 1 cannot be read: its index entry points beyond the end of the file! " +
