@@ -4,9 +4,12 @@
 // looped without re-encoding) and kept for later runs: KESTROVA_BENCH_AVI names it,
 // by default "kestrova-bench-60min.avi" in the temporary folder.
 //
-// The same opens of a plain AVI (one RIFF list, no OpenDML index) whose idx1 index holds
-// 90,000 frame entries: its frame chunks are small (a plain AVI stays below 4 GB), so the
-// file is written here directly, in the temporary folder.
+// The same opens of plain AVI files (one RIFF list, no OpenDML index) whose idx1 index holds
+// 90,000 frame entries, written here directly, in the temporary folder: frame chunks of 16
+// bytes; frame chunks of 100 bytes each with a sound chunk behind it, whole, with one frame's
+// entry lost, or with a JUNK chunk behind every chunk; and 250 real DV frames (made with
+// ffmpeg) that the index names over and over. Their frame chunks are small (a plain AVI stays
+// below 4 GB) or repeated.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -20,6 +23,7 @@ extern "C" {
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Module_vek_Globals.h"
@@ -187,24 +191,45 @@ const fs::path& Plain_Avi() {
 // 16-byte frame chunks, as a writer of plain AVI files puts them, its idx1 on the movi
 // list's base.
 constexpr Plain_Avi_Shape Plain_Idx1{"kestrova-bench-idx1-90000.avi", Frames, 16, false, 0, 0, -1};
+// 100-byte frame chunks, each with a 52-byte sound chunk behind it, all named by idx1.
+constexpr Plain_Avi_Shape Sound_Intact{
+    "kestrova-bench-sound-intact.avi", Frames, 100, false, 52, 0, -1};
+// The same with the idx1 entry of frame 45,000 (counted from 1) left out; its chunk stays in
+// the movi list and the headers still count 90,000 frames.
+constexpr Plain_Avi_Shape Sound_Entry_Lost{
+    "kestrova-bench-sound-entry-lost.avi", Frames, 100, false, 52, 0, 44'999};
+// The same as intact with a 504-byte JUNK chunk behind every chunk of the movi list.
+constexpr Plain_Avi_Shape Sound_Junk{
+    "kestrova-bench-sound-junk.avi", Frames, 100, false, 52, 504, -1};
+// 250 real DV frames that idx1 names over and over, 90,000 entries, as a writer that
+// repeats frames rather than writing them again puts them.
+constexpr Plain_Avi_Shape Writers_Repeats{
+    "kestrova-bench-writers-repeats.avi", 250, 0, true, 0, 0, -1};
 
 using Bench_File = const fs::path& (*)();
+
+// The recording object's open of the file; false (the run skipped) when it fails.
+bool open_by_recording_object(cls_AVI_handler& rec, const std::string& path,
+                              benchmark::State& state) {
+    if (!rec.Open_File(path)) {
+        state.SkipWithError("the recording did not open");
+        return false;
+    }
+    benchmark::DoNotOptimize(rec.num_frames());
+    rec.Close_File();
+    return true;
+}
 
 void Open_By_Recording_Object(benchmark::State& state, Bench_File bench_file) {
     Module_vek_Globals::b_Compiled = true;
     const std::string path = bench_file().string();
     cls_AVI_handler rec;
     for (auto _ : state) {
-        if (!rec.Open_File(path)) state.SkipWithError("the recording did not open");
-        benchmark::DoNotOptimize(rec.num_frames());
-        rec.Close_File();
+        if (!open_by_recording_object(rec, path, state)) return;
     }
     rec.Open_File(path);
     state.counters["frames"] = rec.num_frames();
 }
-BENCHMARK_CAPTURE(Open_By_Recording_Object, opendml, Long_Avi)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Open_By_Recording_Object, plain_idx1, Plain_Avi<Plain_Idx1>)
-    ->Unit(benchmark::kMillisecond);
 
 // libavformat's own open of the file, its index read; false (the run skipped) when it fails.
 bool open_by_libavformat(const std::string& path, benchmark::State& state) {
@@ -224,9 +249,6 @@ void Open_By_Libavformat(benchmark::State& state, Bench_File bench_file) {
         if (!open_by_libavformat(path, state)) break;
     }
 }
-BENCHMARK_CAPTURE(Open_By_Libavformat, opendml, Long_Avi)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Open_By_Libavformat, plain_idx1, Plain_Avi<Plain_Idx1>)
-    ->Unit(benchmark::kMillisecond);
 
 // Both opens in the same rounds, one after the other: the ratio of the recording object's
 // time to libavformat's, on a machine whose load changes from round to round.
@@ -239,9 +261,7 @@ void Open_Side_By_Side(benchmark::State& state, Bench_File bench_file) {
     Clock::duration anchor{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!rec.Open_File(path)) state.SkipWithError("the recording did not open");
-        benchmark::DoNotOptimize(rec.num_frames());
-        rec.Close_File();
+        if (!open_by_recording_object(rec, path, state)) break;
         const auto middle = Clock::now();
         if (!open_by_libavformat(path, state)) break;
         own += middle - start;
@@ -255,8 +275,29 @@ void Open_Side_By_Side(benchmark::State& state, Bench_File bench_file) {
     state.counters["libavformat_ms"] = ms(anchor);
     state.counters["ratio"] = ms(own) / ms(anchor);
 }
-BENCHMARK_CAPTURE(Open_Side_By_Side, opendml, Long_Avi)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Open_Side_By_Side, plain_idx1, Plain_Avi<Plain_Idx1>)
-    ->Unit(benchmark::kMillisecond);
+
+// Each opening on each file, as "opening/file".
+const bool registered = [] {
+    const std::pair<const char*, Bench_File> files[] = {
+        {"opendml", Long_Avi},
+        {"plain_idx1", Plain_Avi<Plain_Idx1>},
+        {"sound_intact", Plain_Avi<Sound_Intact>},
+        {"sound_entry_lost", Plain_Avi<Sound_Entry_Lost>},
+        {"sound_junk", Plain_Avi<Sound_Junk>},
+        {"writers_repeats", Plain_Avi<Writers_Repeats>},
+    };
+    const std::pair<const char*, void (*)(benchmark::State&, Bench_File)> openings[] = {
+        {"Open_By_Recording_Object", Open_By_Recording_Object},
+        {"Open_By_Libavformat", Open_By_Libavformat},
+        {"Open_Side_By_Side", Open_Side_By_Side},
+    };
+    for (const auto& [opening, run] : openings) {
+        for (const auto& [name, file] : files) {
+            benchmark::RegisterBenchmark((std::string(opening) + "/" + name).c_str(), run, file)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    return true;
+}();
 
 }  // namespace
