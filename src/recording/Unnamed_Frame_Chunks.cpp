@@ -45,8 +45,9 @@ void Sort_By_Position(std::vector<Named_Chunk>& chunks) {
                  chunks.end());
 }
 
-// The lower median: of few values, a gap the index leaves is not taken for the usual.
-int64_t Median(std::vector<int64_t> values, int64_t none) {
+// The lower median, found in place: of few values, a gap the index leaves is not taken
+// for the usual.
+int64_t Median(std::vector<int64_t>& values, int64_t none) {
     if (values.empty()) return none;
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
     std::nth_element(values.begin(), middle, values.end());
@@ -209,58 +210,148 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         if (after == lists.begin() || position >= std::prev(after)->end) return -1;
         return static_cast<int>(std::prev(after) - lists.begin());
     };
-
-    // The rooms of each movi list that holds named frames, and the file's own spacing of
-    // frames: the usual distance between two named frames one behind the other.
-    std::vector<Room> rooms;
+    // The rooms of each movi list that holds named frames, in the order they stand, each
+    // handed to `each`: before its first frame, between two, behind its last.
+    const auto each_room = [&](auto each) {
+        for (std::size_t f = 0; f < frames.size();) {
+            const int list = list_of(frames[f].position);
+            if (list < 0) {
+                ++f;
+                continue;
+            }
+            const Movi_Span& span = lists[static_cast<std::size_t>(list)];
+            each(Room{Room::Kind::Before_First, span.first, frames[f].position,
+                      frames[f].position - span.first});
+            std::size_t k = f;
+            for (; k + 1 < frames.size() && list_of(frames[k + 1].position) == list; ++k) {
+                each(Room{Room::Kind::Between, Chunk_End(frames[k]), frames[k + 1].position,
+                          frames[k + 1].position - frames[k].position, frames[k].size % 2 != 0});
+            }
+            const int64_t end = std::min(span.end, file_length);
+            each(Room{Room::Kind::Behind_Last, Chunk_End(frames[k]), end, end - frames[k].position,
+                      frames[k].size % 2 != 0});
+            f = k + 1;
+        }
+    };
+    const auto unnamed_in = [&](const Room& room, std::size_t& cursor) {
+        return room.to > room.from ? Unnamed_Bytes(others, cursor, room.from, room.to) : 0;
+    };
+    // The file's own spacing of frames (the usual distance between two named frames one
+    // behind the other) and the room it usually leaves unnamed between them (filler, or
+    // the sound chunks where only the frames are indexed).
     std::vector<int64_t> distances;
-    for (std::size_t f = 0; f < frames.size();) {
-        const int list = list_of(frames[f].position);
-        if (list < 0) {
-            ++f;
-            continue;
-        }
-        const Movi_Span& span = lists[static_cast<std::size_t>(list)];
-        std::size_t last = f;
-        while (last + 1 < frames.size() && list_of(frames[last + 1].position) == list) ++last;
-        rooms.push_back({Room::Kind::Before_First, span.first, frames[f].position,
-                         frames[f].position - span.first});
-        for (std::size_t k = f; k < last; ++k) {
-            const int64_t distance = frames[k + 1].position - frames[k].position;
-            distances.push_back(distance);
-            rooms.push_back({Room::Kind::Between, Chunk_End(frames[k]), frames[k + 1].position,
-                             distance, frames[k].size % 2 != 0});
-        }
-        const int64_t end = std::min(span.end, file_length);
-        rooms.push_back({Room::Kind::Behind_Last, Chunk_End(frames[last]), end,
-                         end - frames[last].position, frames[last].size % 2 != 0});
-        f = last + 1;
-    }
+    std::vector<int64_t> usual;
+    distances.reserve(frames.size());
+    usual.reserve(frames.size());
+    std::size_t cursor = 0;
+    each_room([&](const Room& room) {
+        if (room.kind != Room::Kind::Between) return;
+        distances.push_back(room.distance);
+        usual.push_back(unnamed_in(room, cursor));
+    });
     // Of a few frames the spacing is not known: the smallest a frame may stand at is taken,
     // and every room that can hold a frame chunk is read.
     const bool few = distances.size() < Few_Frames;
     const int64_t spacing = few ? findings.frame_bytes : Median(distances, findings.frame_bytes);
-    std::vector<int64_t> usual;
-    usual.reserve(rooms.size());
-    std::size_t next_other = 0;
-    for (Room& room : rooms) {
-        if (room.kind == Room::Kind::Before_First) room.distance += spacing;
-        if (room.to > room.from)
-            room.unnamed = Unnamed_Bytes(others, next_other, room.from, room.to);
-        if (room.kind == Room::Kind::Between) usual.push_back(room.unnamed);
-    }
-    // The room a file usually leaves unnamed between two frames: filler, or the sound
-    // chunks where only the frames are indexed.
     const int64_t usual_room = few ? 0 : Median(usual, 0);
     const int64_t half_frame = findings.frame_bytes / 2;
     Room_Walk walk(file, file_length, others, is_frame);
-    for (const Room& room : rooms) {
-        if (room.to - room.from < Header_Size) continue;
-        const bool room_for_frame =
-            room.unnamed >= usual_room + half_frame || room.distance >= spacing + half_frame;
-        if (room_for_frame) walk.walk(room, spacing, findings.chunks);
-    }
+    cursor = 0;
+    each_room([&](Room room) {
+        if (room.kind == Room::Kind::Before_First) room.distance += spacing;
+        room.unnamed = unnamed_in(room, cursor);
+        if (room.to - room.from < Header_Size) return;
+        if (room.unnamed >= usual_room + half_frame || room.distance >= spacing + half_frame)
+            walk.walk(room, spacing, findings.chunks);
+    });
     return findings;
+}
+
+void Room_Watch::chunk(int64_t position, uint32_t size, bool frame) {
+    if (!alike_) return;
+    // A writer's repeat names the chunk named last once more.
+    if (in_list_ && position == position_ && size == size_) return;
+    if (!in_list_ || position >= lists_[list_].end) {
+        if (in_list_) close_list();
+        while (list_ < lists_.size() && position >= lists_[list_].end) ++list_;
+        if (list_ >= lists_.size() || position < lists_[list_].first) {
+            alike_ = false;
+            return;
+        }
+        in_list_ = true;
+        size_ = 0;
+        end_ = lists_[list_].first;
+        last_frame_ = -1;
+        unnamed_ = 0;
+    }
+    const int64_t slack = size_ % 2;  // a writer may leave out the pad byte of an odd chunk
+    const int64_t chunk_end = position + 8 + int64_t{size};
+    if (position < end_ - slack || chunk_end > lists_[list_].end) {
+        alike_ = false;
+        return;
+    }
+    unnamed_ += std::max<int64_t>(0, position - end_);
+    if (frame) {
+        if (size > 0) {
+            const int64_t bytes = chunk_end + size % 2 - position;
+            frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
+        }
+        if (last_frame_ >= 0) {
+            const int64_t distance = position - last_frame_;
+            ++distances_;
+            min_distance_ = std::min(min_distance_, distance);
+            max_distance_ = std::max(max_distance_, distance);
+            min_unnamed_ = std::min(min_unnamed_, unnamed_);
+            max_unnamed_ = std::max(max_unnamed_, unnamed_);
+        } else {
+            edges_.push_back({lists_[list_].first, position, position - lists_[list_].first,
+                              unnamed_, false, true});
+        }
+        last_frame_ = position;
+        last_frame_end_ = chunk_end + size % 2;
+        last_frame_odd_ = size % 2 != 0;
+        unnamed_ = 0;
+    }
+    position_ = position;
+    size_ = size;
+    end_ = chunk_end + size % 2;
+}
+
+void Room_Watch::close_list() {
+    in_list_ = false;
+    if (last_frame_ < 0) return;
+    const int64_t end = lists_[list_].end;
+    edges_.push_back({last_frame_end_, end, end - last_frame_,
+                      unnamed_ + std::max<int64_t>(0, end - end_), last_frame_odd_, false});
+}
+
+bool Room_Watch::leaves_no_room(Binary_File& file, int64_t file_length,
+                                const std::function<bool(std::string_view)>& is_frame) {
+    if (in_list_) close_list();
+    if (!alike_ || distances_ < static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0) return false;
+    // As the rooms are judged: no distance and no room unnamed that stands out by half a
+    // frame, measured from the least of them (the spacing and the usual room are no less).
+    const int64_t half_frame = frame_bytes_ / 2;
+    if (max_distance_ >= min_distance_ + half_frame || max_unnamed_ >= min_unnamed_ + half_frame)
+        return false;
+    std::vector<Frame_Chunk> found;
+    Room_Walk walk(file, file_length, {}, is_frame);
+    for (const Edge_Room& edge : edges_) {
+        const int64_t distance = edge.before_first ? edge.distance + min_distance_ : edge.distance;
+        if (edge.to - edge.from < Header_Size ||
+            (edge.unnamed < min_unnamed_ + half_frame && distance < min_distance_ + half_frame)) {
+            continue;
+        }
+        const Room room{edge.before_first ? Room::Kind::Before_First : Room::Kind::Behind_Last,
+                        edge.from,
+                        edge.to,
+                        distance,
+                        edge.after_odd,
+                        edge.unnamed};
+        walk.walk(room, min_distance_, found);
+        if (!found.empty()) return false;
+    }
+    return true;
 }
 
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
@@ -269,9 +360,28 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               bool repeats_give_way) {
     const std::size_t n = named.size();
     constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> taken_by(n, none);  // the unnamed chunk an entry takes
+    const auto held = Held_By_Position(named, holds);
+    // The entries that may take an unnamed chunk: those that name no frame chunk and,
+    // where repeats give way, those that name a chunk another entry names too.
+    std::vector<bool> candidate(n, false);
+    std::size_t candidates = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!holds[i]) candidate[i] = true;
+    }
+    if (repeats_give_way) {
+        for (std::size_t k = 1; k < held.size(); ++k) {
+            if (held[k].first != held[k - 1].first) continue;
+            candidate[held[k].second] = true;
+            candidate[held[k - 1].second] = true;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i) candidates += candidate[i] ? 1 : 0;
+
+    // Each candidate with an unnamed chunk between the chunks of its neighbours in the
+    // index (the nearest that name a frame chunk) takes the first not yet taken.
+    std::vector<std::pair<std::size_t, std::size_t>> taken_by;  // (entry, chunk), by entry
+    taken_by.reserve(std::min(candidates, unnamed.size()));
     std::vector<bool> taken(unnamed.size(), false);
-    // The first chunk not yet taken from `j` on (taken chunks are passed over once).
     std::vector<std::size_t> next_free(unnamed.size() + 1);
     std::iota(next_free.begin(), next_free.end(), std::size_t{0});
     const auto free_from = [&](std::size_t j) {
@@ -280,76 +390,94 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
         while (next_free[j] != k) j = std::exchange(next_free[j], k);
         return k;
     };
-
-    // An entry that names no frame chunk, or (where repeats give way) a chunk another
-    // entry names, with an unnamed chunk between the chunks of its neighbours in the index
-    // (the nearest that name a frame chunk): that chunk is its frame.
-    const auto held = Held_By_Position(named, holds);
-    const auto names_of = [&](int64_t position) {
-        const auto [from, to] =
-            std::equal_range(held.begin(), held.end(), std::pair{position, std::size_t{0}},
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        return to - from;
-    };
-    std::vector<std::size_t> held_before(n, none);  // the nearest entry before that holds one
-    std::vector<std::size_t> held_after(n, none);   // and after
-    for (std::size_t i = 0, last = none; i < n; ++i) {
-        held_before[i] = last;
-        if (holds[i]) last = i;
-    }
-    for (std::size_t i = n, next = none; i-- > 0;) {
-        held_after[i] = next;
-        if (holds[i]) next = i;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (holds[i] && (!repeats_give_way || names_of(named[i]) < 2)) continue;
-        const int64_t lo =
-            held_before[i] == none ? std::numeric_limits<int64_t>::min() : named[held_before[i]];
-        const int64_t hi =
-            held_after[i] == none ? std::numeric_limits<int64_t>::max() : named[held_after[i]];
-        if (lo >= hi) continue;
-        const auto first = static_cast<std::size_t>(
-            std::upper_bound(unnamed.begin(), unnamed.end(), lo) - unnamed.begin());
-        const std::size_t j = free_from(first);
-        if (j < unnamed.size() && unnamed[j] < hi) {
-            taken_by[i] = j;
-            taken[j] = true;
-            next_free[j] = j + 1;
+    if (candidates > 0 && !unnamed.empty()) {
+        // The nearest entry after each candidate that names a frame chunk.
+        std::vector<std::pair<std::size_t, std::size_t>> after;  // (candidate, entry)
+        after.reserve(candidates);
+        for (std::size_t i = n, next = none; i-- > 0;) {
+            if (candidate[i]) after.emplace_back(i, next);
+            if (holds[i]) next = i;
+        }
+        std::reverse(after.begin(), after.end());
+        std::size_t last_held = none;
+        std::size_t c = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (candidate[i]) {
+                const std::size_t next_held = after[c++].second;
+                const int64_t lo =
+                    last_held == none ? std::numeric_limits<int64_t>::min() : named[last_held];
+                const int64_t hi =
+                    next_held == none ? std::numeric_limits<int64_t>::max() : named[next_held];
+                if (lo < hi) {
+                    const auto first = static_cast<std::size_t>(
+                        std::upper_bound(unnamed.begin(), unnamed.end(), lo) - unnamed.begin());
+                    const std::size_t j = free_from(first);
+                    if (j < unnamed.size() && unnamed[j] < hi) {
+                        taken_by.emplace_back(i, j);
+                        taken[j] = true;
+                        next_free[j] = j + 1;
+                    }
+                }
+            }
+            if (holds[i]) last_held = i;
         }
     }
 
     // The others are frames of their own: each follows the entry whose chunk stands
-    // nearest before it.
-    std::vector<std::pair<int64_t, std::size_t>> anchors;
-    anchors.reserve(held.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        if (holds[i] || taken_by[i] != none)
-            anchors.emplace_back(taken_by[i] == none ? named[i] : unnamed[taken_by[i]], i);
-    }
-    if (!std::is_sorted(anchors.begin(), anchors.end())) std::sort(anchors.begin(), anchors.end());
-    std::vector<std::vector<std::size_t>> behind(n);
+    // nearest before it (the last in the index of those naming that chunk, or that took
+    // a chunk there); before every named chunk, it comes before the entry of the first.
+    std::vector<std::pair<int64_t, std::size_t>> took;  // (position, entry) of those taken
+    took.reserve(taken_by.size());
+    for (const auto& [entry, chunk] : taken_by) took.emplace_back(unnamed[chunk], entry);
+    std::sort(took.begin(), took.end());
+    using Placed = std::vector<std::pair<int64_t, std::size_t>>;
+    const auto nearest_before = [&](int64_t position) {
+        std::pair<int64_t, std::size_t> best{std::numeric_limits<int64_t>::min(), none};
+        for (const Placed* list : std::array<const Placed*, 2>{&held, &took}) {
+            const auto after =
+                std::lower_bound(list->begin(), list->end(), std::pair{position, std::size_t{0}});
+            if (after != list->begin() && *std::prev(after) > best) best = *std::prev(after);
+        }
+        return best.second;
+    };
+    std::vector<std::pair<std::size_t, std::size_t>> behind;  // (entry, chunk)
     std::vector<std::size_t> before_all;
     for (std::size_t j = 0; j < unnamed.size(); ++j) {
         if (taken[j]) continue;
-        const auto after =
-            std::lower_bound(anchors.begin(), anchors.end(), std::pair{unnamed[j], std::size_t{0}});
-        if (after == anchors.begin()) {
+        const std::size_t entry = nearest_before(unnamed[j]);
+        if (entry == none) {
             before_all.push_back(j);
         } else {
-            behind[std::prev(after)->second].push_back(j);
+            behind.emplace_back(entry, j);
         }
     }
-    const std::size_t first_anchor = anchors.empty() ? none : anchors.front().second;
+    std::stable_sort(behind.begin(), behind.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // The entry whose chunk stands first: the chunks before every named one come before it.
+    std::size_t first_anchor = none;
+    {
+        std::pair<int64_t, std::size_t> first{std::numeric_limits<int64_t>::max(), none};
+        if (!held.empty()) first = held.front();
+        if (!took.empty() && took.front() < first) first = took.front();
+        first_anchor = first.second;
+    }
 
     std::vector<Frame_Source> frames;
     frames.reserve(n + unnamed.size());
+    auto next_taken = taken_by.begin();
+    auto next_behind = behind.begin();
     for (std::size_t i = 0; i < n; ++i) {
         if (i == first_anchor) {
             for (const std::size_t j : before_all) frames.push_back({true, j});
         }
-        frames.push_back(taken_by[i] == none ? Frame_Source{false, i}
-                                             : Frame_Source{true, taken_by[i]});
-        for (const std::size_t j : behind[i]) frames.push_back({true, j});
+        if (next_taken != taken_by.end() && next_taken->first == i) {
+            frames.push_back({true, next_taken->second});
+            ++next_taken;
+        } else {
+            frames.push_back({false, i});
+        }
+        for (; next_behind != behind.end() && next_behind->first == i; ++next_behind)
+            frames.push_back({true, next_behind->second});
     }
     if (first_anchor == none) {
         for (const std::size_t j : before_all) frames.push_back({true, j});

@@ -61,6 +61,57 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
                               std::vector<Named_Chunk> others,
                               const std::function<bool(std::string_view)>& is_frame);
 
+// Watches the chunks an index names, in its own order, keeping a few sums and nothing
+// else: whether they leave no room where a frame chunk could stand unnamed. A writer's own
+// index does not: its chunks stand one behind the other in each movi list, the frames at
+// even distances, filler and the chunks of other streams alike between any two of them.
+// Where the watch cannot tell, the rooms are looked at (Frames_In_Rooms).
+class Room_Watch {
+  public:
+    // `lists`: the movi lists, rising, their ends within the file.
+    explicit Room_Watch(std::span<const Movi_Span> lists) : lists_(lists) {}
+    // The next chunk the index names; `frame`: one of the video stream's.
+    void chunk(int64_t position, uint32_t size, bool frame);
+    // An entry that names no chunk of the file (beyond its end).
+    void doubt() { alike_ = false; }
+    // No room between the frames stands out, and the rooms before the first and behind
+    // the last frame of each list (where writers put their indexes) hold no frame chunk:
+    // those that could are read, each chunk header once.
+    bool leaves_no_room(Binary_File& file, int64_t file_length,
+                        const std::function<bool(std::string_view)>& is_frame);
+
+  private:
+    void close_list();
+
+    // A room before the first or behind the last frame of a list.
+    struct Edge_Room {
+        int64_t from = 0;
+        int64_t to = 0;
+        int64_t distance = 0;  // from the frame before it (the first: to the frame behind)
+        int64_t unnamed = 0;
+        bool after_odd = false;
+        bool before_first = false;
+    };
+    std::vector<Edge_Room> edges_;
+    std::span<const Movi_Span> lists_;
+    bool alike_ = true;
+    std::size_t list_ = 0;
+    bool in_list_ = false;  // a chunk of the current list was named
+    int64_t position_ = 0;  // of the chunk named last
+    uint32_t size_ = 0;
+    int64_t end_ = 0;      // where it ends, its pad byte included
+    int64_t unnamed_ = 0;  // bytes no entry names since the frame named last
+    int64_t last_frame_ = -1;
+    int64_t frame_bytes_ = 0;  // the smallest frame chunk named that holds a picture
+    int64_t distances_ = 0;
+    int64_t min_distance_ = INT64_MAX;
+    int64_t max_distance_ = 0;
+    int64_t min_unnamed_ = INT64_MAX;
+    int64_t max_unnamed_ = 0;
+    int64_t last_frame_end_ = 0;  // where the frame named last ends, its pad byte included
+    bool last_frame_odd_ = false;
+};
+
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names
 // (its place among the unnamed chunks).
 struct Frame_Source {

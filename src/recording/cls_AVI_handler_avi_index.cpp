@@ -5,7 +5,9 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include "core/Module_vek_Globals.h"
 #include "core/mTrace.h"
@@ -305,50 +307,93 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     Avi_Container_State& avi = st_.rec.avi;
     std::vector<cls_IDX>& video = avi.m_Index_Video;
     Binary_File& file = st_.rec.file;
-    // The chunks the entries of every stream (two digits, then the kind) name in the file,
-    // by position; the offset base is the same for every entry.
-    constexpr std::size_t not_video = std::numeric_limits<std::size_t>::max();
+    // Each chunk the entries of every stream (two digits, then the kind) name in the file,
+    // once: a writer's repeats name one chunk many times. The offset base is the same for
+    // every entry.
     struct Entry_Chunk {
         avi_chunks::Named_Chunk chunk;
         std::array<char, 4> id{};
-        std::size_t video = not_video;  // its place among the video entries
-        bool doubtful = false;          // it overlaps another chunk named otherwise
+        bool video = false;
+        bool doubtful = false;  // another entry names it otherwise, or it overlaps another
     };
     const int64_t base = Index_Chunk_Position(cls_IDX{});
+    // A writer's own index leaves no room for a frame: seen in one pass over its entries.
+    if (!index_cut) {
+        const avi_chunks::Movi_Span whole_list{avi.m_Movie_Offset + 4,
+                                               std::min(Movi_List_End(file_length), file_length)};
+        avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
+        for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
+             at += cls_IDX::Entry_Size) {
+            const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
+            if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
+            const int64_t from = base + int64_t{le32_at(entry, 8)};
+            const uint32_t size = le32_at(entry, 12);
+            if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) {
+                watch.doubt();
+                break;
+            }
+            watch.chunk(from, size,
+                        Is_Video_Chunk({reinterpret_cast<const char*>(entry.data()), 4}));
+        }
+        if (watch.leaves_no_room(file, file_length, Is_Video_Chunk)) return;
+    }
+    constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
     std::vector<Entry_Chunk> named_chunks;
-    named_chunks.reserve(entries.size() / cls_IDX::Entry_Size);
+    std::vector<uint32_t> chunk_of(video.size(), none);  // of each video entry
+    // Where the chunks stop rising, those seen are looked up by position.
+    bool rising = true;
+    std::unordered_map<int64_t, uint32_t> seen;
     std::size_t video_at = 0;
     for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
          at += cls_IDX::Entry_Size) {
         const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
         const std::string_view id(reinterpret_cast<const char*>(entry.data()), 4);
         const bool is_video = Is_Video_Chunk(id);
-        const std::size_t which = is_video ? video_at++ : not_video;
+        const std::size_t which = is_video ? video_at++ : video.size();
         if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
         const int64_t from = base + int64_t{le32_at(entry, 8)};
         const uint32_t size = le32_at(entry, 12);
         if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) continue;
-        Entry_Chunk named{{from, size}, {}, which};
-        std::copy(id.begin(), id.end(), named.id.begin());
-        named_chunks.push_back(named);
+        uint32_t k = none;
+        if (!named_chunks.empty() && named_chunks.back().chunk.position == from) {
+            k = static_cast<uint32_t>(named_chunks.size() - 1);
+        } else if (rising && !named_chunks.empty() && from < named_chunks.back().chunk.position) {
+            rising = false;
+            for (uint32_t j = 0; j < named_chunks.size(); ++j)
+                seen.emplace(named_chunks[j].chunk.position, j);
+        }
+        if (k == none && !rising) {
+            if (const auto found = seen.find(from); found != seen.end()) k = found->second;
+        }
+        if (k == none) {
+            k = static_cast<uint32_t>(named_chunks.size());
+            Entry_Chunk named{{from, size}, {}, is_video};
+            std::copy(id.begin(), id.end(), named.id.begin());
+            named_chunks.push_back(named);
+            if (!rising) seen.emplace(from, k);
+        } else if (named_chunks[k].chunk.size != size ||
+                   !std::equal(id.begin(), id.end(), named_chunks[k].id.begin())) {
+            named_chunks[k].doubtful = true;
+        }
+        if (which < video.size()) chunk_of[which] = k;
     }
-    const auto by_position = [](const Entry_Chunk& a, const Entry_Chunk& b) {
-        return a.chunk.position < b.chunk.position;
-    };
-    if (!std::is_sorted(named_chunks.begin(), named_chunks.end(), by_position))
-        std::stable_sort(named_chunks.begin(), named_chunks.end(), by_position);
-    // An entry whose chunk overlaps one another entry names otherwise (some bytes off, at a
-    // chunk of another stream) may name no chunk at all: its id is read from the file. A
-    // writer's repeat names the very same chunk.
+    // The chunks in the order they stand.
+    std::vector<uint32_t> order(named_chunks.size());
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    if (!rising) {
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            return named_chunks[a].chunk.position < named_chunks[b].chunk.position;
+        });
+    }
+    // A chunk that overlaps another (an entry some bytes off, at a chunk of another stream)
+    // may be no chunk at all: its id is read from the file.
     const auto end_of = [](const avi_chunks::Named_Chunk& c) {
         return c.position + Chunk_Header_Size + int64_t{c.size} + int64_t{c.size % 2};
     };
-    for (std::size_t k = 1, reach = 0; k < named_chunks.size(); ++k) {
-        Entry_Chunk& here = named_chunks[k];
-        Entry_Chunk& over = named_chunks[reach];
-        if (here.chunk.position < end_of(over.chunk) &&
-            (here.chunk.position != over.chunk.position || here.chunk.size != over.chunk.size ||
-             here.id != over.id)) {
+    for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
+        Entry_Chunk& here = named_chunks[order[k]];
+        Entry_Chunk& over = named_chunks[order[reach]];
+        if (here.chunk.position < end_of(over.chunk)) {
             here.doubtful = true;
             over.doubtful = true;
         }
@@ -371,28 +416,32 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
             named_chunk.doubtful = true;
         }
     }
-    const auto id_at = [&](int64_t position) {
-        std::array<char, 4> id{};
-        file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
-        return id;
-    };
-    // Which video entries name a frame chunk: only those anchor the frames the index skips.
-    std::vector<int64_t> named(video.size());
-    std::vector<bool> holds(video.size(), false);
-    for (std::size_t i = 0; i < video.size(); ++i) named[i] = Index_Chunk_Position(video[i]);
+    // Which chunks are frames: those of a video id, where a doubtful one's id read from the
+    // file is one. Only the entries that name them anchor the frames the index skips.
+    std::vector<bool> frame_chunk(named_chunks.size(), false);
     std::vector<avi_chunks::Named_Chunk> frames;
     std::vector<avi_chunks::Named_Chunk> others;
     frames.reserve(video.size());
-    others.reserve(named_chunks.size() - std::min(named_chunks.size(), video.size()));
-    for (const Entry_Chunk& named_chunk : named_chunks) {
-        const bool as_named =
-            !named_chunk.doubtful || id_at(named_chunk.chunk.position) == named_chunk.id;
-        if (named_chunk.video == not_video) {
-            if (as_named) others.push_back(named_chunk.chunk);
-        } else if (named_chunk.video < video.size() && as_named) {
-            holds[named_chunk.video] = true;
-            frames.push_back(named_chunk.chunk);
+    for (const uint32_t k : order) {
+        const Entry_Chunk& named_chunk = named_chunks[k];
+        std::array<char, 4> id = named_chunk.id;
+        if (named_chunk.doubtful) {
+            file.read_at(named_chunk.chunk.position + 1,
+                         {reinterpret_cast<uint8_t*>(id.data()), id.size()});
         }
+        const bool as_named = id == named_chunk.id;
+        if (Is_Video_Chunk({id.data(), id.size()}) && (as_named || named_chunk.video)) {
+            frame_chunk[k] = true;
+            frames.push_back(named_chunk.chunk);
+        } else if (as_named && !named_chunk.video) {
+            others.push_back(named_chunk.chunk);
+        }
+    }
+    std::vector<int64_t> named(video.size());
+    std::vector<bool> holds(video.size(), false);
+    for (std::size_t i = 0; i < video.size(); ++i) {
+        named[i] = Index_Chunk_Position(video[i]);
+        holds[i] = chunk_of[i] != none && frame_chunk[chunk_of[i]];
     }
     if (frames.empty()) return;
     const std::array lists{list};

@@ -486,6 +486,22 @@ std::vector<int32_t> Odml_Place_Unnamed(
     const std::vector<std::optional<avi_chunks::Movi_List>>& movis, const std::string& chunk_id,
     int64_t counted, std::vector<OpenDML_Entry>& frames) {
     std::vector<int32_t> damaged_places;
+    std::vector<avi_chunks::Movi_Span> lists;
+    for (const std::optional<avi_chunks::Movi_List>& movi : movis) {
+        if (movi && (lists.empty() || movi->movi + 4 >= lists.back().end))
+            lists.push_back({movi->movi + 4, std::min(movi->end, length)});
+    }
+    // A writer's own indexes leave no room for a frame: seen in one pass over their entries.
+    avi_chunks::Room_Watch watch(lists);
+    for (const OpenDML_Entry& frame : frames) {
+        if (!Odml_In_File(frame, length)) {
+            watch.doubt();
+            break;
+        }
+        watch.chunk(frame.offset, frame.size, true);
+    }
+    if (watch.leaves_no_room(file, length, [&](std::string_view id) { return id == chunk_id; }))
+        return damaged_places;
     // The entries the file holds, by position. One whose chunk overlaps another's (some
     // bytes off) may name no frame chunk at all: its id is read from the file.
     std::vector<std::size_t> order;
@@ -514,11 +530,6 @@ std::vector<int32_t> Odml_Place_Unnamed(
         if (end_of(here) > end_of(over)) reach = k;
     }
     // So may one whose chunk lies outside every movi list.
-    std::vector<avi_chunks::Movi_Span> lists;
-    for (const std::optional<avi_chunks::Movi_List>& movi : movis) {
-        if (movi && (lists.empty() || movi->movi + 4 >= lists.back().end))
-            lists.push_back({movi->movi + 4, movi->end});
-    }
     for (const std::size_t i : order) {
         const auto list = std::upper_bound(
             lists.begin(), lists.end(), frames[i].offset,
