@@ -149,19 +149,49 @@ wait_for() {
   done
 }
 
-# The shown top-level windows whose whole title matches <title> (an extended regular
-# expression; a plain title matches itself), one id a line.
-windows_titled() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null
+# wait_answer <seconds> <what> <command...>: wait_for a command that answers (a window's
+# id, a file's path): prints the answer of the run that succeeded with one, never one
+# taken by another run after it; an empty answer is no answer, and the command is run
+# again.
+wait_answer() {
+  local answer
+  wait_for "$1" "$2" answered "${@:3}"
+  echo "$answer"
+}
+answered() { answer=$("$@") && [ -n "$answer" ]; }
+
+# search_windows <xdotool search argument...>: the ids of the windows found, one a line;
+# false when none is. This xdotool ends a search on the X error of a window that goes
+# while it looks at it (any window: a menu, a box, a frame of the window manager), with
+# no id told; such a search is made again, its empty answer never taken for "no window".
+# Fails the case when no search ends well within the bound.
+search_windows() {
+  local found
+  wait_for "$bound" "xdotool search $* does not end well" searched "$@"
+  [ -n "$found" ] && echo "$found"
+}
+# searched <xdotool search argument...>: one search, its answer in `found`; true when it
+# ended well: with ids alone, or with nothing at all when no window matches.
+searched() {
+  found=$(command xdotool search "$@" 2>&1)
+  [[ $found != *[!0-9$'\n']* ]]
 }
 
-has_window() { [ -n "$(windows_titled "$1")" ]; }
-has_no_window() { [ -z "$(windows_titled "$1")" ]; }
+# The shown top-level windows whose whole title matches <title> (an extended regular
+# expression; a plain title matches itself), one id a line; false when there is none.
+windows_titled() {
+  search_windows --onlyvisible --name "^$1\$"
+}
 
-# wait_window <title> [seconds]: prints the id of the shown window of that title.
+has_window() { windows_titled "$1" >/dev/null; }
+has_no_window() { ! windows_titled "$1" >/dev/null; }
+
+# wait_window <title> [seconds]: prints the id of a shown window of that title, as one
+# search found it.
 wait_window() {
-  wait_for "${2:-$bound}" "no window \"$1\" shown" has_window "$1"
-  windows_titled "$1" | head -n 1
+  local ids
+  ids=$(wait_answer "${2:-$bound}" "no window \"$1\" shown" windows_titled "$1") || return 1
+  echo "${ids%%$'\n'*}"
 }
 
 wait_no_window() {
@@ -191,7 +221,7 @@ wait_exit() {
 
 # Every shown window of the program's own (its process id on the window), one id a line.
 program_windows() {
-  xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
+  search_windows --onlyvisible --pid "$program_pid"
 }
 
 # title_of <id>: the window's title, in quotes, as the X server has it.
