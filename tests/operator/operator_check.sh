@@ -131,6 +131,29 @@ fail() {
   exit 1
 }
 
+# need_id <id...>: fails the case, naming the helper that called it, when a window id it
+# was given is empty (a search that found no window): the X tools take an empty id for
+# another window, or wait for a click on one (xwininfo).
+need_id() {
+  local id
+  for id; do
+    [ -n "$id" ] || fail "${FUNCNAME[1]} was given no window id"
+  done
+}
+
+# x_tool <tool> <argument...>: runs the X tool, never with an empty argument (none of its
+# calls here has one but an id that was not found); fails the case instead. The X tools
+# below are run through it.
+x_tool() {
+  local arg
+  for arg in "${@:2}"; do
+    [ -n "$arg" ] || fail "an empty argument (no window id?) in ${*@Q}"
+  done
+  command "$@"
+}
+xwininfo() { x_tool xwininfo "$@"; }
+xprop() { x_tool xprop "$@"; }
+
 # The pauses between the polls of a wait: short at first, when what is waited for
 # mostly comes, then 0.1 s.
 poll_naps=(0.02 0.03 0.05)
@@ -199,7 +222,10 @@ wait_no_window() {
 }
 
 # shown <id>: the window is mapped (shown) now.
-shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+shown() {
+  need_id "$1"
+  xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
 not_shown() { ! shown "$1"; }
 
 # goes_within <seconds> <id>: true when the window is no longer shown within the time;
@@ -226,6 +252,7 @@ program_windows() {
 
 # title_of <id>: the window's title, in quotes, as the X server has it.
 title_of() {
+  need_id "$1"
   xwininfo -id "$1" 2>/dev/null | sed -n '1,/Window id/s/^xwininfo: Window id: [^ ]* //p'
 }
 
@@ -239,6 +266,7 @@ title_of() {
 look() {
   local line x= y= w= h= shown= unmanaged= l=0 r=0 t=0 b=0 framed=
   looked= looked_inside=
+  need_id "$1"
   while IFS= read -r line; do
     case $line in
     '  Absolute upper-left X: '*) x=${line##* } ;;
@@ -282,7 +310,7 @@ note_input() {
 # is noted.
 xdotool() {
   local status
-  command xdotool "$@"
+  x_tool xdotool "$@"
   status=$?
   case ${1:-} in
   search | get* | version | help) ;;
@@ -346,6 +374,7 @@ look_gap=10
 rest_frame() {
   local id=$1 deadline proof="$work/rest/$1"
   local frame= changes= since= looks=0 now now_changes next input x y w h polls=0
+  need_id "$id"
   deadline_in "${2:-$bound}"
   if { read -r x y w h changes since looks <"$proof"; } 2>/dev/null; then frame="$x $y $w $h"; fi
   while :; do
@@ -405,6 +434,7 @@ frame_of() {
 # frame_extents <id>: "left right top bottom" of the frame the window manager put around
 # the window; nothing before it has framed the window.
 frame_extents() {
+  need_id "$1"
   xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','
 }
 
@@ -606,6 +636,7 @@ settles() {
 
 on_screen() {
   local x y w h sw sh
+  need_id "$1"
   read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(screen_size)
   ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
@@ -624,6 +655,7 @@ expect_on_screen() {
 # or two that the window manager may lay on each other, aside).
 apart() {
   local ax ay aw ah bx by bw bh border=2
+  need_id "$1" "$2"
   read -r ax ay aw ah < <(frame_of "$1") || return 1
   read -r bx by bw bh < <(frame_of "$2") || return 1
   ! ((ax + border < bx + bw && bx + border < ax + aw && ay + border < by + bh &&
@@ -652,6 +684,7 @@ control_on_screen() {
 # frame leaves free the control (named <control>, placed in twips) of the other window.
 control_free() {
   local ax ay aw ah bx by bw bh
+  need_id "$1" "$2"
   read -r ax ay aw ah < <(frame_of "$1") || return 1
   read -r bx by bw bh < <(control_on_screen "$2" "$4" "$5" "$6" "$7") || return 1
   ! ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
@@ -669,6 +702,7 @@ expect_control_free() {
 # toolkit centres it, not at a corner over the window's menu and fields.
 centred() {
   local x y w h sw sh
+  need_id "$1"
   read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(screen_size)
   ((x + w / 2 >= sw / 4 && x + w / 2 <= sw * 3 / 4 && y + h / 2 >= sh / 4 && y + h / 2 <= sh * 3 / 4))
@@ -802,7 +836,9 @@ case_capture_close_ends_program() {
   start_program
   start_capture
   press_in "$capture_window" alt+F4
-  expect_centred "$(wait_window "Kestrova Exit")"
+  local question
+  question=$(wait_window "Kestrova Exit") || exit 1
+  expect_centred "$question"
   answer_box "Kestrova Exit" Return # Cancel, the default
   wait_no_window "Kestrova Exit"
   has_window "Kestrova Capture multi-file" || fail "Cancel on the exit question closed the window"
@@ -889,16 +925,18 @@ case_result_window_comes_back() {
   capture_in_heats_folder
   capture_heat 0 1
   press_in "$capture_window" ctrl+l
-  local results
+  local results viewer
   results=$(wait_window "Kestrova Results") || exit 1
   wait_window "$viewer_title" >/dev/null || exit 1
   press_in "$results" alt+F4
   goes_within "$bound" "$results" || fail "the result window stayed after its close"
   # The viewer opens the heat again (File > "Open last captured heat").
-  press_in "$(wait_window "$viewer_title")" ctrl+l
+  viewer=$(wait_window "$viewer_title") || exit 1
+  press_in "$viewer" ctrl+l
   wait_window "Kestrova Results" >/dev/null || exit 1
   # Back to the capture window, the next heat, and into the viewer with it.
-  press_in "$(wait_window "$viewer_title")" ctrl+k
+  viewer=$(wait_window "$viewer_title") || exit 1
+  press_in "$viewer" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
   capture_heat 1 2
   press_in "$capture_window" ctrl+l
@@ -1538,6 +1576,7 @@ viewer_picture_grab() {
 # "left top width height".
 viewer_picture_rect() {
   local x y
+  need_id "$1"
   read -r x y < <(xwininfo -id "$1" 2>/dev/null | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
   [ -n "$x" ] || return 1
@@ -1935,7 +1974,11 @@ case_marathon_beside_capture() {
 }
 
 # stands_at <id> <frame>: the window is at rest with that frame ("x y width height").
-stands_at() { [ "$(frame_of "$1")" = "$2" ]; }
+stands_at() {
+  local frame
+  need_id "$1"
+  frame=$(frame_of "$1") && [ "$frame" = "$2" ]
+}
 
 # The marathon window's place is kept over a restart: opened beside the capture window,
 # closed with its close box and the program left through its exit question, it stands at
