@@ -19,6 +19,9 @@
 #      press_in / click_in / menu_item / answer_box / send_box, and checks it with
 #      wait_window / wait_no_window / wait_exit / frame_of ... Call `fail "why"` when the
 #      program does not do what it should; a helper that times out fails on its own.
+#      Take what a wait found from the wait itself: `id=$(wait_window "title") || exit 1`,
+#      `file=$(wait_answer ...) || exit 1`, never from a second look after it; a helper
+#      given an empty window id fails the case.
 #      Give input with xdotool as usual: `xdotool` here is a function that notes the time
 #      of every input it gives (note_input; start_program and send_box note theirs).
 #   2. Add <name> to the list `all_cases` at the bottom.
@@ -438,10 +441,15 @@ frame_extents() {
   xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','
 }
 
-# The screen's size, "width height".
-screen_size() {
-  xwininfo -root | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}'
+# size_of <xwininfo argument...>: "width height" of the window (-id <id>) or the screen
+# (-root) as xwininfo tells them; nothing (and false) when it does not.
+size_of() {
+  xwininfo "$@" 2>/dev/null | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF}
+    END {if (w == "" || h == "") exit 1; print w, h}'
 }
+
+# The screen's size, "width height".
+screen_size() { size_of -root; }
 
 # --- input --------------------------------------------------------------------------
 
@@ -481,7 +489,7 @@ click_control() {
 click_close_box() {
   local x y w h l r t b
   wait_still "$1"
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_of "$1") || fail "$(not_at_rest "$1" "$bound")"
   read -r l r t b < <(frame_extents "$1")
   ((t > 0)) || fail "$(title_of "$1") has no title bar"
   xdotool mousemove $((x + w - r - t / 2)) $((y + t / 2)) click 1
@@ -494,7 +502,8 @@ click_close_box() {
 hand_on() {
   local x y w h
   wait_still "$1"
-  read -r x y w h < <(control_on_screen "$1" "$2" "$3" "$4" "$5")
+  read -r x y w h < <(control_on_screen "$1" "$2" "$3" "$4" "$5") ||
+    fail "$(not_at_rest "$1" "$bound")"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) "${6:-click}" 1
 }
 
@@ -743,8 +752,8 @@ capture_heat() {
   heat_id_box "$row"
   xdotool key ctrl+a type "$heat"
   new_file_button "$row"
-  wait_for "$bound" "New file made no recording of heat $heat" recording_of "$heat"
-  file=$(recording_of "$heat")
+  file=$(wait_answer "$bound" "New file made no recording of heat $heat" recording_of "$heat") ||
+    exit 1
   size=$(stat -c %s "$file")
   local x=$(px $((capture_button[0] + capture_button[2] / 2)))
   local y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
@@ -774,8 +783,8 @@ capture_heat_by_hand() {
   capture_row_hand "$row" 240 1320 2055 375                         # the heat ID box
   xdotool key ctrl+a type "$heat"
   capture_row_hand "$row" 2400 1320 1335 375 # New file
-  wait_for "$bound" "New file made no recording of heat $heat" recording_of "$heat"
-  file=$(recording_of "$heat")
+  file=$(wait_answer "$bound" "New file made no recording of heat $heat" recording_of "$heat") ||
+    exit 1
   capture_row_hand "$row" 3840 1320 975 375 # Start
   wait_for "$bound" "Start did not start marathon heat $heat" marathon_heat_started "$heat"
   size=$(stat -c %s "$file")
@@ -805,8 +814,7 @@ capture_with_heat() {
   heat_id_box 0
   xdotool key ctrl+a type 1
   new_file_button 0
-  wait_for "$bound" "New file made no recording of heat 1" recording_of 1
-  heat_file=$(recording_of 1)
+  heat_file=$(wait_answer "$bound" "New file made no recording of heat 1" recording_of 1) || exit 1
 }
 
 # started <recording>: heat 1 of the recording's header holds a start.
@@ -1127,7 +1135,7 @@ case_viewer_close_asks_to_exit() {
   answer_box "Kestrova Exit" Return # Cancel, the default
   shown "$viewer" || fail "Cancel on the exit question closed the viewer"
   # The close box itself, at the right end of the title bar.
-  read -r x y w h < <(frame_of "$viewer")
+  read -r x y w h < <(frame_of "$viewer") || fail "$(not_at_rest "$viewer" "$bound")"
   xdotool windowactivate --sync "$viewer" >/dev/null 2>&1
   xdotool mousemove $((x + w - 12)) $((y + 9)) click 1
   answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
@@ -1200,9 +1208,8 @@ case_release_then_close_keeps_every_frame() {
   heat_id_box 0
   xdotool key ctrl+a type 7
   new_file_button 0
-  wait_for "$bound" "New file made no recording of heat 7" recording_of 7
   local file
-  file=$(recording_of 7)
+  file=$(wait_answer "$bound" "New file made no recording of heat 7" recording_of 7) || exit 1
   local x=$(px $((capture_button[0] + capture_button[2] / 2)))
   local y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
   xdotool mousemove --window "$capture_window" "$x" "$y" mousedown 1
@@ -1439,9 +1446,9 @@ expect_next_heat_named() {
   heat_id_box 1
   xdotool key ctrl+a type 2
   new_file_button 1
-  wait_for "$bound" "New file made no recording of heat 2" recording_of 2
   local name
-  name=$(basename "$(recording_of 2)")
+  name=$(wait_answer "$bound" "New file made no recording of heat 2" recording_of 2) || exit 1
+  name=$(basename "$name")
   [[ "$name" == "$1Heat2 "* ]] || fail "the next heat's recording is $name, not named after $1"
 }
 
@@ -1653,12 +1660,16 @@ picture_shown() {
   dark=$(viewer_picture_dark_share "$1") && ((dark <= 50))
 }
 
-# picture_other_than <id> <sum>: the viewer shows a picture, and not the one of that sum.
+# picture_other_than <id> <sum>: the viewer shows a picture, and not the one of that sum;
+# prints the sum of the picture it shows.
 picture_other_than() {
   local sum
-  picture_shown "$1" && sum=$(viewer_picture_sum "$1") && [ "$sum" != "$2" ]
+  picture_shown "$1" && sum=$(viewer_picture_sum "$1") && [ "$sum" != "$2" ] && echo "$sum"
 }
-picture_is() { [ "$(viewer_picture_sum "$1")" = "$2" ]; }
+picture_is() {
+  local sum
+  sum=$(viewer_picture_sum "$1") && [ "$sum" = "$2" ]
+}
 
 # steps_to <id> <shown | cleared> <key...>: the keys typed into the viewer, and a wait until
 # its picture is shown or cleared; fails when a message box came up meanwhile.
@@ -1833,8 +1844,8 @@ case_avi_cut_inside_its_index_shows_every_frame() {
   wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
   first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
   press_in "$viewer" End
-  wait_for "$bound" "End shows no other picture" picture_other_than "$viewer" "$first"
-  last=$(viewer_picture_sum "$viewer")
+  last=$(wait_answer "$bound" "End shows no other picture" picture_other_than "$viewer" "$first") ||
+    exit 1
   stop_pid "$program_pid"
 
   view_recordings_of "$cut"
@@ -1883,11 +1894,11 @@ case_avi_index_skipping_a_frame_shows_it_at_its_place() {
   wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
   first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
   press_in "$viewer" Right Right Right Right Right Right # field 7, frame 4
-  wait_for "$bound" "field 7 shows no other picture" settled_sum_other_than "$viewer" "$first"
-  fourth=$(settled_sum_other_than "$viewer" "$first")
+  fourth=$(wait_answer "$bound" "field 7 shows no other picture" \
+    settled_sum_other_than "$viewer" "$first") || exit 1
   press_in "$viewer" End
-  wait_for "$bound" "End shows no other picture" settled_sum_other_than "$viewer" "$fourth"
-  last=$(settled_sum_other_than "$viewer" "$fourth")
+  last=$(wait_answer "$bound" "End shows no other picture" \
+    settled_sum_other_than "$viewer" "$fourth") || exit 1
   stop_pid "$program_pid"
 
   view_recordings_of "$skips"
@@ -1928,14 +1939,14 @@ case_folder_dialog_over_settime() {
   expect_control_free "$settime" "$marathon" clock 4080 120 1335 495
   expect_control_free "$settime" "$marathon" "Start button" 5520 120 800 375
 
-  read -r sw sh < <(screen_size)
-  read -r x y w h < <(frame_of "$settime")
+  read -r sw sh < <(screen_size) || fail "xwininfo tells no size of the screen"
+  read -r x y w h < <(frame_of "$settime") || fail "$(not_at_rest "$settime" "$bound")"
   xdotool windowmove --sync "$settime" $((sw - w)) 400
   click_control "$marathon" 240 840 615 300 # the folder label
   dialog=$(wait_window "Select folder") || exit 1
   expect_on_screen "$dialog"
   # Choose, at the dialog's bottom right above Cancel.
-  read -r w h < <(xwininfo -id "$dialog" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
+  read -r w h < <(size_of -id "$dialog") || fail "xwininfo tells no size of the folder dialog"
   xdotool mousemove --window "$dialog" $((w - 52)) $((h - 58)) click 1
   wait_for "$bound" "the click on Choose did not reach the folder dialog" not_shown "$dialog"
   grep -qxF "fo_data_folder=$HOME/frontoffice/" "$(settings_file)" ||
