@@ -19,6 +19,9 @@
 #      press_in / click_in / menu_item / answer_box / send_box, and checks it with
 #      wait_window / wait_no_window / wait_exit / frame_of ... Call `fail "why"` when the
 #      program does not do what it should; a helper that times out fails on its own.
+#      Take what a wait found from the wait itself: `id=$(wait_window "title") || exit 1`,
+#      `file=$(wait_answer ...) || exit 1`, never from a second look after it; a helper
+#      given an empty window id fails the case.
 #      Give input with xdotool as usual: `xdotool` here is a function that notes the time
 #      of every input it gives (note_input; start_program and send_box note theirs).
 #   2. Add <name> to the list `all_cases` at the bottom.
@@ -131,6 +134,29 @@ fail() {
   exit 1
 }
 
+# need_id <id...>: fails the case, naming the helper that called it, when a window id it
+# was given is empty (a search that found no window): the X tools take an empty id for
+# another window, or wait for a click on one (xwininfo).
+need_id() {
+  local id
+  for id; do
+    [ -n "$id" ] || fail "${FUNCNAME[1]} was given no window id"
+  done
+}
+
+# x_tool <tool> <argument...>: runs the X tool, never with an empty argument (none of its
+# calls here has one but an id that was not found); fails the case instead. The X tools
+# below are run through it.
+x_tool() {
+  local arg
+  for arg in "${@:2}"; do
+    [ -n "$arg" ] || fail "an empty argument (no window id?) in ${*@Q}"
+  done
+  command "$@"
+}
+xwininfo() { x_tool xwininfo "$@"; }
+xprop() { x_tool xprop "$@"; }
+
 # The pauses between the polls of a wait: short at first, when what is waited for
 # mostly comes, then 0.1 s.
 poll_naps=(0.02 0.03 0.05)
@@ -149,19 +175,49 @@ wait_for() {
   done
 }
 
-# The shown top-level windows whose whole title matches <title> (an extended regular
-# expression; a plain title matches itself), one id a line.
-windows_titled() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null
+# wait_answer <seconds> <what> <command...>: wait_for a command that answers (a window's
+# id, a file's path): prints the answer of the run that succeeded with one, never one
+# taken by another run after it; an empty answer is no answer, and the command is run
+# again.
+wait_answer() {
+  local answer
+  wait_for "$1" "$2" answered "${@:3}"
+  echo "$answer"
+}
+answered() { answer=$("$@") && [ -n "$answer" ]; }
+
+# search_windows <xdotool search argument...>: the ids of the windows found, one a line;
+# false when none is. This xdotool ends a search on the X error of a window that goes
+# while it looks at it (any window: a menu, a box, a frame of the window manager), with
+# no id told; such a search is made again, its empty answer never taken for "no window".
+# Fails the case when no search ends well within the bound.
+search_windows() {
+  local found
+  wait_for "$bound" "xdotool search $* does not end well" searched "$@"
+  [ -n "$found" ] && echo "$found"
+}
+# searched <xdotool search argument...>: one search, its answer in `found`; true when it
+# ended well: with ids alone, or with nothing at all when no window matches.
+searched() {
+  found=$(command xdotool search "$@" 2>&1)
+  [[ $found != *[!0-9$'\n']* ]]
 }
 
-has_window() { [ -n "$(windows_titled "$1")" ]; }
-has_no_window() { [ -z "$(windows_titled "$1")" ]; }
+# The shown top-level windows whose whole title matches <title> (an extended regular
+# expression; a plain title matches itself), one id a line; false when there is none.
+windows_titled() {
+  search_windows --onlyvisible --name "^$1\$"
+}
 
-# wait_window <title> [seconds]: prints the id of the shown window of that title.
+has_window() { windows_titled "$1" >/dev/null; }
+has_no_window() { ! windows_titled "$1" >/dev/null; }
+
+# wait_window <title> [seconds]: prints the id of a shown window of that title, as one
+# search found it.
 wait_window() {
-  wait_for "${2:-$bound}" "no window \"$1\" shown" has_window "$1"
-  windows_titled "$1" | head -n 1
+  local ids
+  ids=$(wait_answer "${2:-$bound}" "no window \"$1\" shown" windows_titled "$1") || return 1
+  echo "${ids%%$'\n'*}"
 }
 
 wait_no_window() {
@@ -169,7 +225,10 @@ wait_no_window() {
 }
 
 # shown <id>: the window is mapped (shown) now.
-shown() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+shown() {
+  need_id "$1"
+  xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
+}
 not_shown() { ! shown "$1"; }
 
 # goes_within <seconds> <id>: true when the window is no longer shown within the time;
@@ -191,11 +250,12 @@ wait_exit() {
 
 # Every shown window of the program's own (its process id on the window), one id a line.
 program_windows() {
-  xdotool search --onlyvisible --pid "$program_pid" 2>/dev/null
+  search_windows --onlyvisible --pid "$program_pid"
 }
 
 # title_of <id>: the window's title, in quotes, as the X server has it.
 title_of() {
+  need_id "$1"
   xwininfo -id "$1" 2>/dev/null | sed -n '1,/Window id/s/^xwininfo: Window id: [^ ]* //p'
 }
 
@@ -209,6 +269,7 @@ title_of() {
 look() {
   local line x= y= w= h= shown= unmanaged= l=0 r=0 t=0 b=0 framed=
   looked= looked_inside=
+  need_id "$1"
   while IFS= read -r line; do
     case $line in
     '  Absolute upper-left X: '*) x=${line##* } ;;
@@ -252,7 +313,7 @@ note_input() {
 # is noted.
 xdotool() {
   local status
-  command xdotool "$@"
+  x_tool xdotool "$@"
   status=$?
   case ${1:-} in
   search | get* | version | help) ;;
@@ -316,6 +377,7 @@ look_gap=10
 rest_frame() {
   local id=$1 deadline proof="$work/rest/$1"
   local frame= changes= since= looks=0 now now_changes next input x y w h polls=0
+  need_id "$id"
   deadline_in "${2:-$bound}"
   if { read -r x y w h changes since looks <"$proof"; } 2>/dev/null; then frame="$x $y $w $h"; fi
   while :; do
@@ -375,13 +437,19 @@ frame_of() {
 # frame_extents <id>: "left right top bottom" of the frame the window manager put around
 # the window; nothing before it has framed the window.
 frame_extents() {
+  need_id "$1"
   xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ','
 }
 
-# The screen's size, "width height".
-screen_size() {
-  xwininfo -root | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}'
+# size_of <xwininfo argument...>: "width height" of the window (-id <id>) or the screen
+# (-root) as xwininfo tells them; nothing (and false) when it does not.
+size_of() {
+  xwininfo "$@" 2>/dev/null | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF}
+    END {if (w == "" || h == "") exit 1; print w, h}'
 }
+
+# The screen's size, "width height".
+screen_size() { size_of -root; }
 
 # --- input --------------------------------------------------------------------------
 
@@ -421,7 +489,7 @@ click_control() {
 click_close_box() {
   local x y w h l r t b
   wait_still "$1"
-  read -r x y w h < <(frame_of "$1")
+  read -r x y w h < <(frame_of "$1") || fail "$(not_at_rest "$1" "$bound")"
   read -r l r t b < <(frame_extents "$1")
   ((t > 0)) || fail "$(title_of "$1") has no title bar"
   xdotool mousemove $((x + w - r - t / 2)) $((y + t / 2)) click 1
@@ -434,7 +502,8 @@ click_close_box() {
 hand_on() {
   local x y w h
   wait_still "$1"
-  read -r x y w h < <(control_on_screen "$1" "$2" "$3" "$4" "$5")
+  read -r x y w h < <(control_on_screen "$1" "$2" "$3" "$4" "$5") ||
+    fail "$(not_at_rest "$1" "$bound")"
   xdotool mousemove $((x + w / 2)) $((y + h / 2)) "${6:-click}" 1
 }
 
@@ -576,6 +645,7 @@ settles() {
 
 on_screen() {
   local x y w h sw sh
+  need_id "$1"
   read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(screen_size)
   ((x >= 0 && y >= 0 && x + w <= sw && y + h <= sh))
@@ -594,6 +664,7 @@ expect_on_screen() {
 # or two that the window manager may lay on each other, aside).
 apart() {
   local ax ay aw ah bx by bw bh border=2
+  need_id "$1" "$2"
   read -r ax ay aw ah < <(frame_of "$1") || return 1
   read -r bx by bw bh < <(frame_of "$2") || return 1
   ! ((ax + border < bx + bw && bx + border < ax + aw && ay + border < by + bh &&
@@ -622,6 +693,7 @@ control_on_screen() {
 # frame leaves free the control (named <control>, placed in twips) of the other window.
 control_free() {
   local ax ay aw ah bx by bw bh
+  need_id "$1" "$2"
   read -r ax ay aw ah < <(frame_of "$1") || return 1
   read -r bx by bw bh < <(control_on_screen "$2" "$4" "$5" "$6" "$7") || return 1
   ! ((ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah))
@@ -639,6 +711,7 @@ expect_control_free() {
 # toolkit centres it, not at a corner over the window's menu and fields.
 centred() {
   local x y w h sw sh
+  need_id "$1"
   read -r x y w h < <(frame_of "$1") || return 1
   read -r sw sh < <(screen_size)
   ((x + w / 2 >= sw / 4 && x + w / 2 <= sw * 3 / 4 && y + h / 2 >= sh / 4 && y + h / 2 <= sh * 3 / 4))
@@ -679,8 +752,8 @@ capture_heat() {
   heat_id_box "$row"
   xdotool key ctrl+a type "$heat"
   new_file_button "$row"
-  wait_for "$bound" "New file made no recording of heat $heat" recording_of "$heat"
-  file=$(recording_of "$heat")
+  file=$(wait_answer "$bound" "New file made no recording of heat $heat" recording_of "$heat") ||
+    exit 1
   size=$(stat -c %s "$file")
   local x=$(px $((capture_button[0] + capture_button[2] / 2)))
   local y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
@@ -710,8 +783,8 @@ capture_heat_by_hand() {
   capture_row_hand "$row" 240 1320 2055 375                         # the heat ID box
   xdotool key ctrl+a type "$heat"
   capture_row_hand "$row" 2400 1320 1335 375 # New file
-  wait_for "$bound" "New file made no recording of heat $heat" recording_of "$heat"
-  file=$(recording_of "$heat")
+  file=$(wait_answer "$bound" "New file made no recording of heat $heat" recording_of "$heat") ||
+    exit 1
   capture_row_hand "$row" 3840 1320 975 375 # Start
   wait_for "$bound" "Start did not start marathon heat $heat" marathon_heat_started "$heat"
   size=$(stat -c %s "$file")
@@ -741,8 +814,7 @@ capture_with_heat() {
   heat_id_box 0
   xdotool key ctrl+a type 1
   new_file_button 0
-  wait_for "$bound" "New file made no recording of heat 1" recording_of 1
-  heat_file=$(recording_of 1)
+  heat_file=$(wait_answer "$bound" "New file made no recording of heat 1" recording_of 1) || exit 1
 }
 
 # started <recording>: heat 1 of the recording's header holds a start.
@@ -772,7 +844,9 @@ case_capture_close_ends_program() {
   start_program
   start_capture
   press_in "$capture_window" alt+F4
-  expect_centred "$(wait_window "Kestrova Exit")"
+  local question
+  question=$(wait_window "Kestrova Exit") || exit 1
+  expect_centred "$question"
   answer_box "Kestrova Exit" Return # Cancel, the default
   wait_no_window "Kestrova Exit"
   has_window "Kestrova Capture multi-file" || fail "Cancel on the exit question closed the window"
@@ -859,16 +933,18 @@ case_result_window_comes_back() {
   capture_in_heats_folder
   capture_heat 0 1
   press_in "$capture_window" ctrl+l
-  local results
+  local results viewer
   results=$(wait_window "Kestrova Results") || exit 1
   wait_window "$viewer_title" >/dev/null || exit 1
   press_in "$results" alt+F4
   goes_within "$bound" "$results" || fail "the result window stayed after its close"
   # The viewer opens the heat again (File > "Open last captured heat").
-  press_in "$(wait_window "$viewer_title")" ctrl+l
+  viewer=$(wait_window "$viewer_title") || exit 1
+  press_in "$viewer" ctrl+l
   wait_window "Kestrova Results" >/dev/null || exit 1
   # Back to the capture window, the next heat, and into the viewer with it.
-  press_in "$(wait_window "$viewer_title")" ctrl+k
+  viewer=$(wait_window "$viewer_title") || exit 1
+  press_in "$viewer" ctrl+k
   capture_window=$(wait_window "Kestrova Capture multi-file") || exit 1
   capture_heat 1 2
   press_in "$capture_window" ctrl+l
@@ -1059,7 +1135,7 @@ case_viewer_close_asks_to_exit() {
   answer_box "Kestrova Exit" Return # Cancel, the default
   shown "$viewer" || fail "Cancel on the exit question closed the viewer"
   # The close box itself, at the right end of the title bar.
-  read -r x y w h < <(frame_of "$viewer")
+  read -r x y w h < <(frame_of "$viewer") || fail "$(not_at_rest "$viewer" "$bound")"
   xdotool windowactivate --sync "$viewer" >/dev/null 2>&1
   xdotool mousemove $((x + w - 12)) $((y + 9)) click 1
   answer_box "Kestrova Exit" Tab space # Cancel is the default: Tab goes to OK
@@ -1132,9 +1208,8 @@ case_release_then_close_keeps_every_frame() {
   heat_id_box 0
   xdotool key ctrl+a type 7
   new_file_button 0
-  wait_for "$bound" "New file made no recording of heat 7" recording_of 7
   local file
-  file=$(recording_of 7)
+  file=$(wait_answer "$bound" "New file made no recording of heat 7" recording_of 7) || exit 1
   local x=$(px $((capture_button[0] + capture_button[2] / 2)))
   local y=$((menu_bar + $(px $((capture_button[1] + capture_button[3] / 2)))))
   xdotool mousemove --window "$capture_window" "$x" "$y" mousedown 1
@@ -1371,9 +1446,9 @@ expect_next_heat_named() {
   heat_id_box 1
   xdotool key ctrl+a type 2
   new_file_button 1
-  wait_for "$bound" "New file made no recording of heat 2" recording_of 2
   local name
-  name=$(basename "$(recording_of 2)")
+  name=$(wait_answer "$bound" "New file made no recording of heat 2" recording_of 2) || exit 1
+  name=$(basename "$name")
   [[ "$name" == "$1Heat2 "* ]] || fail "the next heat's recording is $name, not named after $1"
 }
 
@@ -1508,6 +1583,7 @@ viewer_picture_grab() {
 # "left top width height".
 viewer_picture_rect() {
   local x y
+  need_id "$1"
   read -r x y < <(xwininfo -id "$1" 2>/dev/null | awk '
     /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
   [ -n "$x" ] || return 1
@@ -1584,12 +1660,16 @@ picture_shown() {
   dark=$(viewer_picture_dark_share "$1") && ((dark <= 50))
 }
 
-# picture_other_than <id> <sum>: the viewer shows a picture, and not the one of that sum.
+# picture_other_than <id> <sum>: the viewer shows a picture, and not the one of that sum;
+# prints the sum of the picture it shows.
 picture_other_than() {
   local sum
-  picture_shown "$1" && sum=$(viewer_picture_sum "$1") && [ "$sum" != "$2" ]
+  picture_shown "$1" && sum=$(viewer_picture_sum "$1") && [ "$sum" != "$2" ] && echo "$sum"
 }
-picture_is() { [ "$(viewer_picture_sum "$1")" = "$2" ]; }
+picture_is() {
+  local sum
+  sum=$(viewer_picture_sum "$1") && [ "$sum" = "$2" ]
+}
 
 # steps_to <id> <shown | cleared> <key...>: the keys typed into the viewer, and a wait until
 # its picture is shown or cleared; fails when a message box came up meanwhile.
@@ -1764,8 +1844,8 @@ case_avi_cut_inside_its_index_shows_every_frame() {
   wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
   first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
   press_in "$viewer" End
-  wait_for "$bound" "End shows no other picture" picture_other_than "$viewer" "$first"
-  last=$(viewer_picture_sum "$viewer")
+  last=$(wait_answer "$bound" "End shows no other picture" picture_other_than "$viewer" "$first") ||
+    exit 1
   stop_pid "$program_pid"
 
   view_recordings_of "$cut"
@@ -1814,11 +1894,11 @@ case_avi_index_skipping_a_frame_shows_it_at_its_place() {
   wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
   first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
   press_in "$viewer" Right Right Right Right Right Right # field 7, frame 4
-  wait_for "$bound" "field 7 shows no other picture" settled_sum_other_than "$viewer" "$first"
-  fourth=$(settled_sum_other_than "$viewer" "$first")
+  fourth=$(wait_answer "$bound" "field 7 shows no other picture" \
+    settled_sum_other_than "$viewer" "$first") || exit 1
   press_in "$viewer" End
-  wait_for "$bound" "End shows no other picture" settled_sum_other_than "$viewer" "$fourth"
-  last=$(settled_sum_other_than "$viewer" "$fourth")
+  last=$(wait_answer "$bound" "End shows no other picture" \
+    settled_sum_other_than "$viewer" "$fourth") || exit 1
   stop_pid "$program_pid"
 
   view_recordings_of "$skips"
@@ -1859,14 +1939,14 @@ case_folder_dialog_over_settime() {
   expect_control_free "$settime" "$marathon" clock 4080 120 1335 495
   expect_control_free "$settime" "$marathon" "Start button" 5520 120 800 375
 
-  read -r sw sh < <(screen_size)
-  read -r x y w h < <(frame_of "$settime")
+  read -r sw sh < <(screen_size) || fail "xwininfo tells no size of the screen"
+  read -r x y w h < <(frame_of "$settime") || fail "$(not_at_rest "$settime" "$bound")"
   xdotool windowmove --sync "$settime" $((sw - w)) 400
   click_control "$marathon" 240 840 615 300 # the folder label
   dialog=$(wait_window "Select folder") || exit 1
   expect_on_screen "$dialog"
   # Choose, at the dialog's bottom right above Cancel.
-  read -r w h < <(xwininfo -id "$dialog" | awk '/^  Width/ {w=$NF} /^  Height/ {h=$NF} END {print w, h}')
+  read -r w h < <(size_of -id "$dialog") || fail "xwininfo tells no size of the folder dialog"
   xdotool mousemove --window "$dialog" $((w - 52)) $((h - 58)) click 1
   wait_for "$bound" "the click on Choose did not reach the folder dialog" not_shown "$dialog"
   grep -qxF "fo_data_folder=$HOME/frontoffice/" "$(settings_file)" ||
@@ -1905,7 +1985,11 @@ case_marathon_beside_capture() {
 }
 
 # stands_at <id> <frame>: the window is at rest with that frame ("x y width height").
-stands_at() { [ "$(frame_of "$1")" = "$2" ]; }
+stands_at() {
+  local frame
+  need_id "$1"
+  frame=$(frame_of "$1") && [ "$frame" = "$2" ]
+}
 
 # The marathon window's place is kept over a restart: opened beside the capture window,
 # closed with its close box and the program left through its exit question, it stands at
