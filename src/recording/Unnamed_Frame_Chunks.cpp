@@ -283,6 +283,7 @@ void Room_Watch::chunk(int64_t position, uint32_t size, bool frame) {
         end_ = lists_[list_].first;
         last_frame_ = -1;
         unnamed_ = 0;
+        if (looking_ != nullptr) looking_->since_frame.clear();
     }
     const int64_t slack = size_ % 2;  // a writer may leave out the pad byte of an odd chunk
     const int64_t chunk_end = position + 8 + int64_t{size};
@@ -296,21 +297,38 @@ void Room_Watch::chunk(int64_t position, uint32_t size, bool frame) {
             const int64_t bytes = chunk_end + size % 2 - position;
             frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
         }
-        if (last_frame_ >= 0) {
+        if (last_frame_ >= 0 && looking_ != nullptr) {
             const int64_t distance = position - last_frame_;
-            ++distances_;
-            min_distance_ = std::min(min_distance_, distance);
-            max_distance_ = std::max(max_distance_, distance);
-            min_unnamed_ = std::min(min_unnamed_, unnamed_);
-            max_unnamed_ = std::max(max_unnamed_, unnamed_);
-        } else {
+            const int64_t half_frame = frame_bytes_ / 2;
+            if (distance >= min_distance_ + half_frame || unnamed_ >= min_unnamed_ + half_frame) {
+                Room_Walk walk(looking_->file, looking_->file_length, looking_->since_frame,
+                               looking_->is_frame);
+                walk.walk({Room::Kind::Between, last_frame_end_, position, distance,
+                           last_frame_odd_, unnamed_},
+                          min_distance_, looking_->found);
+            }
+        } else if (last_frame_ >= 0) {
+            // The distance behind an empty chunk (a frame the camera dropped) is no measure.
+            if (!last_frame_empty_) {
+                const int64_t distance = position - last_frame_;
+                ++distances_;
+                min_distance_ = std::min(min_distance_, distance);
+                max_distance_ = std::max(max_distance_, distance);
+                min_unnamed_ = std::min(min_unnamed_, unnamed_);
+                max_unnamed_ = std::max(max_unnamed_, unnamed_);
+            }
+        } else if (looking_ == nullptr) {
             edges_.push_back({lists_[list_].first, position, position - lists_[list_].first,
                               unnamed_, false, true});
         }
+        if (looking_ != nullptr) looking_->since_frame.clear();
         last_frame_ = position;
         last_frame_end_ = chunk_end + size % 2;
         last_frame_odd_ = size % 2 != 0;
+        last_frame_empty_ = size == 0;
         unnamed_ = 0;
+    } else if (looking_ != nullptr) {
+        looking_->since_frame.push_back({position, size});
     }
     position_ = position;
     size_ = size;
@@ -319,22 +337,33 @@ void Room_Watch::chunk(int64_t position, uint32_t size, bool frame) {
 
 void Room_Watch::close_list() {
     in_list_ = false;
-    if (last_frame_ < 0) return;
+    if (last_frame_ < 0 || looking_ != nullptr) return;
     const int64_t end = lists_[list_].end;
     edges_.push_back({last_frame_end_, end, end - last_frame_,
                       unnamed_ + std::max<int64_t>(0, end - end_), last_frame_odd_, false});
 }
 
-bool Room_Watch::leaves_no_room(Binary_File& file, int64_t file_length,
-                                const std::function<bool(std::string_view)>& is_frame) {
+std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_length,
+                                              const std::function<bool(std::string_view)>& is_frame,
+                                              const Replay& replay) {
     if (in_list_) close_list();
-    if (!alike_ || distances_ < static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0) return false;
-    // As the rooms are judged: no distance and no room unnamed that stands out by half a
-    // frame, measured from the least of them (the spacing and the usual room are no less).
+    if (!alike_ || distances_ < static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0)
+        return std::nullopt;
+    // As the rooms are judged, measured from the least distance and the least room unnamed
+    // (the spacing and the usual room are no less).
     const int64_t half_frame = frame_bytes_ / 2;
-    if (max_distance_ >= min_distance_ + half_frame || max_unnamed_ >= min_unnamed_ + half_frame)
-        return false;
-    std::vector<Frame_Chunk> found;
+    Looking looking{file, file_length, is_frame, {}, {}};
+    if (max_distance_ >= min_distance_ + half_frame || max_unnamed_ >= min_unnamed_ + half_frame) {
+        // A second pass reads the rooms between frames that stand out.
+        looking_ = &looking;
+        list_ = 0;
+        in_list_ = false;
+        position_ = 0;
+        size_ = 0;
+        replay(
+            [this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
+        looking_ = nullptr;
+    }
     Room_Walk walk(file, file_length, {}, is_frame);
     for (const Edge_Room& edge : edges_) {
         const int64_t distance = edge.before_first ? edge.distance + min_distance_ : edge.distance;
@@ -342,16 +371,17 @@ bool Room_Watch::leaves_no_room(Binary_File& file, int64_t file_length,
             (edge.unnamed < min_unnamed_ + half_frame && distance < min_distance_ + half_frame)) {
             continue;
         }
-        const Room room{edge.before_first ? Room::Kind::Before_First : Room::Kind::Behind_Last,
-                        edge.from,
-                        edge.to,
-                        distance,
-                        edge.after_odd,
-                        edge.unnamed};
-        walk.walk(room, min_distance_, found);
-        if (!found.empty()) return false;
+        walk.walk({edge.before_first ? Room::Kind::Before_First : Room::Kind::Behind_Last,
+                   edge.from, edge.to, distance, edge.after_odd, edge.unnamed},
+                  min_distance_, looking.found);
     }
-    return true;
+    Room_Findings findings;
+    findings.frame_bytes = frame_bytes_;
+    findings.chunks = std::move(looking.found);
+    std::stable_sort(
+        findings.chunks.begin(), findings.chunks.end(),
+        [](const Frame_Chunk& a, const Frame_Chunk& b) { return a.position < b.position; });
+    return findings;
 }
 
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,

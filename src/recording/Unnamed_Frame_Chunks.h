@@ -7,6 +7,7 @@
 // found take their own places among the named frames. Positions count from 0.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,11 +75,17 @@ class Room_Watch {
     void chunk(int64_t position, uint32_t size, bool frame);
     // An entry that names no chunk of the file (beyond its end).
     void doubt() { alike_ = false; }
-    // No room between the frames stands out, and the rooms before the first and behind
-    // the last frame of each list (where writers put their indexes) hold no frame chunk:
-    // those that could are read, each chunk header once.
-    bool leaves_no_room(Binary_File& file, int64_t file_length,
-                        const std::function<bool(std::string_view)>& is_frame);
+    // Calls `each(position, size, frame)` for every chunk the index names, in its order.
+    using Chunk_Call = std::function<void(int64_t, uint32_t, bool)>;
+    using Replay = std::function<void(const Chunk_Call&)>;
+    // What the rooms that stand out hold (between two frames farther apart, or with more
+    // room unnamed, than the least by half a frame; before the first and behind the last
+    // frame of a list, where writers put their indexes): each chunk there read once, the
+    // index handed over again by `replay`. None where the watch cannot judge (the chunks
+    // do not stand one behind the other, or too few frames): every room is to be judged.
+    std::optional<Room_Findings> look(Binary_File& file, int64_t file_length,
+                                      const std::function<bool(std::string_view)>& is_frame,
+                                      const Replay& replay);
 
   private:
     void close_list();
@@ -93,6 +100,16 @@ class Room_Watch {
         bool before_first = false;
     };
     std::vector<Edge_Room> edges_;
+    // While the rooms are looked at: the chunks named since the frame named last (where a
+    // walk finds its step again), the file and what was found.
+    struct Looking {
+        Binary_File& file;
+        int64_t file_length;
+        const std::function<bool(std::string_view)>& is_frame;
+        std::vector<Named_Chunk> since_frame;
+        std::vector<Frame_Chunk> found;
+    };
+    Looking* looking_ = nullptr;
     std::span<const Movi_Span> lists_;
     bool alike_ = true;
     std::size_t list_ = 0;
@@ -110,6 +127,7 @@ class Room_Watch {
     int64_t max_unnamed_ = 0;
     int64_t last_frame_end_ = 0;  // where the frame named last ends, its pad byte included
     bool last_frame_odd_ = false;
+    bool last_frame_empty_ = false;
 };
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names

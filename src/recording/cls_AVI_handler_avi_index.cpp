@@ -317,25 +317,75 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         bool doubtful = false;  // another entry names it otherwise, or it overlaps another
     };
     const int64_t base = Index_Chunk_Position(cls_IDX{});
-    // A writer's own index leaves no room for a frame: seen in one pass over its entries.
+    // A writer's own index leaves no room for a frame, or only a few that stand out: seen in
+    // a pass over its entries, without keeping them.
+    std::optional<avi_chunks::Room_Findings> watched;
     if (!index_cut) {
         const avi_chunks::Movi_Span whole_list{avi.m_Movie_Offset + 4,
                                                std::min(Movi_List_End(file_length), file_length)};
         avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
-        for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
-             at += cls_IDX::Entry_Size) {
-            const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
-            if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
-            const int64_t from = base + int64_t{le32_at(entry, 8)};
-            const uint32_t size = le32_at(entry, 12);
-            if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) {
-                watch.doubt();
-                break;
+        const auto each_chunk = [&](const avi_chunks::Room_Watch::Chunk_Call& each) {
+            for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
+                 at += cls_IDX::Entry_Size) {
+                const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
+                if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
+                const int64_t from = base + int64_t{le32_at(entry, 8)};
+                const uint32_t size = le32_at(entry, 12);
+                if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) {
+                    watch.doubt();
+                    return;
+                }
+                each(from, size, Is_Video_Chunk({reinterpret_cast<const char*>(entry.data()), 4}));
             }
-            watch.chunk(from, size,
-                        Is_Video_Chunk({reinterpret_cast<const char*>(entry.data()), 4}));
+        };
+        each_chunk(
+            [&](int64_t from, uint32_t size, bool frame) { watch.chunk(from, size, frame); });
+        watched = watch.look(file, file_length, Is_Video_Chunk, each_chunk);
+        if (watched && watched->chunks.empty()) return;
+    }
+    std::vector<int64_t> named(video.size());
+    std::vector<bool> holds(video.size(), false);
+    const auto place = [&](const avi_chunks::Room_Findings& found) {
+        mTrace::Trace("*Get_AVI_indexes, chunks in the room the index leaves",
+                      static_cast<int64_t>(found.chunks.size()));
+        const int64_t counted = st_.m_AVI_Info ? int64_t{st_.m_AVI_Info->NumFrames()} : 0;
+        const avi_chunks::Frame_Plan plan =
+            avi_chunks::Plan_Frames(named, holds, found.chunks, counted);
+        const auto first_held =
+            static_cast<std::size_t>(std::ranges::find(holds, true) - holds.begin());
+        std::vector<cls_IDX> placed;
+        placed.reserve(plan.frames.size());
+        avi.m_Frames_Damaged.clear();
+        for (const avi_chunks::Frame_Source& source : plan.frames) {
+            if (!source.unnamed) {
+                placed.push_back(video[source.which]);
+                continue;
+            }
+            const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
+            // A place the damage of the file hides a frame at: the size of the smallest frame.
+            const std::optional<cls_IDX> entry =
+                chunk.damaged
+                    ? Walked_Entry(chunk.position,
+                                   {std::string(video[first_held].id()),
+                                    static_cast<uint32_t>(found.frame_bytes - Chunk_Header_Size)})
+                    : Walked_Entry(chunk.position, {chunk.id, chunk.size});
+            if (!entry) continue;
+            placed.push_back(*entry);
+            if (chunk.damaged) avi.m_Frames_Damaged.push_back(static_cast<int32_t>(placed.size()));
         }
-        if (watch.leaves_no_room(file, file_length, Is_Video_Chunk)) return;
+        mTrace::Trace("*Get_AVI_indexes, frames the index skips placed",
+                      static_cast<int64_t>(placed.size()) - static_cast<int64_t>(video.size()),
+                      static_cast<int64_t>(avi.m_Frames_Damaged.size()));
+        video = std::move(placed);
+    };
+    if (watched) {
+        // Its entries name chunks one behind the other in the file: each names its own.
+        for (std::size_t i = 0; i < video.size(); ++i) {
+            named[i] = Index_Chunk_Position(video[i]);
+            holds[i] = true;
+        }
+        place(*watched);
+        return;
     }
     constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
     std::vector<Entry_Chunk> named_chunks;
@@ -437,8 +487,6 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
             others.push_back(named_chunk.chunk);
         }
     }
-    std::vector<int64_t> named(video.size());
-    std::vector<bool> holds(video.size(), false);
     for (std::size_t i = 0; i < video.size(); ++i) {
         named[i] = Index_Chunk_Position(video[i]);
         holds[i] = chunk_of[i] != none && frame_chunk[chunk_of[i]];
@@ -447,38 +495,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     const std::array lists{list};
     const avi_chunks::Room_Findings found = avi_chunks::Frames_In_Rooms(
         file, file_length, lists, std::move(frames), std::move(others), Is_Video_Chunk);
-    if (found.chunks.empty()) return;
-    mTrace::Trace("*Get_AVI_indexes, chunks in the room the index leaves",
-                  static_cast<int64_t>(found.chunks.size()));
-    const int64_t counted = st_.m_AVI_Info ? int64_t{st_.m_AVI_Info->NumFrames()} : 0;
-    const avi_chunks::Frame_Plan plan =
-        avi_chunks::Plan_Frames(named, holds, found.chunks, counted);
-    const auto first_held =
-        static_cast<std::size_t>(std::ranges::find(holds, true) - holds.begin());
-    std::vector<cls_IDX> placed;
-    placed.reserve(plan.frames.size());
-    avi.m_Frames_Damaged.clear();
-    for (const avi_chunks::Frame_Source& source : plan.frames) {
-        if (!source.unnamed) {
-            placed.push_back(video[source.which]);
-            continue;
-        }
-        const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
-        // A place the damage of the file hides a frame at: the size of the smallest frame.
-        const std::optional<cls_IDX> entry =
-            chunk.damaged
-                ? Walked_Entry(chunk.position,
-                               {std::string(video[first_held].id()),
-                                static_cast<uint32_t>(found.frame_bytes - Chunk_Header_Size)})
-                : Walked_Entry(chunk.position, {chunk.id, chunk.size});
-        if (!entry) continue;
-        placed.push_back(*entry);
-        if (chunk.damaged) avi.m_Frames_Damaged.push_back(static_cast<int32_t>(placed.size()));
-    }
-    mTrace::Trace("*Get_AVI_indexes, frames the index skips placed",
-                  static_cast<int64_t>(placed.size()) - static_cast<int64_t>(video.size()),
-                  static_cast<int64_t>(avi.m_Frames_Damaged.size()));
-    video = std::move(placed);
+    if (!found.chunks.empty()) place(found);
 }
 
 std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,

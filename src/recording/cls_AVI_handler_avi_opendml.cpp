@@ -492,16 +492,58 @@ std::vector<int32_t> Odml_Place_Unnamed(
             lists.push_back({movi->movi + 4, std::min(movi->end, length)});
     }
     // A writer's own indexes leave no room for a frame: seen in one pass over their entries.
+    const auto is_frame = [&](std::string_view id) { return id == chunk_id; };
     avi_chunks::Room_Watch watch(lists);
-    for (const OpenDML_Entry& frame : frames) {
-        if (!Odml_In_File(frame, length)) {
-            watch.doubt();
-            break;
+    const auto each_chunk = [&](const avi_chunks::Room_Watch::Chunk_Call& each) {
+        for (const OpenDML_Entry& frame : frames) {
+            if (!Odml_In_File(frame, length)) {
+                watch.doubt();
+                return;
+            }
+            each(frame.offset, frame.size, true);
         }
-        watch.chunk(frame.offset, frame.size, true);
-    }
-    if (watch.leaves_no_room(file, length, [&](std::string_view id) { return id == chunk_id; }))
+    };
+    each_chunk([&](int64_t at, uint32_t size, bool frame) { watch.chunk(at, size, frame); });
+    const std::optional<avi_chunks::Room_Findings> seen =
+        watch.look(file, length, is_frame, each_chunk);
+    if (seen && seen->chunks.empty()) return damaged_places;
+    std::vector<int64_t> named(frames.size());
+    std::vector<bool> holds(frames.size(), false);
+    for (std::size_t i = 0; i < frames.size(); ++i) named[i] = frames[i].offset;
+    const auto place = [&](const avi_chunks::Room_Findings& found) {
+        mTrace::Trace("*Read_OpenDML_Indexes, chunks in the room the indexes leave",
+                      static_cast<int64_t>(found.chunks.size()));
+        const avi_chunks::Frame_Plan plan =
+            avi_chunks::Plan_Frames(named, holds, found.chunks, counted);
+        std::vector<OpenDML_Entry> placed;
+        placed.reserve(plan.frames.size());
+        for (const avi_chunks::Frame_Source& source : plan.frames) {
+            if (!source.unnamed) {
+                placed.push_back(frames[source.which]);
+                continue;
+            }
+            const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
+            if (chunk.damaged) {
+                // A place the damage of the file hides a frame at: the size of the smallest
+                // frame.
+                placed.push_back(
+                    {chunk.position, static_cast<uint32_t>(found.frame_bytes - Chunk_Header_Size)});
+                damaged_places.push_back(static_cast<int32_t>(placed.size()));
+            } else {
+                placed.push_back({chunk.position, chunk.size});
+            }
+        }
+        mTrace::Trace("*Read_OpenDML_Indexes, frames the indexes skip placed",
+                      static_cast<int64_t>(placed.size()) - static_cast<int64_t>(frames.size()),
+                      static_cast<int64_t>(damaged_places.size()));
+        frames = std::move(placed);
+    };
+    if (seen) {
+        // Their entries name chunks one behind the other in the file: each names its own.
+        holds.assign(frames.size(), true);
+        place(*seen);
         return damaged_places;
+    }
     // The entries the file holds, by position. One whose chunk overlaps another's (some
     // bytes off) may name no frame chunk at all: its id is read from the file.
     std::vector<std::size_t> order;
@@ -537,44 +579,15 @@ std::vector<int32_t> Odml_Place_Unnamed(
         if (list == lists.begin() || end_of(i) - int64_t{frames[i].size % 2} > std::prev(list)->end)
             doubtful[i] = true;
     }
-    std::vector<int64_t> named(frames.size());
-    std::vector<bool> holds(frames.size(), false);
     std::vector<avi_chunks::Named_Chunk> held;
     held.reserve(order.size());
-    for (std::size_t i = 0; i < frames.size(); ++i) named[i] = frames[i].offset;
     for (const std::size_t i : order) {
         holds[i] = !doubtful[i] || Odml_Holds_Frame(file, length, frames[i], chunk_id);
         if (holds[i]) held.push_back({frames[i].offset, frames[i].size});
     }
     const avi_chunks::Room_Findings found =
-        avi_chunks::Frames_In_Rooms(file, length, lists, std::move(held), {},
-                                    [&](std::string_view id) { return id == chunk_id; });
-    if (found.chunks.empty()) return damaged_places;
-    mTrace::Trace("*Read_OpenDML_Indexes, chunks in the room the indexes leave",
-                  static_cast<int64_t>(found.chunks.size()));
-    const avi_chunks::Frame_Plan plan =
-        avi_chunks::Plan_Frames(named, holds, found.chunks, counted);
-    std::vector<OpenDML_Entry> placed;
-    placed.reserve(plan.frames.size());
-    for (const avi_chunks::Frame_Source& source : plan.frames) {
-        if (!source.unnamed) {
-            placed.push_back(frames[source.which]);
-            continue;
-        }
-        const avi_chunks::Frame_Chunk& chunk = plan.chunks[source.which];
-        if (chunk.damaged) {
-            // A place the damage of the file hides a frame at: the size of the smallest frame.
-            placed.push_back(
-                {chunk.position, static_cast<uint32_t>(found.frame_bytes - Chunk_Header_Size)});
-            damaged_places.push_back(static_cast<int32_t>(placed.size()));
-        } else {
-            placed.push_back({chunk.position, chunk.size});
-        }
-    }
-    mTrace::Trace("*Read_OpenDML_Indexes, frames the indexes skip placed",
-                  static_cast<int64_t>(placed.size()) - static_cast<int64_t>(frames.size()),
-                  static_cast<int64_t>(damaged_places.size()));
-    frames = std::move(placed);
+        avi_chunks::Frames_In_Rooms(file, length, lists, std::move(held), {}, is_frame);
+    if (!found.chunks.empty()) place(found);
     return damaged_places;
 }
 
