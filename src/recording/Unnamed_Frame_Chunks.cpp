@@ -267,72 +267,60 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     return findings;
 }
 
-void Room_Watch::chunk(int64_t position, uint32_t size, bool frame) {
-    if (!alike_) return;
-    // A writer's repeat names the chunk named last once more.
-    if (in_list_ && position == position_ && size == size_) return;
-    if (!in_list_ || position >= lists_[list_].end) {
-        if (in_list_) close_list();
-        while (list_ < lists_.size() && position >= lists_[list_].end) ++list_;
-        if (list_ >= lists_.size() || position < lists_[list_].first) {
-            alike_ = false;
-            return;
-        }
-        in_list_ = true;
-        size_ = 0;
-        end_ = lists_[list_].first;
-        last_frame_ = -1;
-        unnamed_ = 0;
-        if (looking_ != nullptr) looking_->since_frame.clear();
-    }
-    const int64_t slack = size_ % 2;  // a writer may leave out the pad byte of an odd chunk
-    const int64_t chunk_end = position + 8 + int64_t{size};
-    if (position < end_ - slack || chunk_end > lists_[list_].end) {
+void Room_Watch::open_list(int64_t position) {
+    if (in_list_) close_list();
+    while (list_ < lists_.size() && position >= lists_[list_].end) ++list_;
+    if (list_ >= lists_.size() || position < lists_[list_].first) {
         alike_ = false;
         return;
     }
-    unnamed_ += std::max<int64_t>(0, position - end_);
-    if (frame) {
-        if (size > 0) {
-            const int64_t bytes = chunk_end + size % 2 - position;
-            frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
-        }
-        if (last_frame_ >= 0 && looking_ != nullptr) {
-            const int64_t distance = position - last_frame_;
-            const int64_t half_frame = frame_bytes_ / 2;
-            if (distance >= min_distance_ + half_frame || unnamed_ >= min_unnamed_ + half_frame) {
-                Room_Walk walk(looking_->file, looking_->file_length, looking_->since_frame,
-                               looking_->is_frame);
-                walk.walk({Room::Kind::Between, last_frame_end_, position, distance,
-                           last_frame_odd_, unnamed_},
-                          min_distance_, looking_->found);
-            }
-        } else if (last_frame_ >= 0) {
-            // The distance behind an empty chunk (a frame the camera dropped) is no measure.
-            if (!last_frame_empty_) {
-                const int64_t distance = position - last_frame_;
-                ++distances_;
-                min_distance_ = std::min(min_distance_, distance);
-                max_distance_ = std::max(max_distance_, distance);
-                min_unnamed_ = std::min(min_unnamed_, unnamed_);
-                max_unnamed_ = std::max(max_unnamed_, unnamed_);
-            }
-        } else if (looking_ == nullptr) {
-            edges_.push_back({lists_[list_].first, position, position - lists_[list_].first,
-                              unnamed_, false, true});
-        }
-        if (looking_ != nullptr) looking_->since_frame.clear();
-        last_frame_ = position;
-        last_frame_end_ = chunk_end + size % 2;
-        last_frame_odd_ = size % 2 != 0;
-        last_frame_empty_ = size == 0;
-        unnamed_ = 0;
-    } else if (looking_ != nullptr) {
-        looking_->since_frame.push_back({position, size});
+    in_list_ = true;
+    size_ = 0;
+    end_ = lists_[list_].first;
+    last_frame_ = -1;
+    unnamed_ = 0;
+    if (looking_ != nullptr) looking_->since_frame.clear();
+}
+
+void Room_Watch::frame(int64_t position, uint32_t size, int64_t chunk_end) {
+    if (size > 0) {
+        const int64_t bytes = chunk_end + size % 2 - position;
+        frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
     }
-    position_ = position;
-    size_ = size;
-    end_ = chunk_end + size % 2;
+    if (last_frame_ >= 0 && looking_ != nullptr) {
+        const int64_t distance = position - last_frame_;
+        const int64_t half_frame = frame_bytes_ / 2;
+        if (distance >= min_distance_ + half_frame || unnamed_ >= min_unnamed_ + half_frame) {
+            Room_Walk walk(looking_->file, looking_->file_length, looking_->since_frame,
+                           looking_->is_frame);
+            walk.walk({Room::Kind::Between, last_frame_end_, position, distance, last_frame_odd_,
+                       unnamed_},
+                      min_distance_, looking_->found);
+        }
+    } else if (last_frame_ >= 0) {
+        // The distance behind an empty chunk (a frame the camera dropped) is no measure.
+        if (!last_frame_empty_) {
+            const int64_t distance = position - last_frame_;
+            ++distances_;
+            min_distance_ = std::min(min_distance_, distance);
+            max_distance_ = std::max(max_distance_, distance);
+            min_unnamed_ = std::min(min_unnamed_, unnamed_);
+            max_unnamed_ = std::max(max_unnamed_, unnamed_);
+        }
+    } else if (looking_ == nullptr) {
+        edges_.push_back(
+            {lists_[list_].first, position, position - lists_[list_].first, unnamed_, false, true});
+    }
+    if (looking_ != nullptr) looking_->since_frame.clear();
+    last_frame_ = position;
+    last_frame_end_ = chunk_end + size % 2;
+    last_frame_odd_ = size % 2 != 0;
+    last_frame_empty_ = size == 0;
+    unnamed_ = 0;
+}
+
+void Room_Watch::other(int64_t position, uint32_t size) {
+    if (looking_ != nullptr) looking_->since_frame.push_back({position, size});
 }
 
 void Room_Watch::close_list() {

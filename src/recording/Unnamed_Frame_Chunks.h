@@ -71,8 +71,32 @@ class Room_Watch {
   public:
     // `lists`: the movi lists, rising, their ends within the file.
     explicit Room_Watch(std::span<const Movi_Span> lists) : lists_(lists) {}
-    // The next chunk the index names; `frame`: one of the video stream's.
-    void chunk(int64_t position, uint32_t size, bool frame);
+    // The next chunk the index names; `frame`: one of the video stream's. Called for every
+    // entry of a long index: the common steps are inline.
+    void chunk(int64_t position, uint32_t size, bool frame) {
+        if (!alike_) return;
+        // A writer's repeat names the chunk named last once more.
+        if (in_list_ && position == position_ && size == size_) return;
+        if (!in_list_ || position >= lists_[list_].end) {
+            open_list(position);
+            if (!alike_) return;
+        }
+        const int64_t slack = size_ % 2;  // a writer may leave out the pad byte of an odd chunk
+        const int64_t chunk_end = position + 8 + int64_t{size};
+        if (position < end_ - slack || chunk_end > lists_[list_].end) {
+            alike_ = false;
+            return;
+        }
+        unnamed_ += position > end_ ? position - end_ : 0;
+        if (frame) {
+            this->frame(position, size, chunk_end);
+        } else if (looking_ != nullptr) {
+            other(position, size);
+        }
+        position_ = position;
+        size_ = size;
+        end_ = chunk_end + size % 2;
+    }
     // An entry that names no chunk of the file (beyond its end).
     void doubt() { alike_ = false; }
     // Calls `each(position, size, frame)` for every chunk the index names, in its order.
@@ -88,6 +112,9 @@ class Room_Watch {
                                       const Replay& replay);
 
   private:
+    void open_list(int64_t position);
+    void frame(int64_t position, uint32_t size, int64_t chunk_end);
+    void other(int64_t position, uint32_t size);
     void close_list();
 
     // A room before the first or behind the last frame of a list.

@@ -33,8 +33,14 @@ constexpr int OpenDML_Blocks = 10;
 
 // The ids of the video stream's chunks ("00db" uncompressed, "00dc" compressed, "00__"
 // as some writers give them): the index names them, and the walks take them as frames.
-bool Is_Video_Chunk(std::string_view id) {
-    return id == "00db" || id == "00dc" || id == "00__";
+// The id of a stream's chunk: two digits, then the kind.
+inline bool Is_Stream_Chunk(std::span<const uint8_t> id) {
+    return id[0] >= '0' && id[0] <= '9' && id[1] >= '0' && id[1] <= '9';
+}
+
+inline bool Is_Video_Chunk(std::string_view id) {
+    return id.size() == 4 && id[0] == '0' && id[1] == '0' &&
+           ((id[2] == 'd' && (id[3] == 'b' || id[3] == 'c')) || (id[2] == '_' && id[3] == '_'));
 }
 
 // Reads a fixed record at the position and moves past it.
@@ -324,11 +330,11 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         const avi_chunks::Movi_Span whole_list{avi.m_Movie_Offset + 4,
                                                std::min(Movi_List_End(file_length), file_length)};
         avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
-        const auto each_chunk = [&](const avi_chunks::Room_Watch::Chunk_Call& each) {
+        const auto each_chunk = [&](auto&& each) {
             for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
                  at += cls_IDX::Entry_Size) {
                 const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
-                if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
+                if (!Is_Stream_Chunk(entry)) continue;
                 const int64_t from = base + int64_t{le32_at(entry, 8)};
                 const uint32_t size = le32_at(entry, 12);
                 if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) {
@@ -340,11 +346,13 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         };
         each_chunk(
             [&](int64_t from, uint32_t size, bool frame) { watch.chunk(from, size, frame); });
-        watched = watch.look(file, file_length, Is_Video_Chunk, each_chunk);
+        watched =
+            watch.look(file, file_length, Is_Video_Chunk,
+                       [&](const avi_chunks::Room_Watch::Chunk_Call& each) { each_chunk(each); });
         if (watched && watched->chunks.empty()) return;
     }
-    std::vector<int64_t> named(video.size());
-    std::vector<bool> holds(video.size(), false);
+    std::vector<int64_t> named;
+    std::vector<bool> holds;
     const auto place = [&](const avi_chunks::Room_Findings& found) {
         mTrace::Trace("*Get_AVI_indexes, chunks in the room the index leaves",
                       static_cast<int64_t>(found.chunks.size()));
@@ -380,6 +388,8 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     };
     if (watched) {
         // Its entries name chunks one behind the other in the file: each names its own.
+        named.resize(video.size());
+        holds.assign(video.size(), false);
         for (std::size_t i = 0; i < video.size(); ++i) {
             named[i] = Index_Chunk_Position(video[i]);
             holds[i] = true;
@@ -393,6 +403,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     // Where the chunks stop rising, those seen are looked up by position.
     bool rising = true;
     std::unordered_map<int64_t, uint32_t> seen;
+    uint32_t last_k = none;
     std::size_t video_at = 0;
     for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
          at += cls_IDX::Entry_Size) {
@@ -400,7 +411,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         const std::string_view id(reinterpret_cast<const char*>(entry.data()), 4);
         const bool is_video = Is_Video_Chunk(id);
         const std::size_t which = is_video ? video_at++ : video.size();
-        if (!std::isdigit(entry[0]) || !std::isdigit(entry[1])) continue;
+        if (!Is_Stream_Chunk(entry)) continue;
         const int64_t from = base + int64_t{le32_at(entry, 8)};
         const uint32_t size = le32_at(entry, 12);
         if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) continue;
@@ -413,7 +424,14 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
                 seen.emplace(named_chunks[j].chunk.position, j);
         }
         if (k == none && !rising) {
-            if (const auto found = seen.find(from); found != seen.end()) k = found->second;
+            // A writer's index that names the same run of chunks again: the chunk after the
+            // one named last is looked at first.
+            if (last_k + 1 < named_chunks.size() &&
+                named_chunks[last_k + 1].chunk.position == from) {
+                k = last_k + 1;
+            } else if (const auto found = seen.find(from); found != seen.end()) {
+                k = found->second;
+            }
         }
         if (k == none) {
             k = static_cast<uint32_t>(named_chunks.size());
@@ -426,6 +444,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
             named_chunks[k].doubtful = true;
         }
         if (which < video.size()) chunk_of[which] = k;
+        last_k = k;
     }
     // The chunks in the order they stand.
     std::vector<uint32_t> order(named_chunks.size());
@@ -487,15 +506,18 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
             others.push_back(named_chunk.chunk);
         }
     }
-    for (std::size_t i = 0; i < video.size(); ++i) {
-        named[i] = Index_Chunk_Position(video[i]);
-        holds[i] = chunk_of[i] != none && frame_chunk[chunk_of[i]];
-    }
     if (frames.empty()) return;
     const std::array lists{list};
     const avi_chunks::Room_Findings found = avi_chunks::Frames_In_Rooms(
         file, file_length, lists, std::move(frames), std::move(others), Is_Video_Chunk);
-    if (!found.chunks.empty()) place(found);
+    if (found.chunks.empty()) return;
+    named.resize(video.size());
+    holds.assign(video.size(), false);
+    for (std::size_t i = 0; i < video.size(); ++i) {
+        named[i] = Index_Chunk_Position(video[i]);
+        holds[i] = chunk_of[i] != none && frame_chunk[chunk_of[i]];
+    }
+    place(found);
 }
 
 std::optional<cls_IDX> cls_AVI_handler::Walked_Entry(int64_t at,
