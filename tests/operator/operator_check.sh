@@ -1488,7 +1488,8 @@ dv_avi_of_ten_frames() {
 idx1_of() { LC_ALL=C grep -obUa idx1 "$1" | tail -n 1 | cut -d: -f1; }
 
 # avi_with_frames_past_end <file> <first>: ffmpeg's DV AVI of ten frames whose idx1
-# entries from frame <first> on name chunks far beyond the end of the file.
+# entries from frame <first> on name chunks far beyond the end of the file, where no frame
+# chunk stands at their places.
 avi_with_frames_past_end() {
   local file=$1 first=$2 idx1 at n=0
   dv_avi_of_ten_frames "$file"
@@ -1501,6 +1502,8 @@ avi_with_frames_past_end() {
     printf '\xff\xff\xff\x7f' | dd of="$file" bs=1 seek=$((at + 8)) conv=notrunc status=none
   done
   ((n == 10)) || fail "the AVI's index has $n video entries, not 10"
+  # No frame chunk stands at their places (a whole one there would be their frame).
+  chunks_unframed "$file" $(seq "$first" 10)
 }
 
 # first_index_entry <file> <pattern>: the byte offset of the AVI's first idx1 entry that
@@ -1514,7 +1517,7 @@ first_index_entry() {
 }
 
 # avi_first_entry_at_sound <file>: ffmpeg's DV AVI of ten frames whose first video entry
-# of idx1 points at the chunk of the first sound entry.
+# of idx1 points at the chunk of the first sound entry, no frame chunk at its own place.
 avi_first_entry_at_sound() {
   local file=$1 video sound
   dv_avi_of_ten_frames "$file"
@@ -1523,6 +1526,7 @@ avi_first_entry_at_sound() {
   [ -n "$video" ] && [ -n "$sound" ] || fail "the AVI's index has no video or sound entry"
   dd if="$file" bs=1 skip=$((sound + 8)) count=4 status=none |
     dd of="$file" bs=1 seek=$((video + 8)) conv=notrunc status=none
+  chunks_unframed "$file" 1
 }
 
 # view_recordings_of <recording>: a start with the recording on the command line,
@@ -1698,7 +1702,8 @@ avi_with_entries_past_end() {
 }
 
 # entries_past_end <file> <frame...>: the idx1 entries of those frames of an AVI of ten
-# frames made to name chunks far beyond the end of the file.
+# frames made to name chunks far beyond the end of the file, where no frame chunk stands
+# at their places.
 entries_past_end() {
   local file=$1 idx1 at n=0
   shift
@@ -1710,6 +1715,7 @@ entries_past_end() {
     printf '\xff\xff\xff\x7f' | dd of="$file" bs=1 seek=$((at + 8)) conv=notrunc status=none
   done
   ((n == 10)) || fail "the AVI's index has $n video entries, not 10"
+  chunks_unframed "$file" "$@"
 }
 
 # avi_with_frame_zeroed <file> <frame>: ffmpeg's DV AVI of ten frames whose frame's bytes
@@ -1859,6 +1865,23 @@ case_avi_cut_inside_its_index_shows_every_frame() {
   has_no_window "$message_title" || fail "a message box came up at End"
 }
 
+# chunks_unframed <file> <frame...>: the movi list's chunks of those frames of an AVI of ten
+# frames under the id "JUNK": no frame chunk stands at their places any more.
+chunks_unframed() {
+  local file=$1 idx1 at n=0
+  shift
+  idx1=$(idx1_of "$file")
+  [ -n "$idx1" ] || fail "the AVI has no idx1 index"
+  # The video chunks of the movi list: "00dc" and the size of a PAL DV frame, 144000.
+  for at in $(LC_ALL=C grep -obUaP '00dc\x80\x32\x02\x00' "$file" | cut -d: -f1); do
+    ((at < idx1)) || continue
+    n=$((n + 1))
+    [[ " $* " == *" $n "* ]] || continue
+    printf 'JUNK' | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+  done
+  ((n == 10)) || fail "the AVI's movi list has $n video chunks, not 10"
+}
+
 # entry_renamed <file> <frame> <id>: the idx1 entry of that frame of an AVI of ten frames
 # under another id (its chunk no longer named as a frame).
 entry_renamed() {
@@ -1912,6 +1935,37 @@ case_avi_index_skipping_a_frame_shows_it_at_its_place() {
   press_in "$viewer" End
   wait_for "$bound" "End does not show the tenth frame" picture_is "$viewer" "$last"
   has_no_window "$message_title" || fail "a message box came up while stepping"
+}
+
+# An AVI whose idx1 lost the entries of its last two frames (under a filler id): their
+# chunks, whole behind the last one named, are its frames 9 and 10. The opening says
+# nothing, and End shows the whole file's tenth frame.
+case_avi_index_without_its_last_entries_shows_every_frame() {
+  local whole="$HOME/whole.avi" lost="$HOME/lost.avi" viewer first last
+  dv_avi_of_ten_frames "$whole"
+  cp "$whole" "$lost"
+  entry_renamed "$lost" 10 JUNK
+  entry_renamed "$lost" 9 JUNK
+  write_settings
+
+  view_recordings_of "$whole"
+  viewer=$(wait_window "Kestrova.* file = $whole") || exit 1
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  press_in "$viewer" End
+  last=$(wait_answer "$bound" "End shows no other picture" \
+    settled_sum_other_than "$viewer" "$first") || exit 1
+  stop_pid "$program_pid"
+
+  view_recordings_of "$lost"
+  wait_for "$bound" "neither the viewer nor a box came up" viewer_or_box "$lost"
+  has_no_window "$message_title" || fail "a message box came up at the opening"
+  viewer=$(wait_window "Kestrova.* file = $lost") || exit 1
+  no_box_comes "the opening of an AVI whose index lost its last entries"
+  wait_for "$bound" "the first field is not the whole file's" picture_is "$viewer" "$first"
+  press_in "$viewer" End
+  wait_for "$bound" "End does not show the tenth frame" picture_is "$viewer" "$last"
+  has_no_window "$message_title" || fail "a message box came up at End"
 }
 
 # The front-office folder chosen in marathon mode, the program started with View recordings
@@ -2227,6 +2281,7 @@ all_cases=(
   refused_frame_stepped_by_hand
   avi_cut_inside_its_index_shows_every_frame
   avi_index_skipping_a_frame_shows_it_at_its_place
+  avi_index_without_its_last_entries_shows_every_frame
   held_return_answers_one_box
   video_capture_in_marathon_mode
   leaving_marathon_in_capture_mode
