@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "fuzz_targets/Fuzz_Targets.h"
+#include "platform/xml_latin1_document.h"
 #include "recording/avi_edits.h"
 #include "recording/opendml_avi.h"
 #include "recording/recording_test_support.h"
@@ -375,6 +376,61 @@ TEST_F(Fuzz_Corpus_Test, MarathonFile) {
         ""};
     for (const std::string& input : markup_beside_shortened("marathon")) corpus.push_back(input);
     replay(fuzz_targets::Marathon_File_Loader, corpus);
+}
+
+// The marathon check passes what a save and reload give and stops on anything lost or
+// altered: pairs of the document loaded and the one loaded from its save.
+TEST(Fuzz_Marathon_Check, StopsOnlyOnAChangeOfContent) {
+    const auto heats = [](const std::string& running, const std::string& name) {
+        return "<marathon><event_name>Vintercup</event_name><heat id=\"1\"><heat_num>1</heat_num>" +
+               name + "<heat_start>10:00:00</heat_start>" + running + "</heat></marathon>";
+    };
+    const std::string name = "<heat_name>K1 \xE9</heat_name>";
+    const std::string saved = heats("<heat_running/>", name);
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+    struct Case {
+        const char* change;
+        std::string loaded;
+        std::string reloaded;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"none", saved, saved, false},
+        {"a control character left out", heats("<heat_running>\x08</heat_running>", name), saved,
+         false},
+        {"an empty element in its long form", heats("<heat_running></heat_running>", name), saved,
+         false},
+        {"the declaration a save writes",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + saved, declared + saved, false},
+        {"a heat's name lost", saved, heats("<heat_running/>", "<heat_name/>"), true},
+        {"a heat's name element lost", saved, heats("<heat_running/>", ""), true},
+        {"a heat's name altered", saved, heats("<heat_running/>", "<heat_name>K1 e</heat_name>"),
+         true},
+        {"a start time altered", saved,
+         heats("<heat_running/>", name).replace(saved.find("10:00:00"), 8, "10:00:01"), true},
+        {"a heat's id altered", saved,
+         heats("<heat_running/>", name).replace(saved.find("id=\"1\""), 6, "id=\"2\""), true},
+        {"a heat lost", saved, "<marathon><event_name>Vintercup</event_name></marathon>", true},
+        {"the running mark written", saved, heats("<heat_running>t</heat_running>", name), true},
+        {"a comment's dashes spaced", "<!--a--b-->" + saved, "<!--a- -b-->" + saved, false},
+        {"a comment lost", "<!--c-->" + saved, saved, true},
+        {"the standalone mark lost", "<?xml version=\"1.0\" standalone=\"yes\"?>" + saved,
+         declared + saved, true},
+        {"nothing loaded again", saved, "", true},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document loaded;
+        pugi::xml_document reloaded;
+        ASSERT_FALSE(platform::parse_xml_text(loaded, platform::decode_stored_xml(c.loaded)));
+        platform::parse_xml_text(reloaded, platform::decode_stored_xml(c.reloaded));
+        bool stopped = false;
+        try {
+            fuzz_targets::Require_Same_Content(loaded, reloaded, "changed");
+        } catch (const fuzz_targets::Fuzz_Failure&) {
+            stopped = true;
+        }
+        EXPECT_EQ(stopped, c.stops) << c.change;
+    }
 }
 
 TEST_F(Fuzz_Corpus_Test, ResultXML) {
