@@ -65,6 +65,17 @@ class Fuzz_Corpus_Test : public test_support::Temp_Home_Test {
             }
         }
     }
+
+    // The inputs a fuzz run stopped on (kept in found/<folder>), as it wrote them.
+    void replay_found(const Target& target, const std::string& folder) {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(KESTROVA_FOUND_INPUTS) / folder)) {
+            found.push_back(test_support::read_file(entry.path()));
+        }
+        ASSERT_FALSE(found.empty());
+        replay(target, found);
+    }
 };
 
 std::string frames_bytes(const std::vector<Frame>& frames) {
@@ -339,14 +350,7 @@ TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
 
 TEST_F(Fuzz_Corpus_Test, AviWalker) {
     replay(fuzz_targets::Avi_Walker, avi_corpus());
-    // The inputs a fuzz run stopped on, as it wrote them.
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(KESTROVA_FOUND_INPUTS) / "avi_walker")) {
-        found.push_back(test_support::read_file(entry.path()));
-    }
-    ASSERT_FALSE(found.empty());
-    replay(fuzz_targets::Avi_Walker, found);
+    replay_found(fuzz_targets::Avi_Walker, "avi_walker");
 }
 
 TEST_F(Fuzz_Corpus_Test, RawDvOpener) {
@@ -376,6 +380,7 @@ TEST_F(Fuzz_Corpus_Test, MarathonFile) {
         ""};
     for (const std::string& input : markup_beside_shortened("marathon")) corpus.push_back(input);
     replay(fuzz_targets::Marathon_File_Loader, corpus);
+    replay_found(fuzz_targets::Marathon_File_Loader, "marathon_file_loader");
 }
 
 // The marathon check passes what a save and reload give and stops on anything lost or
