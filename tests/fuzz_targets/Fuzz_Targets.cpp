@@ -18,6 +18,7 @@
 #include "marathon/Marathon_File.h"
 #include "platform/ini_file.h"
 #include "platform/prompts.h"
+#include "platform/utf8.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
 #include "results/Class_Kestrova_result_XML.h"
@@ -160,14 +161,14 @@ void Require_Settled(const std::string& saved, const std::string& again, const s
     Require(Saved_Again(again) == again, what + " (more than once)");
 }
 
-// A text as a save writes it: control characters other than tab, CR and LF cannot stand in
-// XML 1.0 and are left out.
+// A text or attribute value as a save writes it: control characters other than tab, CR and
+// LF cannot stand in XML 1.0 and are left out; a byte that begins no UTF-8 character (a
+// file marked UTF-8 that holds other bytes) is written as U+FFFD.
 std::string Written_Text(std::string_view text) {
     std::string out;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n') {
-            out += c;
-        }
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = platform::utf8::next_code_point(text, pos);
+        if (c >= 0x20 || c == '\t' || c == '\r' || c == '\n') platform::utf8::append(out, c);
     }
     return out;
 }
