@@ -420,6 +420,8 @@ TEST(Fuzz_Marathon_Check, StopsOnlyOnAChangeOfContent) {
         {"a byte of no UTF-8 character written as U+FFFD",
          "\xEF\xBB\xBF" + heats("<heat_running/>", "<heat_name>K\xE1</heat_name>"),
          heats("<heat_running/>", "<heat_name>K&#65533;</heat_name>"), false},
+        {"the last of two declarations written",
+         "<?xml version=\"1.1\"?>" + saved + "<?xml a=\"b\"?>", declared + saved, false},
         {"a comment's dashes spaced", "<!--a--b-->" + saved, "<!--a- -b-->" + saved, false},
         {"a comment lost", "<!--c-->" + saved, saved, true},
         {"the standalone mark lost", "<?xml version=\"1.0\" standalone=\"yes\"?>" + saved,

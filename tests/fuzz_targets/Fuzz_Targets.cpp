@@ -226,14 +226,14 @@ void Content_Lines(pugi::xml_node parent, std::size_t depth, std::vector<std::st
 }
 
 // The content of a document as a save keeps it: first its declaration as a save writes it
-// (its version and standalone; the encoding is the save's own), also for a document
-// without one, then every other node.
+// (the version and standalone of the last declaration, the version 1.0 where it has none;
+// the encoding is the save's own), also for a document without one, then every other node.
 std::vector<std::string> Content_Lines(const pugi::xml_document& doc) {
     std::string version = "1.0";
     std::string standalone;
     for (const pugi::xml_node declaration : doc.children()) {
         if (declaration.type() != pugi::node_declaration) continue;
-        if (const pugi::xml_attribute v = declaration.attribute("version")) version = v.value();
+        version = declaration.attribute("version").as_string("1.0");
         standalone = declaration.attribute("standalone").value();
     }
     std::vector<std::string> lines = {"declaration version=\"" + version + "\" standalone=\"" +
