@@ -400,6 +400,7 @@ TEST(Fuzz_Marathon_Check, StopsOnlyOnAChangeOfContent) {
         bool stops;
     };
     const Case cases[] = {
+        // What a save and reload may change.
         {"none", saved, saved, false},
         {"a control character left out", heats("<heat_running>\x08</heat_running>", name), saved,
          false},
@@ -407,6 +408,13 @@ TEST(Fuzz_Marathon_Check, StopsOnlyOnAChangeOfContent) {
          false},
         {"the declaration a save writes",
          "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + saved, declared + saved, false},
+        {"a byte of no UTF-8 character written as U+FFFD",
+         "\xEF\xBB\xBF" + heats("<heat_running/>", "<heat_name>K\xE1</heat_name>"),
+         heats("<heat_running/>", "<heat_name>K&#65533;</heat_name>"), false},
+        {"the last of two declarations written",
+         "<?xml version=\"1.1\"?>" + saved + "<?xml a=\"b\"?>", declared + saved, false},
+        {"a comment's dashes spaced", "<!--a--b-->" + saved, "<!--a- -b-->" + saved, false},
+        // What they must not.
         {"a heat's name lost", saved, heats("<heat_running/>", "<heat_name/>"), true},
         {"a heat's name element lost", saved, heats("<heat_running/>", ""), true},
         {"a heat's name altered", saved, heats("<heat_running/>", "<heat_name>K1 e</heat_name>"),
@@ -417,12 +425,6 @@ TEST(Fuzz_Marathon_Check, StopsOnlyOnAChangeOfContent) {
          heats("<heat_running/>", name).replace(saved.find("id=\"1\""), 6, "id=\"2\""), true},
         {"a heat lost", saved, "<marathon><event_name>Vintercup</event_name></marathon>", true},
         {"the running mark written", saved, heats("<heat_running>t</heat_running>", name), true},
-        {"a byte of no UTF-8 character written as U+FFFD",
-         "\xEF\xBB\xBF" + heats("<heat_running/>", "<heat_name>K\xE1</heat_name>"),
-         heats("<heat_running/>", "<heat_name>K&#65533;</heat_name>"), false},
-        {"the last of two declarations written",
-         "<?xml version=\"1.1\"?>" + saved + "<?xml a=\"b\"?>", declared + saved, false},
-        {"a comment's dashes spaced", "<!--a--b-->" + saved, "<!--a- -b-->" + saved, false},
         {"a comment lost", "<!--c-->" + saved, saved, true},
         {"the standalone mark lost", "<?xml version=\"1.0\" standalone=\"yes\"?>" + saved,
          declared + saved, true},
