@@ -162,13 +162,17 @@ void Require_Settled(const std::string& saved, const std::string& again, const s
 }
 
 // A text or attribute value as a save writes it: control characters other than tab, CR and
-// LF cannot stand in XML 1.0 and are left out; a byte that begins no UTF-8 character (a
-// file marked UTF-8 that holds other bytes) is written as U+FFFD.
+// LF cannot stand in XML 1.0 and are left out; then a byte that begins no UTF-8 character
+// (a file marked UTF-8 that holds other bytes) is written as U+FFFD. Bytes on either side
+// of a control character left out may join into one character.
 std::string Written_Text(std::string_view text) {
+    std::string kept;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n') kept += c;
+    }
     std::string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const char32_t c = platform::utf8::next_code_point(text, pos);
-        if (c >= 0x20 || c == '\t' || c == '\r' || c == '\n') platform::utf8::append(out, c);
+    for (std::size_t pos = 0; pos < kept.size();) {
+        platform::utf8::append(out, platform::utf8::next_code_point(kept, pos));
     }
     return out;
 }
