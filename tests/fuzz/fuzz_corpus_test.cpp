@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "fuzz_targets/Fuzz_Targets.h"
+#include "platform/xml_latin1_document.h"
 #include "recording/avi_edits.h"
 #include "recording/opendml_avi.h"
 #include "recording/recording_test_support.h"
@@ -62,6 +63,22 @@ class Fuzz_Corpus_Test : public test_support::Temp_Home_Test {
             } catch (const fuzz_targets::Fuzz_Failure& failure) {
                 ADD_FAILURE() << "input " << i << ": " << failure.what();
             }
+        }
+    }
+
+    // The inputs a fuzz run stopped on (kept in found/<folder>), as it wrote them.
+    // The inputs a fuzz run stopped on, as it wrote them, each told by its name.
+    void replay_found(const Target& target, const std::string& folder) {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::directory_iterator(
+                 std::filesystem::path(KESTROVA_FOUND_INPUTS) / folder)) {
+            found.push_back(entry.path());
+        }
+        ASSERT_FALSE(found.empty());
+        std::ranges::sort(found);
+        for (const std::filesystem::path& input : found) {
+            SCOPED_TRACE(input.filename().string());
+            replay(target, {test_support::read_file(input)});
         }
     }
 };
@@ -338,18 +355,7 @@ TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
 
 TEST_F(Fuzz_Corpus_Test, AviWalker) {
     replay(fuzz_targets::Avi_Walker, avi_corpus());
-    // The inputs a fuzz run stopped on, as it wrote them, each told by its name.
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(KESTROVA_FOUND_INPUTS) / "avi_walker")) {
-        found.push_back(entry.path());
-    }
-    ASSERT_FALSE(found.empty());
-    std::ranges::sort(found);
-    for (const std::filesystem::path& input : found) {
-        SCOPED_TRACE(input.filename().string());
-        replay(fuzz_targets::Avi_Walker, {test_support::read_file(input)});
-    }
+    replay_found(fuzz_targets::Avi_Walker, "avi_walker");
 }
 
 TEST_F(Fuzz_Corpus_Test, RawDvOpener) {
@@ -379,6 +385,72 @@ TEST_F(Fuzz_Corpus_Test, MarathonFile) {
         ""};
     for (const std::string& input : markup_beside_shortened("marathon")) corpus.push_back(input);
     replay(fuzz_targets::Marathon_File_Loader, corpus);
+    replay_found(fuzz_targets::Marathon_File_Loader, "marathon_file_loader");
+}
+
+// The marathon check passes what a save and reload give and stops on anything lost or
+// altered: pairs of the document loaded and the one loaded from its save.
+TEST(Fuzz_Marathon_Check, StopsOnlyOnAChangeOfContent) {
+    const auto heats = [](const std::string& running, const std::string& name) {
+        return "<marathon><event_name>Vintercup</event_name><heat id=\"1\"><heat_num>1</heat_num>" +
+               name + "<heat_start>10:00:00</heat_start>" + running + "</heat></marathon>";
+    };
+    const std::string name = "<heat_name>K1 \xE9</heat_name>";
+    const std::string saved = heats("<heat_running/>", name);
+    const std::string declared = "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n";
+    struct Case {
+        const char* change;
+        std::string loaded;
+        std::string reloaded;
+        bool stops;
+    };
+    const Case cases[] = {
+        // What a save and reload may change.
+        {"none", saved, saved, false},
+        {"a control character left out", heats("<heat_running>\x08</heat_running>", name), saved,
+         false},
+        {"an empty element in its long form", heats("<heat_running></heat_running>", name), saved,
+         false},
+        {"the declaration a save writes",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + saved, declared + saved, false},
+        {"a byte of no UTF-8 character written as U+FFFD",
+         "\xEF\xBB\xBF" + heats("<heat_running/>", "<heat_name>K\xE1</heat_name>"),
+         heats("<heat_running/>", "<heat_name>K&#65533;</heat_name>"), false},
+        {"a character whose bytes a control character parted",
+         "\xEF\xBB\xBF" + heats("<heat_running/>", "<heat_name>K\xC3\x01\xA9</heat_name>"),
+         heats("<heat_running/>", "<heat_name>K&#233;</heat_name>"), false},
+        {"the last of two declarations written",
+         "<?xml version=\"1.1\"?>" + saved + "<?xml a=\"b\"?>", declared + saved, false},
+        {"a comment's dashes spaced", "<!--a--b-->" + saved, "<!--a- -b-->" + saved, false},
+        // What they must not.
+        {"a heat's name lost", saved, heats("<heat_running/>", "<heat_name/>"), true},
+        {"a heat's name element lost", saved, heats("<heat_running/>", ""), true},
+        {"a heat's name altered", saved, heats("<heat_running/>", "<heat_name>K1 e</heat_name>"),
+         true},
+        {"a start time altered", saved,
+         heats("<heat_running/>", name).replace(saved.find("10:00:00"), 8, "10:00:01"), true},
+        {"a heat's id altered", saved,
+         heats("<heat_running/>", name).replace(saved.find("id=\"1\""), 6, "id=\"2\""), true},
+        {"a heat lost", saved, "<marathon><event_name>Vintercup</event_name></marathon>", true},
+        {"the running mark written", saved, heats("<heat_running>t</heat_running>", name), true},
+        {"a comment lost", "<!--c-->" + saved, saved, true},
+        {"the standalone mark lost", "<?xml version=\"1.0\" standalone=\"yes\"?>" + saved,
+         declared + saved, true},
+        {"nothing loaded again", saved, "", true},
+    };
+    for (const Case& c : cases) {
+        pugi::xml_document loaded;
+        pugi::xml_document reloaded;
+        ASSERT_FALSE(platform::parse_xml_text(loaded, platform::decode_stored_xml(c.loaded)));
+        platform::parse_xml_text(reloaded, platform::decode_stored_xml(c.reloaded));
+        bool stopped = false;
+        try {
+            fuzz_targets::Require_Same_Content(loaded, reloaded, "changed");
+        } catch (const fuzz_targets::Fuzz_Failure&) {
+            stopped = true;
+        }
+        EXPECT_EQ(stopped, c.stops) << c.change;
+    }
 }
 
 TEST_F(Fuzz_Corpus_Test, ResultXML) {

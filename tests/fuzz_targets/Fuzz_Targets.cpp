@@ -18,6 +18,7 @@
 #include "marathon/Marathon_File.h"
 #include "platform/ini_file.h"
 #include "platform/prompts.h"
+#include "platform/utf8.h"
 #include "platform/vb_error.h"
 #include "recording/cls_AVI_handler.h"
 #include "results/Class_Kestrova_result_XML.h"
@@ -153,17 +154,96 @@ std::string Saved_Again(const std::string& text) {
 // A document saved, loaded and saved again is the same; or, where an element's text held
 // only control characters (which are not written, so the element is saved empty and
 // then, after a reload, in its short form), it changes this once and then is a fixed
-// point of save and reload (`saved_again` gives a text's form after a load and a save).
-template <class Saved_Again_Text>
-void Require_Settled(const std::string& saved, const std::string& again, const std::string& what,
-                     Saved_Again_Text saved_again) {
+// point of save and reload.
+void Require_Settled(const std::string& saved, const std::string& again, const std::string& what) {
     if (again == saved) return;
     Require(again == Empty_Elements_Shortened(saved), what);
-    Require(saved_again(again) == again, what + " (more than once)");
+    Require(Saved_Again(again) == again, what + " (more than once)");
 }
 
-void Require_Settled(const std::string& saved, const std::string& again, const std::string& what) {
-    Require_Settled(saved, again, what, Saved_Again);
+// A text or attribute value as a save writes it: control characters other than tab, CR and
+// LF cannot stand in XML 1.0 and are left out; then a byte that begins no UTF-8 character
+// (a file marked UTF-8 that holds other bytes) is written as U+FFFD. Bytes on either side
+// of a control character left out may join into one character.
+std::string Written_Text(std::string_view text) {
+    std::string kept;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n') kept += c;
+    }
+    std::string out;
+    for (std::size_t pos = 0; pos < kept.size();) {
+        platform::utf8::append(out, platform::utf8::next_code_point(kept, pos));
+    }
+    return out;
+}
+
+// A comment as a save writes it: a comment cannot hold "--" nor end in '-', so each '-'
+// before another or at the end is followed by a space.
+std::string Written_Comment(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '-' && (i + 1 == text.size() || text[i + 1] == '-')) out += ' ';
+    }
+    return out;
+}
+
+// The content of the nodes under `parent`, a line per node in document order, indented by
+// its depth. A text that is nothing once written (only control characters) has no line, so
+// "<a></a>", "<a/>" and "<a>\x01</a>" hold the same.
+void Content_Lines(pugi::xml_node parent, std::size_t depth, std::vector<std::string>& lines) {
+    for (const pugi::xml_node node : parent.children()) {
+        std::string line(depth * 2, ' ');
+        switch (node.type()) {
+            case pugi::node_declaration:
+                continue;  // given for the whole document
+            case pugi::node_element:
+                line += "element <" + std::string(node.name()) + ">";
+                for (const pugi::xml_attribute attribute : node.attributes()) {
+                    line += " " + std::string(attribute.name()) + "=\"" +
+                            Written_Text(attribute.value()) + "\"";
+                }
+                break;
+            case pugi::node_pcdata:
+                if (Written_Text(node.value()).empty()) continue;
+                line += "text \"" + Written_Text(node.value()) + "\"";
+                break;
+            case pugi::node_cdata:
+                line += "CDATA \"" + std::string(node.value()) + "\"";
+                break;
+            case pugi::node_comment:
+                line += "comment \"" + Written_Comment(node.value()) + "\"";
+                break;
+            case pugi::node_pi:
+                line += "instruction " + std::string(node.name()) + " \"" + node.value() + "\"";
+                break;
+            case pugi::node_doctype:
+                line += "document type \"" + std::string(node.value()) + "\"";
+                break;
+            default:
+                line += "node of kind " + std::to_string(node.type());
+                break;
+        }
+        lines.push_back(std::move(line));
+        Content_Lines(node, depth + 1, lines);
+    }
+}
+
+// The content of a document as a save keeps it: first its declaration as a save writes it
+// (the version and standalone of the last declaration, the version 1.0 where it has none;
+// the encoding is the save's own), also for a document without one, then every other node.
+std::vector<std::string> Content_Lines(const pugi::xml_document& doc) {
+    std::string version = "1.0";
+    std::string standalone;
+    for (const pugi::xml_node declaration : doc.children()) {
+        if (declaration.type() != pugi::node_declaration) continue;
+        version = declaration.attribute("version").as_string("1.0");
+        standalone = declaration.attribute("standalone").value();
+    }
+    std::vector<std::string> lines = {"declaration version=\"" + version + "\" standalone=\"" +
+                                      standalone + "\""};
+    Content_Lines(doc, 0, lines);
+    return lines;
 }
 
 // The header text without its creation stamp: the default header a recording without one
@@ -516,6 +596,18 @@ std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts() {
         });
 }
 
+void Require_Same_Content(const pugi::xml_document& loaded, const pugi::xml_document& reloaded,
+                          const std::string& what) {
+    const std::vector<std::string> before = Content_Lines(loaded);
+    const std::vector<std::string> after = Content_Lines(reloaded);
+    const auto [first, second] = std::ranges::mismatch(before, after);
+    if (first == before.end() && second == after.end()) return;
+    const auto shown = [](const std::vector<std::string>& lines, auto at) {
+        return at == lines.end() ? std::string("(nothing)") : *at;
+    };
+    throw Fuzz_Failure(what + ": " + shown(before, first) + " became " + shown(after, second));
+}
+
 void Header_Loader(std::span<const uint8_t> bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     Cls_XML_header header;
@@ -592,18 +684,19 @@ void Marathon_File_Loader(std::span<const uint8_t> bytes) {
     if (!Program_Accepts([&] { file.Save_Marathon_File(); })) return;
     Marathon_File again(table);
     Require(Program_Accepts([&] { again.Load_Marathon_file(); }), "the saved file does not load");
-    // The reloaded document saved once more, and its text after another load.
-    const auto saved_again = [&](const std::string&) {
-        again.m_Found_Marathon_file = true;
-        Require(Program_Accepts([&] { again.Save_Marathon_File(); }),
-                "a saved marathon file cannot be saved again");
-        Marathon_File third(table);
-        Require(Program_Accepts([&] { third.Load_Marathon_file(); }),
-                "the file saved again does not load");
-        return third.XML_text();
-    };
-    Require_Settled(loaded, again.XML_text(), "the marathon file changed with a save and reload",
-                    saved_again);
+    const std::string what = "the marathon file changed with a save and reload";
+    Require_Same_Content(file.Marathon_File_DOM(), again.Marathon_File_DOM(), what);
+    // Its text changes at most once (an element saved empty is written in its short form
+    // after a reload), then save and reload keep it as it is.
+    const std::string reloaded = again.XML_text();
+    if (reloaded == loaded) return;
+    again.m_Found_Marathon_file = true;
+    Require(Program_Accepts([&] { again.Save_Marathon_File(); }),
+            "a saved marathon file cannot be saved again");
+    Marathon_File third(table);
+    Require(Program_Accepts([&] { third.Load_Marathon_file(); }),
+            "the file saved again does not load");
+    Require(third.XML_text() == reloaded, what + " (more than once)");
 }
 
 void Result_XML_Loader(std::span<const uint8_t> bytes) {

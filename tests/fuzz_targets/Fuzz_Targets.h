@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "platform/prompts.h"
 
 namespace fuzz_targets {
@@ -31,6 +33,16 @@ void Fuzz_Setup(const std::filesystem::path& scratch);
 
 // A prompt backend that answers every message with OK and every dialog with Cancel.
 std::unique_ptr<platform::prompts::Backend> Answer_All_Prompts();
+
+// The check of a document loaded, saved and loaded again: both hold the same elements (by
+// name, attributes and texts), comments, processing instructions, CDATA sections and
+// document type, in the same order, and the declaration a save writes. What a save cannot
+// write is not asked of it: control characters in texts and attribute values (and bytes
+// that begin no UTF-8 character there, written as U+FFFD), "--" in a comment or a '-' at
+// its end (written with a space behind), and the declaration's encoding. Throws
+// Fuzz_Failure (`what`, then the first node that differs).
+void Require_Same_Content(const pugi::xml_document& loaded, const pugi::xml_document& reloaded,
+                          const std::string& what);
 
 void Header_Loader(std::span<const uint8_t> bytes);         // the recording header document
 void Ve2_Opener(std::span<const uint8_t> bytes);            // an own container
