@@ -13,8 +13,6 @@ namespace avi_chunks {
 namespace {
 
 constexpr int64_t Header_Size = 8;
-// Fewer distances between named frames than this tell no spacing of the file's own.
-constexpr std::size_t Few_Frames = 4;
 
 uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |

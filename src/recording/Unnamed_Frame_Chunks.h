@@ -17,6 +17,9 @@
 
 namespace avi_chunks {
 
+// Fewer distances between named frames than this tell no spacing of the file's own.
+constexpr std::size_t Few_Frames = 4;
+
 // A frame chunk found in the room an index leaves: the position of its header and the
 // size of its data. A damaged stretch of that room (no chunk can be read there) is given
 // as one too: its start, its length, no id, and the frames it has room for at the file's

@@ -329,6 +329,42 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     if (!index_cut) {
         const avi_chunks::Movi_Span whole_list{avi.m_Movie_Offset + 4,
                                                std::min(Movi_List_End(file_length), file_length)};
+        // Chunks one against the other from the list's start to its end, the frames among
+        // them at even distances, leave no room.
+        int64_t packed_to = whole_list.first;
+        bool odd_before = false;
+        int64_t last_frame = -1;
+        int64_t frame_bytes = std::numeric_limits<int64_t>::max();
+        int64_t least = std::numeric_limits<int64_t>::max();
+        int64_t most = 0;
+        std::size_t distances = 0;
+        for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size() && packed_to >= 0;
+             at += cls_IDX::Entry_Size) {
+            const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
+            if (!Is_Stream_Chunk(entry)) continue;
+            const int64_t from = base + int64_t{le32_at(entry, 8)};
+            const uint32_t size = le32_at(entry, 12);
+            // A writer may leave out the pad byte of an odd chunk.
+            const bool against = from == packed_to || (odd_before && from + 1 == packed_to);
+            packed_to = against ? from + Chunk_Header_Size + int64_t{size} + int64_t{size % 2} : -1;
+            odd_before = size % 2 != 0;
+            if (!Is_Video_Chunk({reinterpret_cast<const char*>(entry.data()), 4})) continue;
+            if (size == 0) {
+                packed_to = -1;  // an empty chunk: the rooms are judged
+                break;
+            }
+            frame_bytes = std::min(frame_bytes, packed_to - from);
+            if (last_frame >= 0) {
+                least = std::min(least, from - last_frame);
+                most = std::max(most, from - last_frame);
+                ++distances;
+            }
+            last_frame = from;
+        }
+        if ((packed_to == whole_list.end || (odd_before && packed_to == whole_list.end + 1)) &&
+            distances >= avi_chunks::Few_Frames && most < least + frame_bytes / 2) {
+            return;
+        }
         avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
         const auto each_chunk = [&](auto&& each) {
             for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
