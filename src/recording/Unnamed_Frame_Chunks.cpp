@@ -252,7 +252,9 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     const bool few = distances.size() < Few_Frames;
     const int64_t spacing = few ? findings.frame_bytes : Median(distances, findings.frame_bytes);
     const int64_t usual_room = few ? 0 : Median(usual, 0);
-    const int64_t half_frame = findings.frame_bytes / 2;
+    // Of a few frames, any room with bytes no entry names is read: frames of another size
+    // than those named may stand there.
+    const int64_t half_frame = few ? Header_Size : findings.frame_bytes / 2;
     Room_Walk walk(file, file_length, others, is_frame);
     cursor = 0;
     each_room([&](Room room) {

@@ -30,6 +30,8 @@ constexpr int64_t OpenDML_Header_Size = 32;
 constexpr int64_t OpenDML_Entry_Size = 8;
 constexpr int64_t OpenDML_Block = 10'000;
 constexpr int OpenDML_Blocks = 10;
+// The chunks of an index this short are each looked at in the file.
+constexpr std::size_t Short_Index = 64;
 
 // The ids of the video stream's chunks ("00db" uncompressed, "00dc" compressed, "00__"
 // as some writers give them): the index names them, and the walks take them as frames.
@@ -513,8 +515,11 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
             named_end = std::max(named_end, end_of(named_chunk.chunk));
         list.end = std::min(list.end, named_end);
     }
-    // So may one whose chunk lies outside the movi list.
+    // So may one whose chunk lies outside the movi list. Of a short index every chunk's id
+    // is read: an entry may name a chunk of another kind.
+    const bool short_index = named_chunks.size() <= Short_Index;
     for (Entry_Chunk& named_chunk : named_chunks) {
+        if (short_index) named_chunk.doubtful = true;
         if (named_chunk.chunk.position < list.first ||
             named_chunk.chunk.position + Chunk_Header_Size + int64_t{named_chunk.chunk.size} >
                 list.end) {
