@@ -59,6 +59,12 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         avi_frame_counts(avi_entry_copied(small_avi(five), 3, 2), 6);
     Small_Avi unpadded = shape;
     unpadded.audio_unpadded = true;
+    // Filler behind every chunk, as writers that align their chunks leave it; every frame
+    // with its sound in a "rec " list.
+    Small_Avi padded = shape;
+    padded.junk_after = true;
+    Small_Avi in_lists = shape;
+    in_lists.rec_lists = true;
     const std::vector<int> every{1, 2, 3, 4, 5, 6};
     struct Case {
         const char* name;
@@ -91,6 +97,15 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{"a writer's repeat beside a lost entry", repeat_beside_lost, {1, 2, 2, 3, 4, 5}},
              Case{"sound chunks without their pad bytes, entry 3 removed",
                   avi_entry_removed(small_avi(unpadded), 3), every},
+             Case{"filler behind every chunk", small_avi(padded), every},
+             Case{"filler behind every chunk, entry 3 removed",
+                  avi_entry_removed(small_avi(padded), 3), every},
+             Case{"filler behind every chunk, the last entry removed",
+                  avi_entry_removed(small_avi(padded), Skipped_Frames), every},
+             Case{"rec lists", small_avi(in_lists), every},
+             Case{"rec lists, entry 3 removed", avi_entry_removed(small_avi(in_lists), 3), every},
+             Case{"rec lists, entry 3 a copy of entry 2's, the counts agreeing",
+                  avi_entry_copied(small_avi(in_lists), 3, 2), every},
          }) {
         SCOPED_TRACE(c.name);
         write_file(path("skips.avi"), c.bytes);

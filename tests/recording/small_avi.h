@@ -20,6 +20,8 @@ struct Small_Avi {
     std::vector<std::string> texts;  // the data of those chunks (else "text 1", "text 2" ...)
     std::string after_movi;          // top-level chunks between the movi list and idx1
     std::string video_id = "00dc";
+    bool junk_after = false;  // a "JUNK" chunk no entry names behind every chunk
+    bool rec_lists = false;   // each frame's chunks in a "rec " list, named by an entry
 };
 
 // A small AVI of the given shape: the header list, the movi list and an idx1 index.
@@ -48,12 +50,29 @@ inline std::string small_avi(const Small_Avi& s) {
         chunks += s.audio_unpadded && id == "01wb"
                       ? id + riff_builder::le32(static_cast<uint32_t>(data.size())) + data
                       : chunk(id, data);
+        if (s.junk_after) chunks += chunk("JUNK", std::string(20, '\0'));
     };
     for (std::size_t i = 0; i < s.frames.size(); ++i) {
+        std::size_t rec = 0;
+        if (s.rec_lists) {
+            // The list's entry gives its place; its size is written behind its chunks.
+            rec = chunks.size();
+            const int64_t at = movi + 4 + static_cast<int64_t>(rec);
+            const int64_t offset = s.base == Base::Absolute ? at
+                                   : s.base == Base::Movi4  ? at - movi - 4
+                                                            : at - movi;
+            index += "rec " + riff_builder::le32(0) +
+                     riff_builder::le32(static_cast<uint32_t>(offset)) + riff_builder::le32(0);
+            chunks += "LIST" + riff_builder::le32(0) + "rec ";
+        }
         add(s.video_id, s.frames[i]);
         if (s.with_audio) add("01wb", "sound " + std::to_string(i + 1));
         if (s.with_text) {
             add("01db", i < s.texts.size() ? s.texts[i] : "text " + std::to_string(i + 1));
+        }
+        if (s.rec_lists) {
+            chunks.replace(rec + 4, 4,
+                           riff_builder::le32(static_cast<uint32_t>(chunks.size() - rec - 8)));
         }
     }
     return riff_avi(hdrl + list("movi", chunks) + s.after_movi + chunk("idx1", index));
