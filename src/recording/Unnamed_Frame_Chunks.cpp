@@ -23,11 +23,6 @@ bool Printable(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-// Where a named chunk ends, its pad byte included.
-int64_t Chunk_End(const Named_Chunk& chunk) {
-    return chunk.position + Header_Size + int64_t{chunk.size} + int64_t{chunk.size % 2};
-}
-
 bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
     return a.position < b.position;
 }
@@ -187,6 +182,33 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
 
 }  // namespace
 
+std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
+                                  std::span<const std::size_t> order,
+                                  std::span<const Movi_Span> lists) {
+    std::vector<bool> doubtful(chunks.size(), false);
+    for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
+        const Named_Chunk& here = chunks[order[k]];
+        const Named_Chunk& over = chunks[order[reach]];
+        if (here.position < Chunk_End(over) &&
+            (here.position != over.position || here.size != over.size)) {
+            doubtful[order[k]] = true;
+            doubtful[order[reach]] = true;
+        }
+        if (Chunk_End(here) > Chunk_End(over)) reach = k;
+    }
+    for (const std::size_t i : order) {
+        const Named_Chunk& chunk = chunks[i];
+        const auto list =
+            std::upper_bound(lists.begin(), lists.end(), chunk.position,
+                             [](int64_t p, const Movi_Span& span) { return p < span.first; });
+        if (list == lists.begin() ||
+            chunk.position + Header_Size + int64_t{chunk.size} > std::prev(list)->end) {
+            doubtful[i] = true;
+        }
+    }
+    return doubtful;
+}
+
 Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
                               std::span<const Movi_Span> lists, std::vector<Named_Chunk> frames,
                               std::vector<Named_Chunk> others,
@@ -282,12 +304,13 @@ void Room_Watch::open_list(int64_t position) {
     if (looking_ != nullptr) looking_->since_frame.clear();
 }
 
-void Room_Watch::frame(int64_t position, uint32_t size, int64_t chunk_end) {
-    if (size > 0) {
-        const int64_t bytes = chunk_end + size % 2 - position;
-        frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
-    }
-    if (last_frame_ >= 0 && looking_ != nullptr) {
+void Room_Watch::first_of_list(int64_t position) {
+    edges_.push_back(
+        {lists_[list_].first, position, position - lists_[list_].first, unnamed_, false, true});
+}
+
+void Room_Watch::look_between(int64_t position) {
+    if (last_frame_ >= 0) {
         const int64_t distance = position - last_frame_;
         const int64_t half_frame = frame_bytes_ / 2;
         if (distance >= min_distance_ + half_frame || unnamed_ >= min_unnamed_ + half_frame) {
@@ -297,26 +320,8 @@ void Room_Watch::frame(int64_t position, uint32_t size, int64_t chunk_end) {
                        unnamed_},
                       min_distance_, looking_->found);
         }
-    } else if (last_frame_ >= 0) {
-        // The distance behind an empty chunk (a frame the camera dropped) is no measure.
-        if (!last_frame_empty_) {
-            const int64_t distance = position - last_frame_;
-            ++distances_;
-            min_distance_ = std::min(min_distance_, distance);
-            max_distance_ = std::max(max_distance_, distance);
-            min_unnamed_ = std::min(min_unnamed_, unnamed_);
-            max_unnamed_ = std::max(max_unnamed_, unnamed_);
-        }
-    } else if (looking_ == nullptr) {
-        edges_.push_back(
-            {lists_[list_].first, position, position - lists_[list_].first, unnamed_, false, true});
     }
-    if (looking_ != nullptr) looking_->since_frame.clear();
-    last_frame_ = position;
-    last_frame_end_ = chunk_end + size % 2;
-    last_frame_odd_ = size % 2 != 0;
-    last_frame_empty_ = size == 0;
-    unnamed_ = 0;
+    looking_->since_frame.clear();
 }
 
 void Room_Watch::other(int64_t position, uint32_t size) {

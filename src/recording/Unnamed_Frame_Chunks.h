@@ -5,6 +5,7 @@
 // place. The file is read only in the room the index leaves between the chunks it names
 // where that room can hold a frame: there each chunk's header is read once, and the chunks
 // found take their own places among the named frames. Positions count from 0.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -43,6 +44,19 @@ struct Movi_Span {
     int64_t first = 0;
     int64_t end = 0;
 };
+
+// Where a named chunk ends, its pad byte included.
+inline int64_t Chunk_End(const Named_Chunk& chunk) {
+    return chunk.position + 8 + int64_t{chunk.size} + int64_t{chunk.size % 2};
+}
+
+// Of the chunks an index names (`order` giving their places in `chunks` by position), those
+// an entry may name wrongly, whose ids are to be read from the file: one that overlaps a
+// chunk named otherwise (some bytes off, at a chunk of another stream; a writer's repeat
+// names the very same chunk), or that lies outside every movi list (`lists`, rising).
+std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
+                                  std::span<const std::size_t> order,
+                                  std::span<const Movi_Span> lists);
 
 // What the rooms between the named chunks hold.
 struct Room_Findings {
@@ -116,7 +130,36 @@ class Room_Watch {
 
   private:
     void open_list(int64_t position);
-    void frame(int64_t position, uint32_t size, int64_t chunk_end);
+    // A frame named: the distance from the one before it noted, or (while looking) the
+    // room between them read where it stands out.
+    void frame(int64_t position, uint32_t size, int64_t chunk_end) {
+        if (looking_ != nullptr) {
+            look_between(position);
+        } else {
+            if (size > 0) {
+                const int64_t bytes = chunk_end + size % 2 - position;
+                frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
+            }
+            if (last_frame_ < 0) {
+                first_of_list(position);
+            } else if (!last_frame_empty_) {
+                // The distance behind an empty chunk (a frame the camera dropped) is no measure.
+                const int64_t distance = position - last_frame_;
+                ++distances_;
+                min_distance_ = std::min(min_distance_, distance);
+                max_distance_ = std::max(max_distance_, distance);
+                min_unnamed_ = std::min(min_unnamed_, unnamed_);
+                max_unnamed_ = std::max(max_unnamed_, unnamed_);
+            }
+        }
+        last_frame_ = position;
+        last_frame_end_ = chunk_end + size % 2;
+        last_frame_odd_ = size % 2 != 0;
+        last_frame_empty_ = size == 0;
+        unnamed_ = 0;
+    }
+    void first_of_list(int64_t position);
+    void look_between(int64_t position);
     void other(int64_t position, uint32_t size);
     void close_list();
 

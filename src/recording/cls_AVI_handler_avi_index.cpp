@@ -318,11 +318,11 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     // Each chunk the entries of every stream (two digits, then the kind) name in the file,
     // once: a writer's repeats name one chunk many times. The offset base is the same for
     // every entry.
-    struct Entry_Chunk {
-        avi_chunks::Named_Chunk chunk;
+    // What the first entry that names a chunk says of it.
+    struct Entry_Facts {
         std::array<char, 4> id{};
         bool video = false;
-        bool doubtful = false;  // another entry names it otherwise, or it overlaps another
+        bool named_otherwise = false;  // another entry gives it another id or size
     };
     const int64_t base = Index_Chunk_Position(cls_IDX{});
     // A writer's own index leaves no room for a frame, or only a few that stand out: seen in
@@ -331,42 +331,6 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     if (!index_cut) {
         const avi_chunks::Movi_Span whole_list{avi.m_Movie_Offset + 4,
                                                std::min(Movi_List_End(file_length), file_length)};
-        // Chunks one against the other from the list's start to its end, the frames among
-        // them at even distances, leave no room.
-        int64_t packed_to = whole_list.first;
-        bool odd_before = false;
-        int64_t last_frame = -1;
-        int64_t frame_bytes = std::numeric_limits<int64_t>::max();
-        int64_t least = std::numeric_limits<int64_t>::max();
-        int64_t most = 0;
-        std::size_t distances = 0;
-        for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size() && packed_to >= 0;
-             at += cls_IDX::Entry_Size) {
-            const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
-            if (!Is_Stream_Chunk(entry)) continue;
-            const int64_t from = base + int64_t{le32_at(entry, 8)};
-            const uint32_t size = le32_at(entry, 12);
-            // A writer may leave out the pad byte of an odd chunk.
-            const bool against = from == packed_to || (odd_before && from + 1 == packed_to);
-            packed_to = against ? from + Chunk_Header_Size + int64_t{size} + int64_t{size % 2} : -1;
-            odd_before = size % 2 != 0;
-            if (!Is_Video_Chunk({reinterpret_cast<const char*>(entry.data()), 4})) continue;
-            if (size == 0) {
-                packed_to = -1;  // an empty chunk: the rooms are judged
-                break;
-            }
-            frame_bytes = std::min(frame_bytes, packed_to - from);
-            if (last_frame >= 0) {
-                least = std::min(least, from - last_frame);
-                most = std::max(most, from - last_frame);
-                ++distances;
-            }
-            last_frame = from;
-        }
-        if ((packed_to == whole_list.end || (odd_before && packed_to == whole_list.end + 1)) &&
-            distances >= avi_chunks::Few_Frames && most < least + frame_bytes / 2) {
-            return;
-        }
         avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
         const auto each_chunk = [&](auto&& each) {
             for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
@@ -435,13 +399,14 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         place(*watched);
         return;
     }
-    constexpr uint32_t none = std::numeric_limits<uint32_t>::max();
-    std::vector<Entry_Chunk> named_chunks;
-    std::vector<uint32_t> chunk_of(video.size(), none);  // of each video entry
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    std::vector<avi_chunks::Named_Chunk> named_chunks;
+    std::vector<Entry_Facts> facts;                         // of each of them
+    std::vector<std::size_t> chunk_of(video.size(), none);  // of each video entry
     // Where the chunks stop rising, those seen are looked up by position.
     bool rising = true;
-    std::unordered_map<int64_t, uint32_t> seen;
-    uint32_t last_k = none;
+    std::unordered_map<int64_t, std::size_t> seen;
+    std::size_t last_k = none;
     std::size_t video_at = 0;
     for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
          at += cls_IDX::Entry_Size) {
@@ -453,98 +418,78 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         const int64_t from = base + int64_t{le32_at(entry, 8)};
         const uint32_t size = le32_at(entry, 12);
         if (from < 0 || from + Chunk_Header_Size + int64_t{size} > file_length) continue;
-        uint32_t k = none;
-        if (!named_chunks.empty() && named_chunks.back().chunk.position == from) {
-            k = static_cast<uint32_t>(named_chunks.size() - 1);
-        } else if (rising && !named_chunks.empty() && from < named_chunks.back().chunk.position) {
+        std::size_t k = none;
+        if (!named_chunks.empty() && named_chunks.back().position == from) {
+            k = named_chunks.size() - 1;
+        } else if (rising && !named_chunks.empty() && from < named_chunks.back().position) {
             rising = false;
-            for (uint32_t j = 0; j < named_chunks.size(); ++j)
-                seen.emplace(named_chunks[j].chunk.position, j);
+            for (std::size_t j = 0; j < named_chunks.size(); ++j)
+                seen.emplace(named_chunks[j].position, j);
         }
         if (k == none && !rising) {
             // A writer's index that names the same run of chunks again: the chunk after the
             // one named last is looked at first.
-            if (last_k + 1 < named_chunks.size() &&
-                named_chunks[last_k + 1].chunk.position == from) {
+            if (last_k + 1 < named_chunks.size() && named_chunks[last_k + 1].position == from) {
                 k = last_k + 1;
             } else if (const auto found = seen.find(from); found != seen.end()) {
                 k = found->second;
             }
         }
         if (k == none) {
-            k = static_cast<uint32_t>(named_chunks.size());
-            Entry_Chunk named{{from, size}, {}, is_video};
-            std::copy(id.begin(), id.end(), named.id.begin());
-            named_chunks.push_back(named);
+            k = named_chunks.size();
+            named_chunks.push_back({from, size});
+            Entry_Facts& fact = facts.emplace_back();
+            std::copy(id.begin(), id.end(), fact.id.begin());
+            fact.video = is_video;
             if (!rising) seen.emplace(from, k);
-        } else if (named_chunks[k].chunk.size != size ||
-                   !std::equal(id.begin(), id.end(), named_chunks[k].id.begin())) {
-            named_chunks[k].doubtful = true;
+        } else if (named_chunks[k].size != size ||
+                   !std::equal(id.begin(), id.end(), facts[k].id.begin())) {
+            facts[k].named_otherwise = true;
         }
         if (which < video.size()) chunk_of[which] = k;
         last_k = k;
     }
     // The chunks in the order they stand.
-    std::vector<uint32_t> order(named_chunks.size());
-    std::iota(order.begin(), order.end(), uint32_t{0});
+    std::vector<std::size_t> order(named_chunks.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     if (!rising) {
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            return named_chunks[a].chunk.position < named_chunks[b].chunk.position;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return named_chunks[a].position < named_chunks[b].position;
         });
-    }
-    // A chunk that overlaps another (an entry some bytes off, at a chunk of another stream)
-    // may be no chunk at all: its id is read from the file.
-    const auto end_of = [](const avi_chunks::Named_Chunk& c) {
-        return c.position + Chunk_Header_Size + int64_t{c.size} + int64_t{c.size % 2};
-    };
-    for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
-        Entry_Chunk& here = named_chunks[order[k]];
-        Entry_Chunk& over = named_chunks[order[reach]];
-        if (here.chunk.position < end_of(over.chunk)) {
-            here.doubtful = true;
-            over.doubtful = true;
-        }
-        if (end_of(here.chunk) > end_of(over.chunk)) reach = k;
     }
     // An index cut short names none of the frames behind its last: the walk on from there
     // finds them with their texts.
     avi_chunks::Movi_Span list{avi.m_Movie_Offset + 4, Movi_List_End(file_length)};
     if (index_cut) {
         int64_t named_end = list.first;
-        for (const Entry_Chunk& named_chunk : named_chunks)
-            named_end = std::max(named_end, end_of(named_chunk.chunk));
+        for (const avi_chunks::Named_Chunk& chunk : named_chunks)
+            named_end = std::max(named_end, avi_chunks::Chunk_End(chunk));
         list.end = std::min(list.end, named_end);
     }
-    // So may one whose chunk lies outside the movi list. Of a short index every chunk's id
-    // is read: an entry may name a chunk of another kind.
+    // The ids of the chunks an entry may name wrongly are read from the file; of a short
+    // index every chunk's, since an entry may name a chunk of another kind.
+    const std::vector<bool> doubtful =
+        avi_chunks::Doubtful_Chunks(named_chunks, order, std::span(&list, 1));
     const bool short_index = named_chunks.size() <= Short_Index;
-    for (Entry_Chunk& named_chunk : named_chunks) {
-        if (short_index) named_chunk.doubtful = true;
-        if (named_chunk.chunk.position < list.first ||
-            named_chunk.chunk.position + Chunk_Header_Size + int64_t{named_chunk.chunk.size} >
-                list.end) {
-            named_chunk.doubtful = true;
-        }
-    }
     // Which chunks are frames: those of a video id, where a doubtful one's id read from the
     // file is one. Only the entries that name them anchor the frames the index skips.
     std::vector<bool> frame_chunk(named_chunks.size(), false);
     std::vector<avi_chunks::Named_Chunk> frames;
     std::vector<avi_chunks::Named_Chunk> others;
     frames.reserve(video.size());
-    for (const uint32_t k : order) {
-        const Entry_Chunk& named_chunk = named_chunks[k];
-        std::array<char, 4> id = named_chunk.id;
-        if (named_chunk.doubtful) {
-            file.read_at(named_chunk.chunk.position + 1,
+    for (const std::size_t k : order) {
+        const Entry_Facts& fact = facts[k];
+        std::array<char, 4> id = fact.id;
+        if (doubtful[k] || fact.named_otherwise || short_index) {
+            file.read_at(named_chunks[k].position + 1,
                          {reinterpret_cast<uint8_t*>(id.data()), id.size()});
         }
-        const bool as_named = id == named_chunk.id;
-        if (Is_Video_Chunk({id.data(), id.size()}) && (as_named || named_chunk.video)) {
+        const bool as_named = id == fact.id;
+        if (Is_Video_Chunk({id.data(), id.size()}) && (as_named || fact.video)) {
             frame_chunk[k] = true;
-            frames.push_back(named_chunk.chunk);
-        } else if (as_named && !named_chunk.video) {
-            others.push_back(named_chunk.chunk);
+            frames.push_back(named_chunks[k]);
+        } else if (as_named && !fact.video) {
+            others.push_back(named_chunks[k]);
         }
     }
     if (frames.empty()) return;

@@ -545,7 +545,8 @@ std::vector<int32_t> Odml_Place_Unnamed(
         return damaged_places;
     }
     // The entries the file holds, by position. One whose chunk overlaps another's (some
-    // bytes off) may name no frame chunk at all: its id is read from the file.
+    // bytes off) or lies outside every movi list may name no frame chunk at all: its id is
+    // read from the file.
     std::vector<std::size_t> order;
     order.reserve(frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -556,29 +557,10 @@ std::vector<int32_t> Odml_Place_Unnamed(
     };
     if (!std::is_sorted(order.begin(), order.end(), by_position))
         std::stable_sort(order.begin(), order.end(), by_position);
-    const auto end_of = [&](std::size_t i) {
-        return frames[i].offset + Chunk_Header_Size + int64_t{frames[i].size} +
-               int64_t{frames[i].size % 2};
-    };
-    std::vector<bool> doubtful(frames.size(), false);
-    for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
-        const std::size_t here = order[k];
-        const std::size_t over = order[reach];
-        if (frames[here].offset < end_of(over) && (frames[here].offset != frames[over].offset ||
-                                                   frames[here].size != frames[over].size)) {
-            doubtful[here] = true;
-            doubtful[over] = true;
-        }
-        if (end_of(here) > end_of(over)) reach = k;
-    }
-    // So may one whose chunk lies outside every movi list.
-    for (const std::size_t i : order) {
-        const auto list = std::upper_bound(
-            lists.begin(), lists.end(), frames[i].offset,
-            [](int64_t p, const avi_chunks::Movi_Span& span) { return p < span.first; });
-        if (list == lists.begin() || end_of(i) - int64_t{frames[i].size % 2} > std::prev(list)->end)
-            doubtful[i] = true;
-    }
+    std::vector<avi_chunks::Named_Chunk> named_chunks;
+    named_chunks.reserve(frames.size());
+    for (const OpenDML_Entry& frame : frames) named_chunks.push_back({frame.offset, frame.size});
+    const std::vector<bool> doubtful = avi_chunks::Doubtful_Chunks(named_chunks, order, lists);
     std::vector<avi_chunks::Named_Chunk> held;
     held.reserve(order.size());
     for (const std::size_t i : order) {
