@@ -116,6 +116,8 @@ class Room_Watch {
     }
     // An entry that names no chunk of the file (beyond its end).
     void doubt() { alike_ = false; }
+    // The chunks so far stand one behind the other: the rest are worth handing over.
+    bool alike() const { return alike_; }
     // Calls `each(position, size, frame)` for every chunk the index names, in its order.
     using Chunk_Call = std::function<void(int64_t, uint32_t, bool)>;
     using Replay = std::function<void(const Chunk_Call&)>;

@@ -333,7 +333,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
                                                std::min(Movi_List_End(file_length), file_length)};
         avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
         const auto each_chunk = [&](auto&& each) {
-            for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size();
+            for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size() && watch.alike();
                  at += cls_IDX::Entry_Size) {
                 const std::span<const uint8_t> entry = entries.subspan(at, cls_IDX::Entry_Size);
                 if (!Is_Stream_Chunk(entry)) continue;

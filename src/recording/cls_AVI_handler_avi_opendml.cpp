@@ -496,6 +496,7 @@ std::vector<int32_t> Odml_Place_Unnamed(
     avi_chunks::Room_Watch watch(lists);
     const auto each_chunk = [&](const avi_chunks::Room_Watch::Chunk_Call& each) {
         for (const OpenDML_Entry& frame : frames) {
+            if (!watch.alike()) return;
             if (!Odml_In_File(frame, length)) {
                 watch.doubt();
                 return;
