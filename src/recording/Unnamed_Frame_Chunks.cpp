@@ -7,12 +7,19 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace avi_chunks {
 namespace {
 
 constexpr int64_t Header_Size = 8;
+// How far a damaged stretch is searched for the next chunk that can be read.
+constexpr int64_t Search_Reach = 16 << 20;
+constexpr int64_t Search_Block = 64 << 10;
+// A room of a size the index leaves this many times less often than the usual one is one
+// it seldom leaves.
+constexpr int64_t Seldom = 8;
 
 uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
@@ -21,6 +28,18 @@ uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
 
 bool Printable(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An id a chunk of a movi list may have: a stream's ("00dc", "01wb"), an index's ("ix00"),
+// filler, a list. Where the file is searched for the next chunk, only these are taken.
+bool Movi_Id(std::string_view id) {
+    return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
+           (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "JUNK" ||
+           id == "LIST";
 }
 
 bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
@@ -38,56 +57,26 @@ void Sort_By_Position(std::vector<Named_Chunk>& chunks) {
                  chunks.end());
 }
 
-// The lower median, found in place: of few values, a gap the index leaves is not taken
-// for the usual.
-int64_t Median(std::vector<int64_t>& values, int64_t none) {
-    if (values.empty()) return none;
-    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
-    std::nth_element(values.begin(), middle, values.end());
-    return *middle;
-}
-
-// A stretch of a movi list between two named frames (or before the first, or behind the
-// last), with the distance of the frames around it.
+// A stretch of a movi list that no chunk an index names covers.
 struct Room {
-    enum class Kind { Before_First, Between, Behind_Last };
-    Kind kind = Kind::Between;
     int64_t from = 0;
     int64_t to = 0;
-    // Of the named frames around it; before the first, from a frame one spacing earlier.
-    int64_t distance = 0;
-    bool after_odd = false;  // the frame before it is of odd size: its pad byte may lack
-    int64_t unnamed = 0;     // the bytes in it that no entry names
+    bool after_odd = false;    // the chunk before it is of odd size: its pad byte may lack
+    bool behind_last = false;  // no frame is named behind it in its list
 };
-
-// The bytes of [from, to) that the chunks `others` (by position) do not cover; `next` is
-// the first of them that may reach into it, moved on for the stretches behind.
-int64_t Unnamed_Bytes(std::span<const Named_Chunk> others, std::size_t& next, int64_t from,
-                      int64_t to) {
-    while (next < others.size() && Chunk_End(others[next]) <= from) ++next;
-    int64_t covered_to = from;
-    int64_t covered = 0;
-    for (std::size_t o = next; o < others.size() && others[o].position < to; ++o) {
-        const int64_t start = std::max(others[o].position, covered_to);
-        const int64_t end = std::min(Chunk_End(others[o]), to);
-        if (end > start) {
-            covered += end - start;
-            covered_to = end;
-        }
-    }
-    return (to - from) - covered;
-}
 
 // Reads the chunks of one room, each header once.
 class Room_Walk {
   public:
-    Room_Walk(Binary_File& file, int64_t file_length, std::span<const Named_Chunk> others,
+    Room_Walk(Binary_File& file, int64_t file_length,
               const std::function<bool(std::string_view)>& is_frame)
-        : file_(file), length_(file_length), others_(others), is_frame_(is_frame) {}
+        : file_(file), length_(file_length), is_frame_(is_frame) {}
 
-    // The frame chunks and damaged stretches of the room, appended to `found`.
-    void walk(const Room& room, int64_t spacing, std::vector<Frame_Chunk>& found) {
-        const std::size_t first_found = found.size();
+    // The frame chunks and damaged stretches of the room, appended to `found`. A damaged
+    // stretch keeps as many places as frame chunks of `frame_bytes` its own bytes could
+    // hold; behind the last named frame of a list it keeps none: the frames the file does
+    // not hold there are those the counts say are missing at the end.
+    void walk(const Room& room, int64_t frame_bytes, std::vector<Frame_Chunk>& found) {
         int64_t p = room.from;
         bool after_odd = room.after_odd;
         while (p + Header_Size <= room.to) {
@@ -99,12 +88,11 @@ class Room_Walk {
             }
             after_odd = false;
             if (!header) {
-                // Damage: the walk goes on at the next chunk an entry names.
-                const int64_t resume = next_named(p, room.to);
-                found.push_back({p,
-                                 static_cast<uint32_t>(std::min<int64_t>(resume - p, UINT32_MAX)),
-                                 {},
-                                 true});
+                const int64_t resume = resume_after(p, room.to);
+                const int64_t bytes = resume - p;
+                found.push_back({p, static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),
+                                 {}, true,
+                                 room.behind_last || frame_bytes <= 0 ? 0 : bytes / frame_bytes});
                 p = resume;
                 continue;
             }
@@ -115,21 +103,6 @@ class Room_Walk {
             if (is_frame_(header->id)) found.push_back({p, header->size, header->id});
             p += Header_Size + int64_t{header->size} + int64_t{header->size % 2};
             after_odd = header->size % 2 != 0;
-        }
-        // A damaged stretch keeps as many places as frames fit at the file's spacing
-        // between the named frames around it, less the whole frames found there.
-        const auto whole =
-            std::count_if(found.begin() + static_cast<std::ptrdiff_t>(first_found), found.end(),
-                          [](const Frame_Chunk& c) { return !c.damaged; });
-        const int64_t fit = spacing > 0 ? (room.distance + spacing / 2) / spacing - 1 : 0;
-        // Behind the last named frame no place is kept: the frames the file does not hold
-        // there are those the counts say are missing at the end.
-        int64_t places =
-            room.kind == Room::Kind::Behind_Last ? 0 : std::max<int64_t>(0, fit - whole);
-        for (auto c = found.begin() + static_cast<std::ptrdiff_t>(first_found); c != found.end();
-             ++c) {
-            if (!c->damaged) continue;
-            c->places = std::exchange(places, 0);
         }
     }
 
@@ -154,17 +127,46 @@ class Room_Walk {
         return header;
     }
 
-    // The first chunk an entry names behind `p` in the room; the room's end without one.
-    int64_t next_named(int64_t p, int64_t to) const {
-        const auto after = std::upper_bound(
-            others_.begin(), others_.end(), p,
-            [](int64_t position, const Named_Chunk& c) { return position < c.position; });
-        return after != others_.end() && after->position < to ? after->position : to;
+    // Whether a chunk that can be read stands at `p`, or the room ends there.
+    bool readable_or_end(int64_t p, int64_t to) {
+        return p == to || (p + Header_Size <= to && read(p, to).has_value());
+    }
+
+    // Where the chunks of the room can be read again behind the damage at `p`: behind the
+    // damaged chunk itself where only its id is damaged (its size leads to a chunk that can
+    // be read), else at the next chunk of a movi list's kind whose size leads on the same
+    // way; the room's end (the next chunk an entry names) where none is found.
+    int64_t resume_after(int64_t p, int64_t to) {
+        std::array<uint8_t, Header_Size> own{};
+        if (p + Header_Size <= std::min(to, length_)) {
+            file_.read_at(p + 1, own);
+            const int64_t size = Le32(own, 4);
+            for (const int64_t end : {p + Header_Size + size + size % 2, p + Header_Size + size}) {
+                if (end > p + Header_Size && end <= to && readable_or_end(end, to)) return end;
+            }
+        }
+        const int64_t reach = std::min({to, length_, p + Search_Reach});
+        std::vector<uint8_t> block;
+        for (int64_t from = p + 1; from + Header_Size <= reach;) {
+            const int64_t upto = std::min(reach, from + Search_Block + Header_Size);
+            block.resize(static_cast<std::size_t>(upto - from));
+            file_.read_at(from + 1, block);
+            for (std::size_t at = 0; at + Header_Size <= block.size(); ++at) {
+                const std::string_view id(reinterpret_cast<const char*>(block.data()) + at, 4);
+                if (!Movi_Id(id)) continue;
+                const int64_t q = from + static_cast<int64_t>(at);
+                const int64_t size = Le32(block, at + 4);
+                const int64_t end = q + Header_Size + size;
+                if (end > to) continue;
+                if (readable_or_end(end + size % 2, to) || readable_or_end(end, to)) return q;
+            }
+            from = upto - Header_Size + 1;
+        }
+        return to;
     }
 
     Binary_File& file_;
     int64_t length_;
-    std::span<const Named_Chunk> others_;
     const std::function<bool(std::string_view)>& is_frame_;
 };
 
@@ -186,15 +188,50 @@ std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
                                   std::span<const std::size_t> order,
                                   std::span<const Movi_Span> lists) {
     std::vector<bool> doubtful(chunks.size(), false);
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    // Each chunk that reaches into the one after it, and how many it reaches over: where
+    // it reaches over one, either may be named wrongly; over several, it is (its size).
+    std::vector<std::size_t> over_of(order.size(), none);
+    std::vector<std::size_t> reached(order.size(), 0);
     for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
         const Named_Chunk& here = chunks[order[k]];
         const Named_Chunk& over = chunks[order[reach]];
         if (here.position < Chunk_End(over) &&
             (here.position != over.position || here.size != over.size)) {
-            doubtful[order[k]] = true;
-            doubtful[order[reach]] = true;
+            over_of[k] = reach;
+            ++reached[reach];
         }
         if (Chunk_End(here) > Chunk_End(over)) reach = k;
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (over_of[k] == none) continue;
+        doubtful[order[over_of[k]]] = true;
+        if (reached[over_of[k]] == 1) doubtful[order[k]] = true;
+    }
+    // The rooms the chunks leave between them: beside one of a size the index seldom leaves
+    // (an entry some bytes off among the filler of a writer that aligns its chunks), either
+    // chunk may be named wrongly.
+    std::vector<std::pair<std::size_t, int64_t>> rooms;  // (the chunk behind it, its size)
+    for (std::size_t k = 1, reach = 0; k < order.size(); ++k) {
+        const Named_Chunk& here = chunks[order[k]];
+        const Named_Chunk& over = chunks[order[reach]];
+        const int64_t room = here.position - Chunk_End(over);
+        // A writer may leave out the pad byte of an odd chunk.
+        if (room > 0) rooms.emplace_back(k, room);
+        if (Chunk_End(here) > Chunk_End(over)) reach = k;
+    }
+    std::unordered_map<int64_t, int64_t> times;
+    for (const auto& [k, room] : rooms) ++times[room];
+    int64_t most = 0;
+    for (const auto& [room, n] : times) most = std::max(most, n);
+    for (std::size_t r = 0, reach = 0, k = 1; r < rooms.size(); ++r) {
+        // The chunk before the room is the one that reached farthest before it.
+        for (; k < rooms[r].first; ++k) {
+            if (Chunk_End(chunks[order[k]]) > Chunk_End(chunks[order[reach]])) reach = k;
+        }
+        if (times[rooms[r].second] * Seldom >= most) continue;
+        doubtful[order[reach]] = true;
+        doubtful[order[rooms[r].first]] = true;
     }
     for (const std::size_t i : order) {
         const Named_Chunk& chunk = chunks[i];
@@ -217,80 +254,75 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     Sort_By_Position(frames);
     Sort_By_Position(others);
     for (const Named_Chunk& frame : frames) {
-        if (frame.size == 0) continue;
-        const int64_t bytes = Chunk_End(frame) - frame.position;
-        findings.frame_bytes =
-            findings.frame_bytes == 0 ? bytes : std::min(findings.frame_bytes, bytes);
+        const int64_t bytes = Frame_Bytes(frame.size);
+        if (bytes > 0)
+            findings.frame_bytes =
+                findings.frame_bytes == 0 ? bytes : std::min(findings.frame_bytes, bytes);
     }
     if (findings.frame_bytes == 0 || lists.empty()) return findings;
-    const auto list_of = [&](int64_t position) -> int {
-        const auto after =
-            std::upper_bound(lists.begin(), lists.end(), position,
-                             [](int64_t p, const Movi_Span& list) { return p < list.first; });
-        if (after == lists.begin() || position >= std::prev(after)->end) return -1;
-        return static_cast<int>(std::prev(after) - lists.begin());
+    // A room smaller than a frame chunk cannot hold one where the stream's frames are all of
+    // one size (DV); where they are not, or of a few frames, any room that can hold a chunk
+    // header is read.
+    const bool one_size = std::all_of(frames.begin(), frames.end(), [&](const Named_Chunk& f) {
+        return f.size == 0 || Frame_Bytes(f.size) == findings.frame_bytes;
+    });
+    const int64_t least_room =
+        frames.size() <= Few_Frames || !one_size ? Header_Size : findings.frame_bytes;
+    // Every chunk named, of any stream, by position.
+    struct Mark {
+        int64_t position = 0;
+        int64_t end = 0;
+        bool frame = false;
+        bool odd = false;
     };
-    // The rooms of each movi list that holds named frames, in the order they stand, each
-    // handed to `each`: before its first frame, between two, behind its last.
-    const auto each_room = [&](auto each) {
-        for (std::size_t f = 0; f < frames.size();) {
-            const int list = list_of(frames[f].position);
-            if (list < 0) {
-                ++f;
-                continue;
-            }
-            const Movi_Span& span = lists[static_cast<std::size_t>(list)];
-            each(Room{Room::Kind::Before_First, span.first, frames[f].position,
-                      frames[f].position - span.first});
-            std::size_t k = f;
-            for (; k + 1 < frames.size() && list_of(frames[k + 1].position) == list; ++k) {
-                each(Room{Room::Kind::Between, Chunk_End(frames[k]), frames[k + 1].position,
-                          frames[k + 1].position - frames[k].position, frames[k].size % 2 != 0});
-            }
-            const int64_t end = std::min(span.end, file_length);
-            each(Room{Room::Kind::Behind_Last, Chunk_End(frames[k]), end, end - frames[k].position,
-                      frames[k].size % 2 != 0});
-            f = k + 1;
+    std::vector<Mark> marks;
+    marks.reserve(frames.size() + others.size());
+    const auto mark = [](const Named_Chunk& chunk, bool frame) {
+        return Mark{chunk.position, Chunk_End(chunk), frame, chunk.size % 2 != 0};
+    };
+    for (std::size_t f = 0, o = 0; f < frames.size() || o < others.size();) {
+        if (f < frames.size() && (o >= others.size() || !By_Position(others[o], frames[f]))) {
+            marks.push_back(mark(frames[f++], true));
+        } else {
+            marks.push_back(mark(others[o++], false));
         }
+    }
+    Room_Walk walk(file, file_length, is_frame);
+    const auto read_room = [&](const Room& room) {
+        // Behind an odd chunk whose writer left out the pad byte the room is a byte longer.
+        if (room.to - room.from + (room.after_odd ? 1 : 0) >= least_room)
+            walk.walk(room, findings.frame_bytes, findings.chunks);
     };
-    const auto unnamed_in = [&](const Room& room, std::size_t& cursor) {
-        return room.to > room.from ? Unnamed_Bytes(others, cursor, room.from, room.to) : 0;
-    };
-    // The file's own spacing of frames (the usual distance between two named frames one
-    // behind the other) and the room it usually leaves unnamed between them (filler, or
-    // the sound chunks where only the frames are indexed).
-    std::vector<int64_t> distances;
-    std::vector<int64_t> usual;
-    distances.reserve(frames.size());
-    usual.reserve(frames.size());
-    std::size_t cursor = 0;
-    each_room([&](const Room& room) {
-        if (room.kind != Room::Kind::Between) return;
-        distances.push_back(room.distance);
-        usual.push_back(unnamed_in(room, cursor));
-    });
-    // Of a few frames the spacing is not known: the smallest a frame may stand at is taken,
-    // and every room that can hold a frame chunk is read.
-    const bool few = distances.size() < Few_Frames;
-    const int64_t spacing = few ? findings.frame_bytes : Median(distances, findings.frame_bytes);
-    const int64_t usual_room = few ? 0 : Median(usual, 0);
-    // Of a few frames, any room with bytes no entry names is read: frames of another size
-    // than those named may stand there.
-    const int64_t half_frame = few ? Header_Size : findings.frame_bytes / 2;
-    Room_Walk walk(file, file_length, others, is_frame);
-    cursor = 0;
-    each_room([&](Room room) {
-        if (room.kind == Room::Kind::Before_First) room.distance += spacing;
-        room.unnamed = unnamed_in(room, cursor);
-        if (room.to - room.from < Header_Size) return;
-        if (room.unnamed >= usual_room + half_frame || room.distance >= spacing + half_frame)
-            walk.walk(room, spacing, findings.chunks);
-    });
+    std::size_t k = 0;
+    for (const Movi_Span& list : lists) {
+        while (k < marks.size() && marks[k].position < list.first) ++k;
+        std::size_t behind = k;  // past the chunks of the list
+        std::size_t last_frame = marks.size();
+        for (; behind < marks.size() && marks[behind].position < list.end; ++behind) {
+            if (marks[behind].frame) last_frame = behind;
+        }
+        if (last_frame == marks.size()) {
+            k = behind;
+            continue;  // a list without named frames is walked elsewhere
+        }
+        int64_t covered = list.first;
+        bool odd = false;
+        for (; k < behind; ++k) {
+            if (marks[k].position > covered) read_room({covered, marks[k].position, odd, k > last_frame});
+            if (marks[k].end > covered) {
+                covered = marks[k].end;
+                odd = marks[k].odd;
+            }
+        }
+        const int64_t end = std::min(list.end, file_length);
+        if (end > covered) read_room({covered, end, odd, true});
+    }
     return findings;
 }
 
 void Room_Watch::open_list(int64_t position) {
     if (in_list_) close_list();
+    if (last_frames_.empty()) last_frames_.assign(lists_.size(), -1);
     while (list_ < lists_.size() && position >= lists_[list_].end) ++list_;
     if (list_ >= lists_.size() || position < lists_[list_].first) {
         alike_ = false;
@@ -300,76 +332,94 @@ void Room_Watch::open_list(int64_t position) {
     size_ = 0;
     end_ = lists_[list_].first;
     last_frame_ = -1;
-    unnamed_ = 0;
-    if (looking_ != nullptr) looking_->since_frame.clear();
-}
-
-void Room_Watch::first_of_list(int64_t position) {
-    edges_.push_back(
-        {lists_[list_].first, position, position - lists_[list_].first, unnamed_, false, true});
-}
-
-void Room_Watch::look_between(int64_t position) {
-    if (last_frame_ >= 0) {
-        const int64_t distance = position - last_frame_;
-        const int64_t half_frame = frame_bytes_ / 2;
-        if (distance >= min_distance_ + half_frame || unnamed_ >= min_unnamed_ + half_frame) {
-            Room_Walk walk(looking_->file, looking_->file_length, looking_->since_frame,
-                           looking_->is_frame);
-            walk.walk({Room::Kind::Between, last_frame_end_, position, distance, last_frame_odd_,
-                       unnamed_},
-                      min_distance_, looking_->found);
+    // The room before the first chunk of the list, where writers put filler.
+    if (position > end_) {
+        if (looking_ != nullptr) {
+            read_room(end_, position, false, last_frames_[list_] < 0);
+        } else {
+            widest_room_ = std::max(widest_room_, position - end_);
         }
+        end_ = position;
     }
-    looking_->since_frame.clear();
-}
-
-void Room_Watch::other(int64_t position, uint32_t size) {
-    if (looking_ != nullptr) looking_->since_frame.push_back({position, size});
 }
 
 void Room_Watch::close_list() {
     in_list_ = false;
-    if (last_frame_ < 0 || looking_ != nullptr) return;
+    if (looking_ == nullptr) last_frames_[list_] = last_frame_;
+    // The room behind the last chunk of the list, where writers put their indexes.
     const int64_t end = lists_[list_].end;
-    edges_.push_back({last_frame_end_, end, end - last_frame_,
-                      unnamed_ + std::max<int64_t>(0, end - end_), last_frame_odd_, false});
+    if (end <= end_) return;
+    if (looking_ != nullptr) {
+        read_room(end_, end, size_ % 2 != 0, true);
+    } else {
+        widest_room_ = std::max(widest_room_, end - end_);
+    }
+}
+
+void Room_Watch::gap(int64_t position) {
+    const int64_t room = position - end_;
+    if (looking_ != nullptr) {
+        read_room(end_, position, size_ % 2 != 0, position > last_frames_[list_]);
+        return;
+    }
+    widest_room_ = std::max(widest_room_, room + size_ % 2);
+    const auto used = room_sizes_.begin() + static_cast<std::ptrdiff_t>(room_sizes_used_);
+    const auto size = std::find_if(room_sizes_.begin(), used,
+                                   [&](const Room_Size& s) { return s.bytes == room; });
+    if (size != used) {
+        ++size->times;
+    } else if (room_sizes_used_ < Room_Sizes) {
+        room_sizes_[room_sizes_used_++] = {room, 1};
+    } else {
+        ++other_room_sizes_;
+    }
+}
+
+void Room_Watch::other(int64_t position, uint32_t size) {
+    // A chunk as large as a frame, named for another stream, may be a frame under
+    // another id: its id is read.
+    if (Frame_Bytes(size) < frame_bytes_) return;
+    std::array<char, 4> id{};
+    looking_->file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+    const std::string_view read(id.data(), id.size());
+    if (looking_->is_frame(read)) looking_->found.push_back({position, size, std::string(read)});
+}
+
+void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd, bool behind_last) {
+    // Behind an odd chunk whose writer left out the pad byte the room is a byte longer.
+    if (to - from + (after_odd ? 1 : 0) < least_room()) return;
+    Room_Walk walk(looking_->file, looking_->file_length, looking_->is_frame);
+    walk.walk({from, to, after_odd, behind_last}, frame_bytes_, looking_->found);
 }
 
 std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_length,
                                               const std::function<bool(std::string_view)>& is_frame,
                                               const Replay& replay) {
     if (in_list_) close_list();
-    if (!alike_ || distances_ < static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0)
+    if (!alike_ || frames_ <= static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0)
         return std::nullopt;
-    // As the rooms are judged, measured from the least distance and the least room unnamed
-    // (the spacing and the usual room are no less).
-    const int64_t half_frame = frame_bytes_ / 2;
-    Looking looking{file, file_length, is_frame, {}, {}};
-    if (max_distance_ >= min_distance_ + half_frame || max_unnamed_ >= min_unnamed_ + half_frame) {
-        // A second pass reads the rooms between frames that stand out.
-        looking_ = &looking;
-        list_ = 0;
-        in_list_ = false;
-        position_ = 0;
-        size_ = 0;
-        replay(
-            [this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
-        looking_ = nullptr;
-    }
-    Room_Walk walk(file, file_length, {}, is_frame);
-    for (const Edge_Room& edge : edges_) {
-        const int64_t distance = edge.before_first ? edge.distance + min_distance_ : edge.distance;
-        if (edge.to - edge.from < Header_Size ||
-            (edge.unnamed < min_unnamed_ + half_frame && distance < min_distance_ + half_frame)) {
-            continue;
-        }
-        walk.walk({edge.before_first ? Room::Kind::Before_First : Room::Kind::Behind_Last,
-                   edge.from, edge.to, distance, edge.after_odd, edge.unnamed},
-                  min_distance_, looking.found);
+    // Rooms smaller than a frame of a size the index seldom leaves: an entry may be some
+    // bytes off among the filler. Every room is then judged, the chunks beside them read.
+    int64_t most = 0;
+    for (std::size_t s = 0; s < room_sizes_used_; ++s) most = std::max(most, room_sizes_[s].times);
+    if (other_room_sizes_ > 0) return std::nullopt;
+    for (std::size_t s = 0; s < room_sizes_used_; ++s) {
+        if (room_sizes_[s].bytes < frame_bytes_ && room_sizes_[s].times * Seldom < most)
+            return std::nullopt;
     }
     Room_Findings findings;
     findings.frame_bytes = frame_bytes_;
+    if (widest_room_ < least_room() && other_bytes_ < frame_bytes_) return findings;
+    // A second pass reads the rooms that can hold a frame chunk.
+    Looking looking{file, file_length, is_frame, {}};
+    looking_ = &looking;
+    list_ = 0;
+    in_list_ = false;
+    position_ = 0;
+    size_ = 0;
+    replay([this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
+    if (in_list_) close_list();
+    looking_ = nullptr;
     findings.chunks = std::move(looking.found);
     std::stable_sort(
         findings.chunks.begin(), findings.chunks.end(),
@@ -377,34 +427,104 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
     return findings;
 }
 
+namespace {
+
+constexpr std::size_t None = std::numeric_limits<std::size_t>::max();
+
+// The chunks the entries show where the index names as many frames as the file counts and
+// unnamed chunks stand beside entries in a row that name one chunk (or each the chunk
+// before its own): each such repeat is paired with the nearest unnamed chunk in file order,
+// and the entries, taken by their chunks' positions, show the chunks in file order, a
+// paired repeat no more. `shown` (by entry) and `taken` (by unnamed chunk) are changed
+// where a pair is found.
+void Pair_Repeats(std::span<const int64_t> unnamed,
+                  const std::vector<std::pair<int64_t, std::size_t>>& held,
+                  std::vector<Frame_Source>& shown, std::vector<bool>& taken) {
+    // `held`: the entries that show a chunk, by its position.
+    // The repeats and the free unnamed chunks in file order (an entry before an unnamed
+    // chunk at the same place); each paired with the nearest of the other kind not paired.
+    std::vector<bool> paired_repeat(held.size(), false);
+    std::vector<bool> paired_chunk(unnamed.size(), false);
+    std::vector<std::size_t> open_repeats;
+    std::vector<std::size_t> open_chunks;
+    bool any = false;
+    for (std::size_t h = 0, j = 0; h < held.size() || j < unnamed.size();) {
+        if (j < unnamed.size() && taken[j]) {
+            ++j;
+            continue;
+        }
+        if (h < held.size() && (j >= unnamed.size() || held[h].first <= unnamed[j])) {
+            if (h > 0 && held[h].first == held[h - 1].first) {
+                if (!open_chunks.empty()) {
+                    paired_chunk[open_chunks.back()] = true;
+                    open_chunks.pop_back();
+                    paired_repeat[h] = any = true;
+                } else {
+                    open_repeats.push_back(h);
+                }
+            }
+            ++h;
+        } else {
+            if (!open_repeats.empty()) {
+                paired_repeat[open_repeats.back()] = true;
+                open_repeats.pop_back();
+                paired_chunk[j] = any = true;
+            } else {
+                open_chunks.push_back(j);
+            }
+            ++j;
+        }
+    }
+    if (!any) return;
+    // The chunks in file order, each as often as it is shown: a named chunk by each entry
+    // naming it but its paired repeats, a paired unnamed chunk once.
+    std::vector<Frame_Source> sequence;
+    sequence.reserve(held.size());
+    for (std::size_t h = 0, j = 0; h < held.size() || j < unnamed.size();) {
+        if (h < held.size() && (j >= unnamed.size() || held[h].first <= unnamed[j])) {
+            std::size_t first = h;
+            while (first > 0 && held[first - 1].first == held[h].first) --first;
+            if (!paired_repeat[h]) sequence.push_back(shown[held[first].second]);
+            ++h;
+        } else {
+            if (paired_chunk[j]) sequence.push_back({true, j});
+            ++j;
+        }
+    }
+    for (std::size_t h = 0; h < held.size(); ++h) shown[held[h].second] = sequence[h];
+    for (std::size_t j = 0; j < unnamed.size(); ++j) {
+        if (paired_chunk[j]) taken[j] = true;
+    }
+}
+
+}  // namespace
+
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
                                               std::span<const int64_t> unnamed,
                                               bool repeats_give_way) {
     const std::size_t n = named.size();
-    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
     const auto held = Held_By_Position(named, holds);
+    // What each entry shows: its own chunk, until an unnamed chunk is its frame.
+    std::vector<Frame_Source> shown(n);
+    for (std::size_t i = 0; i < n; ++i) shown[i] = {false, i};
+    std::vector<bool> taken(unnamed.size(), false);
+
     // The entries that may take an unnamed chunk: those that name no frame chunk and,
     // where repeats give way, those that name a chunk another entry names too.
     std::vector<bool> candidate(n, false);
-    std::size_t candidates = 0;
+    bool any_candidate = false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!holds[i]) candidate[i] = true;
+        if (!holds[i]) candidate[i] = any_candidate = true;
     }
     if (repeats_give_way) {
         for (std::size_t k = 1; k < held.size(); ++k) {
             if (held[k].first != held[k - 1].first) continue;
-            candidate[held[k].second] = true;
-            candidate[held[k - 1].second] = true;
+            candidate[held[k].second] = candidate[held[k - 1].second] = any_candidate = true;
         }
     }
-    for (std::size_t i = 0; i < n; ++i) candidates += candidate[i] ? 1 : 0;
-
-    // Each candidate with an unnamed chunk between the chunks of its neighbours in the
-    // index (the nearest that name a frame chunk) takes the first not yet taken.
-    std::vector<std::pair<std::size_t, std::size_t>> taken_by;  // (entry, chunk), by entry
-    taken_by.reserve(std::min(candidates, unnamed.size()));
-    std::vector<bool> taken(unnamed.size(), false);
+    // Each candidate with an unnamed chunk between the chunks of its neighbours in the index
+    // (the nearest that name a frame chunk) takes the first not yet taken.
     std::vector<std::size_t> next_free(unnamed.size() + 1);
     std::iota(next_free.begin(), next_free.end(), std::size_t{0});
     const auto free_from = [&](std::size_t j) {
@@ -413,30 +533,25 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
         while (next_free[j] != k) j = std::exchange(next_free[j], k);
         return k;
     };
-    if (candidates > 0 && !unnamed.empty()) {
-        // The nearest entry after each candidate that names a frame chunk.
-        std::vector<std::pair<std::size_t, std::size_t>> after;  // (candidate, entry)
-        after.reserve(candidates);
-        for (std::size_t i = n, next = none; i-- > 0;) {
-            if (candidate[i]) after.emplace_back(i, next);
+    if (!unnamed.empty() && any_candidate) {
+        std::vector<std::size_t> next_held(n, None);
+        for (std::size_t i = n, next = None; i-- > 0;) {
+            next_held[i] = next;
             if (holds[i]) next = i;
         }
-        std::reverse(after.begin(), after.end());
-        std::size_t last_held = none;
-        std::size_t c = 0;
+        std::size_t last_held = None;
         for (std::size_t i = 0; i < n; ++i) {
             if (candidate[i]) {
-                const std::size_t next_held = after[c++].second;
                 const int64_t lo =
-                    last_held == none ? std::numeric_limits<int64_t>::min() : named[last_held];
-                const int64_t hi =
-                    next_held == none ? std::numeric_limits<int64_t>::max() : named[next_held];
+                    last_held == None ? std::numeric_limits<int64_t>::min() : named[last_held];
+                const int64_t hi = next_held[i] == None ? std::numeric_limits<int64_t>::max()
+                                                        : named[next_held[i]];
                 if (lo < hi) {
                     const auto first = static_cast<std::size_t>(
                         std::upper_bound(unnamed.begin(), unnamed.end(), lo) - unnamed.begin());
                     const std::size_t j = free_from(first);
                     if (j < unnamed.size() && unnamed[j] < hi) {
-                        taken_by.emplace_back(i, j);
+                        shown[i] = {true, j};
                         taken[j] = true;
                         next_free[j] = j + 1;
                     }
@@ -445,64 +560,54 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
             if (holds[i]) last_held = i;
         }
     }
+    const auto position_of = [&](const Frame_Source& source) {
+        return source.unnamed ? unnamed[source.which] : named[source.which];
+    };
+    // The entries that show a chunk, by its position.
+    std::vector<std::pair<int64_t, std::size_t>> anchors;  // (position shown, entry)
+    anchors.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (holds[i] || shown[i].unnamed) anchors.emplace_back(position_of(shown[i]), i);
+    }
+    if (!std::is_sorted(anchors.begin(), anchors.end())) std::sort(anchors.begin(), anchors.end());
+    if (repeats_give_way && std::ranges::find(taken, false) != taken.end()) {
+        Pair_Repeats(unnamed, anchors, shown, taken);
+        for (auto& [position, entry] : anchors) position = position_of(shown[entry]);
+        if (!std::is_sorted(anchors.begin(), anchors.end()))
+            std::sort(anchors.begin(), anchors.end());
+    }
 
     // The others are frames of their own: each follows the entry whose chunk stands
-    // nearest before it (the last in the index of those naming that chunk, or that took
-    // a chunk there); before every named chunk, it comes before the entry of the first.
-    std::vector<std::pair<int64_t, std::size_t>> took;  // (position, entry) of those taken
-    took.reserve(taken_by.size());
-    for (const auto& [entry, chunk] : taken_by) took.emplace_back(unnamed[chunk], entry);
-    std::sort(took.begin(), took.end());
-    using Placed = std::vector<std::pair<int64_t, std::size_t>>;
-    const auto nearest_before = [&](int64_t position) {
-        std::pair<int64_t, std::size_t> best{std::numeric_limits<int64_t>::min(), none};
-        for (const Placed* list : std::array<const Placed*, 2>{&held, &took}) {
-            const auto after =
-                std::lower_bound(list->begin(), list->end(), std::pair{position, std::size_t{0}});
-            if (after != list->begin() && *std::prev(after) > best) best = *std::prev(after);
-        }
-        return best.second;
-    };
+    // nearest before it (the last in the index of those showing that chunk); before every
+    // chunk shown, it comes before the entry of the first.
     std::vector<std::pair<std::size_t, std::size_t>> behind;  // (entry, chunk)
     std::vector<std::size_t> before_all;
     for (std::size_t j = 0; j < unnamed.size(); ++j) {
         if (taken[j]) continue;
-        const std::size_t entry = nearest_before(unnamed[j]);
-        if (entry == none) {
+        const auto after =
+            std::lower_bound(anchors.begin(), anchors.end(), std::pair{unnamed[j], std::size_t{0}});
+        if (after == anchors.begin()) {
             before_all.push_back(j);
         } else {
-            behind.emplace_back(entry, j);
+            behind.emplace_back(std::prev(after)->second, j);
         }
     }
     std::stable_sort(behind.begin(), behind.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    // The entry whose chunk stands first: the chunks before every named one come before it.
-    std::size_t first_anchor = none;
-    {
-        std::pair<int64_t, std::size_t> first{std::numeric_limits<int64_t>::max(), none};
-        if (!held.empty()) first = held.front();
-        if (!took.empty() && took.front() < first) first = took.front();
-        first_anchor = first.second;
-    }
+    const std::size_t first_anchor = anchors.empty() ? None : anchors.front().second;
 
     std::vector<Frame_Source> frames;
     frames.reserve(n + unnamed.size());
-    auto next_taken = taken_by.begin();
     auto next_behind = behind.begin();
     for (std::size_t i = 0; i < n; ++i) {
         if (i == first_anchor) {
             for (const std::size_t j : before_all) frames.push_back({true, j});
         }
-        if (next_taken != taken_by.end() && next_taken->first == i) {
-            frames.push_back({true, next_taken->second});
-            ++next_taken;
-        } else {
-            frames.push_back({false, i});
-        }
+        frames.push_back(shown[i]);
         for (; next_behind != behind.end() && next_behind->first == i; ++next_behind)
             frames.push_back({true, next_behind->second});
     }
-    if (first_anchor == none) {
+    if (first_anchor == None) {
         for (const std::size_t j : before_all) frames.push_back({true, j});
     }
     return frames;
@@ -527,7 +632,8 @@ Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& 
         })) {
         return plan;
     }
-    // The places the damaged stretches keep, among the chunks in the order they stand.
+    // The places the damaged stretches keep, each at its own place among the chunks in the
+    // order they stand.
     plan.chunks.clear();
     for (const Frame_Chunk& chunk : found) {
         if (!chunk.damaged) {

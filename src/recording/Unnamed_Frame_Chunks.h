@@ -3,9 +3,11 @@
 // entry, names one chunk twice, or names a chunk where none stands leaves the frame chunk
 // at that place out of the recording's list, and every frame behind it would move up a
 // place. The file is read only in the room the index leaves between the chunks it names
-// where that room can hold a frame: there each chunk's header is read once, and the chunks
-// found take their own places among the named frames. Positions count from 0.
+// (of any stream) where that room can hold a frame chunk: there each chunk's header is read
+// once, and the chunks found take their own places among the named frames. Positions count
+// from 0.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,13 +20,13 @@
 
 namespace avi_chunks {
 
-// Fewer distances between named frames than this tell no spacing of the file's own.
+// An index of this few frames tells no size of a frame of its own: any room that can hold
+// a chunk header is read, since frames of another size than those named may stand there.
 constexpr std::size_t Few_Frames = 4;
 
 // A frame chunk found in the room an index leaves: the position of its header and the
 // size of its data. A damaged stretch of that room (no chunk can be read there) is given
-// as one too: its start, its length, no id, and the frames it has room for at the file's
-// own spacing of frames.
+// as one too: its start, its length, no id, and the frames its own bytes have room for.
 struct Frame_Chunk {
     int64_t position = 0;
     uint32_t size = 0;
@@ -50,10 +52,18 @@ inline int64_t Chunk_End(const Named_Chunk& chunk) {
     return chunk.position + 8 + int64_t{chunk.size} + int64_t{chunk.size % 2};
 }
 
+// The room of a frame chunk, its header and pad byte included; 0 for an empty chunk (a
+// frame the camera dropped), which is no measure of a frame.
+inline int64_t Frame_Bytes(uint32_t size) {
+    return size == 0 ? 0 : 8 + int64_t{size} + int64_t{size % 2};
+}
+
 // Of the chunks an index names (`order` giving their places in `chunks` by position), those
 // an entry may name wrongly, whose ids are to be read from the file: one that overlaps a
 // chunk named otherwise (some bytes off, at a chunk of another stream; a writer's repeat
-// names the very same chunk), or that lies outside every movi list (`lists`, rising).
+// names the very same chunk; one that reaches over several others is itself the doubtful
+// one), that stands beside a room of a size the index leaves seldom (an entry some bytes
+// off among filler), or that lies outside every movi list (`lists`, rising).
 std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
                                   std::span<const std::size_t> order,
                                   std::span<const Movi_Span> lists);
@@ -61,29 +71,25 @@ std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
 // What the rooms between the named chunks hold.
 struct Room_Findings {
     std::vector<Frame_Chunk> chunks;  // in the order they stand
-    // The smallest frame chunk named that holds a picture, its header included (an empty
-    // chunk, a frame the camera dropped, is no measure of a frame).
+    // The smallest frame chunk named that holds a picture, its header included.
     int64_t frame_bytes = 0;
 };
 
-// The frame chunks standing unnamed in the movi lists `lists` (rising), found from the
-// frame chunks the index names (`frames`, those it names in the file) and the chunks it
-// names of other streams (`others`): between two named frames that stand farther apart
-// than the file's own spacing of frames, or that leave more room unnamed than the file
-// usually leaves, and before the first and behind the last, every chunk is read and those
-// whose id `is_frame` takes are found; nowhere else is the file read. The walk finds its
-// step again at any chunk the index names, of any stream, so that a writer's missing pad
-// byte or a damaged stretch costs nothing behind it.
+// The frame chunks standing unnamed in the movi lists `lists` (rising) that hold frames the
+// index names (`frames`), where the chunks it names of any stream (`frames` and `others`)
+// leave room that can hold a frame chunk: before the first, between two, behind the last.
+// Every chunk there is read and those whose id `is_frame` takes are found; nowhere else is
+// the file read.
 Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
                               std::span<const Movi_Span> lists, std::vector<Named_Chunk> frames,
                               std::vector<Named_Chunk> others,
                               const std::function<bool(std::string_view)>& is_frame);
 
 // Watches the chunks an index names, in its own order, keeping a few sums and nothing
-// else: whether they leave no room where a frame chunk could stand unnamed. A writer's own
-// index does not: its chunks stand one behind the other in each movi list, the frames at
-// even distances, filler and the chunks of other streams alike between any two of them.
-// Where the watch cannot tell, the rooms are looked at (Frames_In_Rooms).
+// else: whether they leave room where a frame chunk could stand unnamed. A writer's own
+// index does not: its chunks stand one behind the other in each movi list, with filler of a
+// few sizes, or the chunks of an unindexed stream, between them. Where the watch cannot
+// tell, every room is looked at (Frames_In_Rooms).
 class Room_Watch {
   public:
     // `lists`: the movi lists, rising, their ends within the file.
@@ -104,11 +110,18 @@ class Room_Watch {
             alike_ = false;
             return;
         }
-        unnamed_ += position > end_ ? position - end_ : 0;
+        if (position > end_) gap(position);
         if (frame) {
-            this->frame(position, size, chunk_end);
-        } else if (looking_ != nullptr) {
-            other(position, size);
+            if (size > 0) {
+                const int64_t bytes = Frame_Bytes(size);
+                frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
+                widest_frame_ = std::max(widest_frame_, bytes);
+            }
+            ++frames_;
+            last_frame_ = position;
+        } else {
+            other_bytes_ = std::max(other_bytes_, Frame_Bytes(size));
+            if (looking_ != nullptr) other(position, size);
         }
         position_ = position;
         size_ = size;
@@ -121,88 +134,58 @@ class Room_Watch {
     // Calls `each(position, size, frame)` for every chunk the index names, in its order.
     using Chunk_Call = std::function<void(int64_t, uint32_t, bool)>;
     using Replay = std::function<void(const Chunk_Call&)>;
-    // What the rooms that stand out hold (between two frames farther apart, or with more
-    // room unnamed, than the least by half a frame; before the first and behind the last
-    // frame of a list, where writers put their indexes): each chunk there read once, the
-    // index handed over again by `replay`. None where the watch cannot judge (the chunks
-    // do not stand one behind the other, or too few frames): every room is to be judged.
+    // What the rooms that can hold a frame chunk hold, and the chunks named of another
+    // stream that are as large as a frame (a frame under another id): each chunk there read
+    // once, the index handed over again by `replay`. None where the watch cannot judge (the
+    // chunks do not stand one behind the other, too few frames, or rooms of a size the index
+    // seldom leaves, as an entry some bytes off among filler does): every room is to be
+    // judged, the doubtful chunks read.
     std::optional<Room_Findings> look(Binary_File& file, int64_t file_length,
                                       const std::function<bool(std::string_view)>& is_frame,
                                       const Replay& replay);
 
   private:
     void open_list(int64_t position);
-    // A frame named: the distance from the one before it noted, or (while looking) the
-    // room between them read where it stands out.
-    void frame(int64_t position, uint32_t size, int64_t chunk_end) {
-        if (looking_ != nullptr) {
-            look_between(position);
-        } else {
-            if (size > 0) {
-                const int64_t bytes = chunk_end + size % 2 - position;
-                frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
-            }
-            if (last_frame_ < 0) {
-                first_of_list(position);
-            } else if (!last_frame_empty_) {
-                // The distance behind an empty chunk (a frame the camera dropped) is no measure.
-                const int64_t distance = position - last_frame_;
-                ++distances_;
-                min_distance_ = std::min(min_distance_, distance);
-                max_distance_ = std::max(max_distance_, distance);
-                min_unnamed_ = std::min(min_unnamed_, unnamed_);
-                max_unnamed_ = std::max(max_unnamed_, unnamed_);
-            }
-        }
-        last_frame_ = position;
-        last_frame_end_ = chunk_end + size % 2;
-        last_frame_odd_ = size % 2 != 0;
-        last_frame_empty_ = size == 0;
-        unnamed_ = 0;
-    }
-    void first_of_list(int64_t position);
-    void look_between(int64_t position);
-    void other(int64_t position, uint32_t size);
     void close_list();
+    void gap(int64_t position);
+    void other(int64_t position, uint32_t size);
+    void read_room(int64_t from, int64_t to, bool after_odd, bool behind_last);
+    // The least room that can hold a frame chunk: one where the frames are all of one size
+    // (DV), else one that can hold a chunk header.
+    int64_t least_room() const { return widest_frame_ == frame_bytes_ ? frame_bytes_ : 8; }
 
-    // A room before the first or behind the last frame of a list.
-    struct Edge_Room {
-        int64_t from = 0;
-        int64_t to = 0;
-        int64_t distance = 0;  // from the frame before it (the first: to the frame behind)
-        int64_t unnamed = 0;
-        bool after_odd = false;
-        bool before_first = false;
+    // The sizes of the rooms left between two chunks, each with how often it is left; the
+    // sizes beyond those counted are only counted together.
+    struct Room_Size {
+        int64_t bytes = 0;
+        int64_t times = 0;
     };
-    std::vector<Edge_Room> edges_;
-    // While the rooms are looked at: the chunks named since the frame named last (where a
-    // walk finds its step again), the file and what was found.
+    static constexpr std::size_t Room_Sizes = 8;
+    std::array<Room_Size, Room_Sizes> room_sizes_{};
+    std::size_t room_sizes_used_ = 0;
+    int64_t other_room_sizes_ = 0;
+    int64_t widest_room_ = 0;
+    // While the rooms are read: the file and what was found.
     struct Looking {
         Binary_File& file;
         int64_t file_length;
         const std::function<bool(std::string_view)>& is_frame;
-        std::vector<Named_Chunk> since_frame;
         std::vector<Frame_Chunk> found;
     };
     Looking* looking_ = nullptr;
     std::span<const Movi_Span> lists_;
+    std::vector<int64_t> last_frames_;  // of each list, the last frame named (or -1)
     bool alike_ = true;
     std::size_t list_ = 0;
     bool in_list_ = false;  // a chunk of the current list was named
     int64_t position_ = 0;  // of the chunk named last
     uint32_t size_ = 0;
-    int64_t end_ = 0;      // where it ends, its pad byte included
-    int64_t unnamed_ = 0;  // bytes no entry names since the frame named last
-    int64_t last_frame_ = -1;
+    int64_t end_ = 0;  // where it ends, its pad byte included
+    int64_t frames_ = 0;
+    int64_t last_frame_ = -1;  // in the current list
     int64_t frame_bytes_ = 0;  // the smallest frame chunk named that holds a picture
-    int64_t distances_ = 0;
-    int64_t min_distance_ = INT64_MAX;
-    int64_t max_distance_ = 0;
-    int64_t min_unnamed_ = INT64_MAX;
-    int64_t max_unnamed_ = 0;
-    int64_t last_frame_end_ = 0;  // where the frame named last ends, its pad byte included
-    bool last_frame_odd_ = false;
-    bool last_frame_empty_ = false;
+    int64_t widest_frame_ = 0;  // and the largest
+    int64_t other_bytes_ = 0;  // the largest chunk named of another stream
 };
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names
@@ -219,14 +202,16 @@ struct Frame_Source {
 //   chunk of another kind), the unnamed chunk between the chunks of its neighbours in the
 //   index (the nearest that name a frame chunk) is its frame; with none there it keeps its
 //   place, told when read.
-// - Where an entry names a chunk another entry names too, and the index already names as
-//   many frames as the file counts (`repeats_give_way`), an unnamed chunk between the
-//   chunks of its neighbours is its frame; otherwise the repeat is the writer's own.
+// - Where the index already names as many frames as the file counts (`repeats_give_way`),
+//   entries in a row that name one chunk, or each the chunk before its own, leave their
+//   places to the unnamed chunks standing beside them: each repeat is paired with the
+//   nearest unnamed chunk in file order, and the entries between the two take the chunks in
+//   file order. A repeat with no unnamed chunk to pair is the writer's own.
 // - Any other unnamed chunk is a frame of its own: it follows the entry whose chunk stands
 //   nearest before it (the last in the index of those naming that chunk); before every
 //   named chunk, it comes before the entry of the first.
-// The index's own order is kept: entries that only change the order of the chunks, or
-// repeat a chunk where no unnamed one stands, stay as they are.
+// The index's own order is kept: entries that only change the order of the chunks stay as
+// they are.
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
                                               std::span<const int64_t> unnamed,
@@ -240,9 +225,9 @@ struct Frame_Plan {
 };
 
 // The frame list with the whole unnamed chunks `found` at their places. Where it still
-// holds fewer frames than the index (or header) counts (`counted`), a damaged stretch
-// among them keeps the places it has room for, up to those missing, each given as a
-// damaged chunk at the stretch.
+// holds fewer frames than the index (or header) counts (`counted`), each damaged stretch
+// among them keeps the places its own bytes have room for, at its own place in file order,
+// all together no more than those missing; each is given as a damaged chunk at the stretch.
 Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
                        const std::vector<Frame_Chunk>& found, int64_t counted);
 

@@ -477,18 +477,32 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     std::vector<avi_chunks::Named_Chunk> frames;
     std::vector<avi_chunks::Named_Chunk> others;
     frames.reserve(video.size());
+    // A chunk named for another stream that is as large as a frame may be a frame under
+    // another id: its id is read too.
+    int64_t least_frame = std::numeric_limits<int64_t>::max();
+    for (std::size_t k = 0; k < named_chunks.size(); ++k) {
+        const int64_t bytes = avi_chunks::Frame_Bytes(named_chunks[k].size);
+        if (facts[k].video && bytes > 0) least_frame = std::min(least_frame, bytes);
+    }
     for (const std::size_t k : order) {
         const Entry_Facts& fact = facts[k];
-        std::array<char, 4> id = fact.id;
-        if (doubtful[k] || fact.named_otherwise || short_index) {
-            file.read_at(named_chunks[k].position + 1,
-                         {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+        std::array<uint8_t, Chunk_Header_Size> header{};
+        std::copy(fact.id.begin(), fact.id.end(), header.begin());
+        bool size_as_named = true;
+        if (doubtful[k] || fact.named_otherwise || short_index ||
+            (!fact.video && avi_chunks::Frame_Bytes(named_chunks[k].size) >= least_frame)) {
+            file.read_at(named_chunks[k].position + 1, header);
+            size_as_named = le32_at(header, 4) == named_chunks[k].size;
         }
+        const std::array<char, 4> id{static_cast<char>(header[0]), static_cast<char>(header[1]),
+                                     static_cast<char>(header[2]), static_cast<char>(header[3])};
         const bool as_named = id == fact.id;
         if (Is_Video_Chunk({id.data(), id.size()}) && (as_named || fact.video)) {
             frame_chunk[k] = true;
             frames.push_back(named_chunks[k]);
-        } else if (as_named && !fact.video) {
+        } else if (as_named && size_as_named && !fact.video) {
+            // A chunk of another stream covers the room its entry names only where the file
+            // gives it that size: one entry's damaged size hides no room.
             others.push_back(named_chunks[k]);
         }
     }

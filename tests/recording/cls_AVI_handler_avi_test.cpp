@@ -109,11 +109,11 @@ TEST_F(Avi_Test, IndexIsBoundedByTheFileNotByACount) {
     bytes.replace(4, 4, le32(static_cast<uint32_t>(bytes.size() - 8)));
     write_file(path("big.avi"), bytes);
     cls_AVI_handler rec;
-    // The two frame chunks behind the one its entries name are frames too: the first at
-    // the place of the last entry, which repeats the chunk before it (the index names as
-    // many frames as the header counts), the second behind it.
+    // The two frame chunks behind the one its entries name are frames too: they take the
+    // places of the last two entries, which repeat the chunk before them (the index names
+    // as many frames as the header counts).
     ASSERT_TRUE(rec.Open_File(path("big.avi")));
-    EXPECT_EQ(rec.Index_Count(), entries + 1);
+    EXPECT_EQ(rec.Index_Count(), entries);
 
     // A size field that claims more entries than the file holds reads what it holds; the
     // index is cut short, so the two frames behind the one its entries name are found by
