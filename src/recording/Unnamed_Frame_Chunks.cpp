@@ -90,8 +90,10 @@ class Room_Walk {
             if (!header) {
                 const int64_t resume = resume_after(p, room.to);
                 const int64_t bytes = resume - p;
-                found.push_back({p, static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),
-                                 {}, true,
+                found.push_back({p,
+                                 static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),
+                                 {},
+                                 true,
                                  room.behind_last || frame_bytes <= 0 ? 0 : bytes / frame_bytes});
                 p = resume;
                 continue;
@@ -308,7 +310,8 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         int64_t covered = list.first;
         bool odd = false;
         for (; k < behind; ++k) {
-            if (marks[k].position > covered) read_room({covered, marks[k].position, odd, k > last_frame});
+            if (marks[k].position > covered)
+                read_room({covered, marks[k].position, odd, k > last_frame});
             if (marks[k].end > covered) {
                 covered = marks[k].end;
                 odd = marks[k].odd;

@@ -182,10 +182,10 @@ class Room_Watch {
     uint32_t size_ = 0;
     int64_t end_ = 0;  // where it ends, its pad byte included
     int64_t frames_ = 0;
-    int64_t last_frame_ = -1;  // in the current list
-    int64_t frame_bytes_ = 0;  // the smallest frame chunk named that holds a picture
+    int64_t last_frame_ = -1;   // in the current list
+    int64_t frame_bytes_ = 0;   // the smallest frame chunk named that holds a picture
     int64_t widest_frame_ = 0;  // and the largest
-    int64_t other_bytes_ = 0;  // the largest chunk named of another stream
+    int64_t other_bytes_ = 0;   // the largest chunk named of another stream
 };
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names
