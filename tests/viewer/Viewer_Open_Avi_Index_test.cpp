@@ -7,8 +7,9 @@
 // beyond the end of the file with frames behind it keeps its place: the opening names its
 // frame, which is told when shown. Whole frames that no index names (an index cut short,
 // a capture never closed, an OpenDML file whose header list is damaged, an index that
-// skips an entry or names one chunk twice) are shown at their places; frames lost with a
-// damaged chunk size keep theirs and are named.
+// skips an entry or names one chunk twice) are shown at their places, also where a second
+// damage stands near (a dropped frame, a wide or damaged sound chunk, filler around an entry
+// some bytes off); frames lost with a damaged chunk keep theirs and are named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
