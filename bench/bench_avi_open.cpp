@@ -7,9 +7,9 @@
 // The same opens of plain AVI files (one RIFF list, no OpenDML index) whose idx1 index holds
 // 90,000 frame entries, written here directly, in the temporary folder: frame chunks of 16
 // bytes; frame chunks of 100 bytes each with a sound chunk behind it, whole, with one frame's
-// entry lost, or with a JUNK chunk behind every chunk; and 250 real DV frames (made with
-// ffmpeg) that the index names over and over. Their frame chunks are small (a plain AVI stays
-// below 4 GB) or repeated.
+// entry lost, with a JUNK chunk behind every chunk, or with the first sound entry's size
+// damaged; and 250 real DV frames (made with ffmpeg) that the index names over and over. Their
+// frame chunks are small (a plain AVI stays below 4 GB) or repeated.
 #include <benchmark/benchmark.h>
 
 extern "C" {
@@ -88,6 +88,7 @@ struct Plain_Avi_Shape {
     int sound_bytes;        // of the sound chunk behind every frame chunk; 0: no sound stream
     int junk_bytes;         // of the JUNK chunk behind every chunk; 0: none
     int lost_entry;         // the frame (from 0) whose idx1 entry is left out; -1: none
+    uint32_t first_sound_entry_size;  // the size idx1 gives the first sound chunk; 0: its own
 };
 
 // A DV frame's first bytes (its header block's id), the rest of the data zero.
@@ -168,6 +169,8 @@ fs::path Write_Plain_Avi(const Plain_Avi_Shape& shape) {
     }
     std::string idx1;
     idx1.reserve((sound ? 32 : 16) * std::size_t{Frames});
+    if (sound && shape.first_sound_entry_size > 0)
+        sound_entries.front().replace(12, 4, Le32(shape.first_sound_entry_size));
     for (int i = 0; i < Frames; ++i) {
         const auto k = static_cast<std::size_t>(i % shape.frame_chunks);
         if (i != shape.lost_entry) idx1 += frame_entries[k];
@@ -190,21 +193,26 @@ const fs::path& Plain_Avi() {
 
 // 16-byte frame chunks, as a writer of plain AVI files puts them, its idx1 on the movi
 // list's base.
-constexpr Plain_Avi_Shape Plain_Idx1{"kestrova-bench-idx1-90000.avi", Frames, 16, false, 0, 0, -1};
+constexpr Plain_Avi_Shape Plain_Idx1{
+    "kestrova-bench-idx1-90000.avi", Frames, 16, false, 0, 0, -1, 0};
 // 100-byte frame chunks, each with a 52-byte sound chunk behind it, all named by idx1.
 constexpr Plain_Avi_Shape Sound_Intact{
-    "kestrova-bench-sound-intact.avi", Frames, 100, false, 52, 0, -1};
+    "kestrova-bench-sound-intact.avi", Frames, 100, false, 52, 0, -1, 0};
 // The same with the idx1 entry of frame 45,000 (counted from 1) left out; its chunk stays in
 // the movi list and the headers still count 90,000 frames.
 constexpr Plain_Avi_Shape Sound_Entry_Lost{
-    "kestrova-bench-sound-entry-lost.avi", Frames, 100, false, 52, 0, 44'999};
+    "kestrova-bench-sound-entry-lost.avi", Frames, 100, false, 52, 0, 44'999, 0};
 // The same as intact with a 504-byte JUNK chunk behind every chunk of the movi list.
 constexpr Plain_Avi_Shape Sound_Junk{
-    "kestrova-bench-sound-junk.avi", Frames, 100, false, 52, 504, -1};
+    "kestrova-bench-sound-junk.avi", Frames, 100, false, 52, 504, -1, 0};
+// The same as intact with the size of the first sound entry damaged: idx1 gives 14,000,000
+// bytes for the 52-byte chunk, a size that runs over most of the movi list.
+constexpr Plain_Avi_Shape Sound_Size_Damaged{
+    "kestrova-bench-sound-size-damaged.avi", Frames, 100, false, 52, 0, -1, 14'000'000};
 // 250 real DV frames that idx1 names over and over, 90,000 entries, as a writer that
 // repeats frames rather than writing them again puts them.
 constexpr Plain_Avi_Shape Writers_Repeats{
-    "kestrova-bench-writers-repeats.avi", 250, 0, true, 0, 0, -1};
+    "kestrova-bench-writers-repeats.avi", 250, 0, true, 0, 0, -1, 0};
 
 using Bench_File = const fs::path& (*)();
 
@@ -284,6 +292,7 @@ const bool registered = [] {
         {"sound_intact", Plain_Avi<Sound_Intact>},
         {"sound_entry_lost", Plain_Avi<Sound_Entry_Lost>},
         {"sound_junk", Plain_Avi<Sound_Junk>},
+        {"sound_size_damaged", Plain_Avi<Sound_Size_Damaged>},
         {"writers_repeats", Plain_Avi<Writers_Repeats>},
     };
     const std::pair<const char*, void (*)(benchmark::State&, Bench_File)> openings[] = {

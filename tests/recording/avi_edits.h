@@ -15,6 +15,7 @@ namespace recording_test {
 struct Avi_Layout {
     std::size_t movi_list = 0;               // the "LIST" header of the movi list
     std::vector<std::size_t> video_chunks;   // the "00dc" chunk headers, in order
+    std::vector<std::size_t> audio_chunks;   // the "01wb" chunk headers, in order
     std::size_t idx1 = 0;                    // the idx1 chunk header
     std::vector<std::size_t> video_entries;  // its "00dc" entries, in order
     std::vector<std::size_t> audio_entries;  // its "01wb" entries, in order
@@ -44,6 +45,7 @@ inline Avi_Layout avi_layout(const std::string& bytes) {
     const std::size_t movi_end = layout.movi_list + 8 + avi_u32(bytes, layout.movi_list + 4);
     for (std::size_t at = layout.movi_list + 12; at + 8 <= movi_end; at = step(at)) {
         if (bytes.compare(at, 4, "00dc") == 0) layout.video_chunks.push_back(at);
+        if (bytes.compare(at, 4, "01wb") == 0) layout.audio_chunks.push_back(at);
     }
     const std::size_t idx1_end = layout.idx1 + 8 + avi_u32(bytes, layout.idx1 + 4);
     for (std::size_t at = layout.idx1 + 8; at + 16 <= idx1_end; at += 16) {
@@ -120,6 +122,84 @@ inline std::string avi_chunk_id(std::string bytes, std::size_t frame, const std:
 inline std::string avi_chunk_overwritten(std::string bytes, std::size_t frame, std::size_t count,
                                          char byte) {
     bytes.replace(avi_layout(bytes).video_chunks.at(frame - 1) + 8, count, count, byte);
+    return bytes;
+}
+
+// The file with `erased` bytes of its movi list from `at` replaced by `inserted`: the list
+// and RIFF sizes follow, and every idx1 entry naming a chunk behind the replaced bytes
+// moves with it (offsets from the "movi" code, as ffmpeg writes them).
+inline std::string avi_movi_spliced(std::string bytes, std::size_t at, std::size_t erased,
+                                    const std::string& inserted) {
+    const Avi_Layout layout = avi_layout(bytes);
+    const std::size_t movi = layout.movi_list + 8;
+    const std::size_t movi_end = layout.movi_list + 8 + avi_u32(bytes, layout.movi_list + 4);
+    const auto moved = [&](uint32_t value) {
+        return static_cast<uint32_t>(value + inserted.size() - erased);
+    };
+    const std::size_t idx1_end = layout.idx1 + 8 + avi_u32(bytes, layout.idx1 + 4);
+    for (std::size_t entry = layout.idx1 + 8; entry + 16 <= idx1_end; entry += 16) {
+        const uint32_t offset = avi_u32(bytes, entry + 8);
+        if (movi + offset >= at + erased && movi + offset < movi_end)
+            bytes.replace(entry + 8, 4, riff_builder::le32(moved(offset)));
+    }
+    bytes.replace(at, erased, inserted);
+    bytes.replace(layout.movi_list + 4, 4,
+                  riff_builder::le32(moved(avi_u32(bytes, layout.movi_list + 4))));
+    bytes.replace(4, 4, riff_builder::le32(moved(avi_u32(bytes, 4))));
+    return bytes;
+}
+
+// The file with `chunks` (whole chunks, as bytes), which no entry names, standing before
+// the chunk of frame `frame` (from 1).
+inline std::string avi_chunks_inserted(const std::string& bytes, std::size_t frame,
+                                       const std::string& chunks) {
+    return avi_movi_spliced(bytes, avi_layout(bytes).video_chunks.at(frame - 1), 0, chunks);
+}
+
+// The file whose sound chunk `sound` (from 1, in the movi list and in idx1) holds `size`
+// bytes of silence, its entry saying so.
+inline std::string avi_sound_resized(const std::string& bytes, std::size_t sound, uint32_t size) {
+    const std::size_t at = avi_layout(bytes).audio_chunks.at(sound - 1);
+    const uint32_t old = avi_u32(bytes, at + 4);
+    std::string resized = avi_movi_spliced(bytes, at, 8 + old + old % 2,
+                                           riff_builder::chunk("01wb", std::string(size, '\0')));
+    resized.replace(avi_layout(resized).audio_entries.at(sound - 1) + 12, 4,
+                    riff_builder::le32(size));
+    return resized;
+}
+
+// The file whose frame `frame` (from 1) is one the camera dropped: an empty chunk, named
+// by an entry of size 0.
+inline std::string avi_frame_dropped(const std::string& bytes, std::size_t frame) {
+    const std::size_t at = avi_layout(bytes).video_chunks.at(frame - 1);
+    const uint32_t old = avi_u32(bytes, at + 4);
+    return avi_entry_length(
+        avi_movi_spliced(bytes, at, 8 + old + old % 2, riff_builder::chunk("00dc", "")), frame, 0);
+}
+
+// The file with a JUNK chunk of `size` data bytes, which no entry names, behind every
+// chunk of its movi list.
+inline std::string avi_junk_behind_every_chunk(std::string bytes, uint32_t size) {
+    const Avi_Layout layout = avi_layout(bytes);
+    const std::size_t movi_end = layout.movi_list + 8 + avi_u32(bytes, layout.movi_list + 4);
+    std::vector<std::size_t> ends;
+    for (std::size_t at = layout.movi_list + 12; at + 8 <= movi_end;) {
+        const uint32_t chunk_size = avi_u32(bytes, at + 4);
+        at += 8 + chunk_size + chunk_size % 2;
+        ends.push_back(at);
+    }
+    // From the last, so that the places still to fill stay where they were.
+    const std::string junk = riff_builder::chunk("JUNK", std::string(size, '\0'));
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end)
+        bytes = avi_movi_spliced(bytes, *end, 0, junk);
+    return bytes;
+}
+
+// The file whose chunk of frame `frame` (from 1) has unprintable bytes for its id and its
+// size: a damage that leaves no way to step over it.
+inline std::string avi_chunk_header_damaged(std::string bytes, std::size_t frame) {
+    const std::size_t at = avi_layout(bytes).video_chunks.at(frame - 1);
+    bytes.replace(at, 8, riff_builder::Unprintable + riff_builder::Unprintable);
     return bytes;
 }
 

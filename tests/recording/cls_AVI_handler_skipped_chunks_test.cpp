@@ -1,13 +1,16 @@
-// Whole frame chunks that the idx1 index does not name where they stand, whatever the
-// index and the header's counts say: each is shown at its own place, a place is told only
-// where the file holds no frame for it, and the opening counts only the frames the file
-// does not hold. Small AVIs with a sound chunk behind every frame.
+// Whole frame chunks that the index (idx1, or an OpenDML standard index) does not name
+// where they stand, whatever the index and the header's counts say: each is shown at its
+// own place, a place is told only where the file holds no frame for it, and the opening
+// counts only the frames the file does not hold. Small AVIs with a sound chunk behind every
+// frame, and OpenDML files whose index names only frames.
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "avi_edits.h"
+#include "opendml_avi.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
 #include "small_avi.h"
@@ -24,22 +27,33 @@ constexpr int Skipped_Told_Dropped = -1;  // a place told as a frame the camera 
 
 class Skipped_Chunks_Test : public Recording_Test {
   protected:
-    static Small_Avi six_frames() {
+    // Frames of 40 bytes, each its own; frame i is the same in files of any length.
+    static Small_Avi with_frames(int count) {
         Small_Avi shape;
         shape.with_audio = true;
         shape.frames.clear();
-        for (int i = 1; i <= Skipped_Frames; ++i) {
+        for (int i = 1; i <= count; ++i) {
             std::string frame = "frame " + std::to_string(i) + " ";
             frame.resize(40, static_cast<char>('a' + i));
             shape.frames.push_back(frame);
         }
         return shape;
     }
+    static Small_Avi six_frames() { return with_frames(Skipped_Frames); }
+    // The same frames in an OpenDML file of one RIFF list, without idx1: its one standard
+    // index names every frame, and nothing else.
+    static OpenDML_Avi opendml_frames(int count) {
+        OpenDML_Avi shape;
+        shape.frames = with_frames(count).frames;
+        shape.in_first = shape.frames.size();
+        shape.with_idx1 = false;
+        return shape;
+    }
 };
 
 TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
-    const Small_Avi shape = six_frames();
-    const std::string whole = small_avi(shape);
+    const Small_Avi shape = with_frames(20);
+    const std::string whole = small_avi(six_frames());
     const auto beyond = [&](std::string bytes, std::initializer_list<std::size_t> frames) {
         for (const std::size_t frame : frames)
             bytes = avi_entry_moved(bytes, frame, static_cast<uint32_t>(2 * whole.size()));
@@ -47,25 +61,83 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     };
     // Frame 2 a frame the camera dropped (an empty chunk), chunk 4's id damaged and its
     // entry lost, the header counting two frames more than the file holds.
-    Small_Avi dropped = shape;
+    Small_Avi dropped = six_frames();
     dropped.frames[1].clear();
     const std::string dropped_and_damaged = avi_frame_counts(
         avi_chunk_id(avi_entry_removed(small_avi(dropped), 4), 4, std::string(4, '\0')), 8);
     // A writer that repeats frame 2 for a frame it never wrote: five chunks, six entries
     // (1, 2, 2, 3, 4, 5), and then the entry of chunk 3 lost.
-    Small_Avi five = shape;
+    Small_Avi five = six_frames();
     five.frames.pop_back();
     const std::string repeat_beside_lost =
         avi_frame_counts(avi_entry_copied(small_avi(five), 3, 2), 6);
-    Small_Avi unpadded = shape;
+    Small_Avi unpadded = six_frames();
     unpadded.audio_unpadded = true;
     // Filler behind every chunk, as writers that align their chunks leave it; every frame
     // with its sound in a "rec " list.
-    Small_Avi padded = shape;
-    padded.junk_after = true;
-    Small_Avi in_lists = shape;
+    Small_Avi padded = six_frames();
+    padded.junk_after = 20;
+    Small_Avi in_lists = six_frames();
     in_lists.rec_lists = true;
     const std::vector<int> every{1, 2, 3, 4, 5, 6};
+    // Two damages near each other. Eight frames, frame 5 one the camera dropped (an empty
+    // chunk its entry names), the entry of frame 6 lost.
+    Small_Avi eight_dropped = with_frames(8);
+    eight_dropped.frames[4].clear();
+    const std::string dropped_beside_lost = avi_entry_removed(small_avi(eight_dropped), 6);
+    OpenDML_Avi odml_eight_dropped = opendml_frames(8);
+    odml_eight_dropped.frames[4].clear();
+    const std::string odml_dropped_beside_lost =
+        opendml_entry_removed(opendml_avi(odml_eight_dropped), 0, 5);
+    const std::vector<int> dropped_fifth{1, 2, 3, 4, Skipped_Told_Dropped, 6, 7, 8};
+    // Entries 4 and 5 both naming chunk 3; entry 4 naming chunk 3 and entry 5 chunk 4.
+    const std::string odml_six = opendml_avi(opendml_frames(Skipped_Frames));
+    // Eight frames, a named sound chunk ten times as wide as a frame before frame 2,
+    // chunks 2 and 6 with unprintable ids and no entries.
+    Small_Avi wide_sound = with_frames(8);
+    wide_sound.sounds = {std::string(400, 's')};
+    const std::string damaged_beside_wide =
+        avi_chunk_id(avi_chunk_id(avi_entry_removed(avi_entry_removed(small_avi(wide_sound), 6), 2),
+                                  6, riff_builder::Unprintable),
+                     2, riff_builder::Unprintable);
+    OpenDML_Avi odml_wide_sound = opendml_frames(8);
+    odml_wide_sound.unnamed_after = {riff_builder::chunk("01wb", std::string(400, 's'))};
+    odml_wide_sound.damaged = {{.frame = 1}, {.frame = 5}};
+    const std::string odml_damaged_beside_wide =
+        opendml_entry_removed(opendml_entry_removed(opendml_avi(odml_wide_sound), 0, 5), 0, 1);
+    const std::vector<int> damaged_second_and_sixth{1, Skipped_Told_Damaged, 3, 4,
+                                                    5, Skipped_Told_Damaged, 7, 8};
+    // Twenty sound chunks no entry names between frames 3 and 4, each a third of a frame,
+    // together wider than six; one with an unprintable id.
+    std::string sounds;
+    for (int i = 1; i <= 20; ++i)
+        sounds += riff_builder::chunk(i == 11 ? riff_builder::Unprintable : "01wb", "sound 3x");
+    Small_Avi many_sounds = six_frames();
+    many_sounds.unnamed_after = {"", "", sounds};
+    OpenDML_Avi odml_many_sounds = opendml_frames(Skipped_Frames);
+    odml_many_sounds.unnamed_after = many_sounds.unnamed_after;
+    odml_many_sounds.total_frames = Skipped_Frames + 1;
+    const std::vector<std::string> reaches_six_of_seven{
+        "The index of this AVI file reaches 6 of its 7 frames; only those can be shown."};
+    // Twenty frames with filler of `junk` bytes behind every chunk, the entry of frame 5
+    // `off` bytes behind its chunk.
+    const auto junk_and_off = [](std::size_t junk, uint32_t off) {
+        Small_Avi padded_twenty = with_frames(20);
+        padded_twenty.junk_after = junk;
+        const std::string bytes = small_avi(padded_twenty);
+        return avi_entry_moved(bytes, 5, avi_entry_offset(bytes, 5) + off);
+    };
+    const auto odml_junk_and_off = [](std::size_t junk, int32_t off) {
+        OpenDML_Avi padded_twenty = opendml_frames(20);
+        padded_twenty.unnamed_after.assign(20,
+                                           riff_builder::chunk("JUNK", std::string(junk, '\0')));
+        return opendml_entry_moved(opendml_avi(padded_twenty), 0, 4, off);
+    };
+    std::vector<int> twenty(20);
+    std::iota(twenty.begin(), twenty.end(), 1);
+    // The entries of frames 5 and 6 lost, and chunk 5's id and size unprintable: the walk
+    // finds its step again at the named sound chunk behind it.
+    const std::vector<int> damaged_fifth{1, 2, 3, 4, Skipped_Told_Damaged, 6};
     struct Case {
         const char* name;
         std::string bytes;
@@ -106,6 +178,49 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{"rec lists, entry 3 removed", avi_entry_removed(small_avi(in_lists), 3), every},
              Case{"rec lists, entry 3 a copy of entry 2's, the counts agreeing",
                   avi_entry_copied(small_avi(in_lists), 3, 2), every},
+             Case{"frame 5 dropped beside the lost entry of frame 6, 8 counted",
+                  avi_frame_counts(dropped_beside_lost, 8), dropped_fifth},
+             Case{"frame 5 dropped beside the lost entry of frame 6, 7 counted",
+                  avi_frame_counts(dropped_beside_lost, 7), dropped_fifth},
+             Case{"OpenDML: frame 5 dropped beside the lost entry of frame 6, 8 counted",
+                  avi_frame_counts(odml_dropped_beside_lost, 8), dropped_fifth},
+             Case{"OpenDML: frame 5 dropped beside the lost entry of frame 6, 7 counted",
+                  avi_frame_counts(odml_dropped_beside_lost, 7), dropped_fifth},
+             Case{"entries 4 and 5 both naming chunk 3",
+                  avi_entry_copied(avi_entry_copied(whole, 4, 3), 5, 3), every},
+             Case{"OpenDML: entries 4 and 5 both naming chunk 3",
+                  opendml_entry_copied(opendml_entry_copied(odml_six, 0, 3, 2), 0, 4, 2), every},
+             Case{"entries 4 and 5 naming the chunk before their own",
+                  avi_entry_copied(avi_entry_copied(whole, 5, 4), 4, 3), every},
+             Case{"OpenDML: entries 4 and 5 naming the chunk before their own",
+                  opendml_entry_copied(opendml_entry_copied(odml_six, 0, 4, 3), 0, 3, 2), every},
+             Case{"chunks 2 and 6 damaged without entries beside a wide sound chunk, 8 counted",
+                  avi_frame_counts(damaged_beside_wide, 8), damaged_second_and_sixth},
+             Case{"OpenDML: chunks 2 and 6 damaged without entries beside a wide sound chunk",
+                  odml_damaged_beside_wide, damaged_second_and_sixth},
+             Case{"unnamed sound chunks, one damaged, between frames 3 and 4, 7 counted",
+                  avi_frame_counts(small_avi(many_sounds), 7), every, reaches_six_of_seven},
+             Case{"OpenDML: unnamed sound chunks, one damaged, between frames 3 and 4, 7 counted",
+                  opendml_avi(odml_many_sounds), every, reaches_six_of_seven},
+             Case{"16-byte filler behind every chunk, entry 5 eight bytes off", junk_and_off(16, 8),
+                  twenty},
+             Case{"16-byte filler behind every chunk, entry 5 two bytes off", junk_and_off(16, 2),
+                  twenty},
+             Case{"100-byte filler behind every chunk, entry 5 eight bytes off",
+                  junk_and_off(100, 8), twenty},
+             Case{"100-byte filler behind every chunk, entry 5 two bytes off", junk_and_off(100, 2),
+                  twenty},
+             Case{"OpenDML: 16-byte filler behind every chunk, entry 5 eight bytes off",
+                  odml_junk_and_off(16, 8), twenty},
+             Case{"OpenDML: 16-byte filler behind every chunk, entry 5 two bytes off",
+                  odml_junk_and_off(16, 2), twenty},
+             Case{"OpenDML: 100-byte filler behind every chunk, entry 5 eight bytes off",
+                  odml_junk_and_off(100, 8), twenty},
+             Case{"OpenDML: 100-byte filler behind every chunk, entry 5 two bytes off",
+                  odml_junk_and_off(100, 2), twenty},
+             Case{"entries 5 and 6 lost, chunk 5's id and size damaged",
+                  avi_chunk_header_damaged(avi_entry_removed(avi_entry_removed(whole, 6), 5), 5),
+                  damaged_fifth},
          }) {
         SCOPED_TRACE(c.name);
         write_file(path("skips.avi"), c.bytes);

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "recording/avi_edits.h"
 #include "recording/riff_builder.h"
 
 namespace recording_test {
@@ -27,6 +28,16 @@ struct OpenDML_Avi {
     // Where further "RIFF AVIX" lists begin (frame places from 0, rising, above in_first):
     // the frames from in_first on fill one AVIX list each up to the next of these.
     std::vector<std::size_t> more_riffs;
+    // Chunks (whole, as bytes) that no index names, behind the chunks of each frame (from
+    // place 0).
+    std::vector<std::string> unnamed_after;
+    // Frame chunks (places from 0) whose id a damage left unprintable, and whose size too
+    // where asked.
+    struct Damaged_Header {
+        std::size_t frame = 0;
+        bool size = false;
+    };
+    std::vector<Damaged_Header> damaged;
 };
 
 inline std::string le64(uint64_t value) {
@@ -114,11 +125,18 @@ inline std::string opendml_avi(const OpenDML_Avi& s) {
             if (g.riff != riff) continue;
             for (std::size_t i = g.from; i < g.to; ++i) {
                 data_pos[i] = movi + 4 + chunks.size() + 8;
-                chunks += chunk(s.chunk_id, s.frames[i]);
+                std::string frame = chunk(s.chunk_id, s.frames[i]);
+                for (const OpenDML_Avi::Damaged_Header& d : s.damaged) {
+                    if (d.frame != i) continue;
+                    frame.replace(0, 4, Unprintable);
+                    if (d.size) frame.replace(4, 4, Unprintable);
+                }
+                chunks += frame;
                 if (s.with_text) {
                     text_pos[i] = movi + 4 + chunks.size() + 8;
                     chunks += chunk("01db", "text " + std::to_string(i + 1));
                 }
+                if (i < s.unnamed_after.size()) chunks += s.unnamed_after[i];
             }
             if (s.second_unclosed && riff == riffs - 1) continue;
             g.position = movi + 4 + chunks.size();
@@ -184,6 +202,15 @@ inline std::string opendml_entry_removed(std::string bytes, std::size_t index, s
     const std::size_t end = entries + 8 * std::size_t{in_use};
     bytes.replace(from, end - from, bytes.substr(from + 8, end - from - 8) + std::string(8, '\0'));
     bytes.replace(ix + 8 + 4, 4, riff_builder::le32(in_use - 1u));
+    return bytes;
+}
+
+// The file with entry `entry` (from 0) of standard index `index` (from 0) naming the place
+// `by` bytes behind its chunk's (before it, where negative).
+inline std::string opendml_entry_moved(std::string bytes, std::size_t index, std::size_t entry,
+                                       int32_t by) {
+    const std::size_t at = opendml_standard_indexes(bytes).at(index) + 8 + 24 + 8 * entry;
+    bytes.replace(at, 4, riff_builder::le32(avi_u32(bytes, at) + static_cast<uint32_t>(by)));
     return bytes;
 }
 

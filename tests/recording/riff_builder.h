@@ -13,6 +13,9 @@ inline std::string le32(uint32_t value) {
     return bytes;
 }
 
+// Four bytes that no writer puts in a chunk id or size: what a damage leaves there.
+inline const std::string Unprintable{"\x01\x02\x03\x04", 4};
+
 inline std::string le16(uint16_t value) {
     return std::string{static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)};
 }

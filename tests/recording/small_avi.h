@@ -14,14 +14,19 @@ enum class Base { Relative, Absolute, Movi4 };
 struct Small_Avi {
     Base base = Base::Relative;
     std::vector<std::string> frames = {"frame one data", "frame two dat", "frame three"};
-    bool with_audio = false;         // an "01wb" chunk and entry behind every frame
-    bool audio_unpadded = false;     // those chunks without the pad byte of an odd size
-    bool with_text = false;          // an "01db" chunk and entry behind every frame
-    std::vector<std::string> texts;  // the data of those chunks (else "text 1", "text 2" ...)
-    std::string after_movi;          // top-level chunks between the movi list and idx1
+    bool with_audio = false;          // an "01wb" chunk and entry behind every frame
+    std::vector<std::string> sounds;  // the data of those chunks (else "sound 1", "sound 2" ...)
+    bool audio_unpadded = false;      // those chunks without the pad byte of an odd size
+    bool with_text = false;           // an "01db" chunk and entry behind every frame
+    std::vector<std::string> texts;   // the data of those chunks (else "text 1", "text 2" ...)
+    std::string after_movi;           // top-level chunks between the movi list and idx1
     std::string video_id = "00dc";
-    bool junk_after = false;  // a "JUNK" chunk no entry names behind every chunk
-    bool rec_lists = false;   // each frame's chunks in a "rec " list, named by an entry
+    std::size_t junk_after = 0;  // data bytes of a "JUNK" chunk no entry names behind every
+                                 // chunk; 0: none
+    bool rec_lists = false;      // each frame's chunks in a "rec " list, named by an entry
+    // Chunks (whole, as bytes) that no entry names, behind the chunks of each frame (from
+    // the first).
+    std::vector<std::string> unnamed_after;
 };
 
 // A small AVI of the given shape: the header list, the movi list and an idx1 index.
@@ -50,7 +55,7 @@ inline std::string small_avi(const Small_Avi& s) {
         chunks += s.audio_unpadded && id == "01wb"
                       ? id + riff_builder::le32(static_cast<uint32_t>(data.size())) + data
                       : chunk(id, data);
-        if (s.junk_after) chunks += chunk("JUNK", std::string(20, '\0'));
+        if (s.junk_after > 0) chunks += chunk("JUNK", std::string(s.junk_after, '\0'));
     };
     for (std::size_t i = 0; i < s.frames.size(); ++i) {
         std::size_t rec = 0;
@@ -66,7 +71,8 @@ inline std::string small_avi(const Small_Avi& s) {
             chunks += "LIST" + riff_builder::le32(0) + "rec ";
         }
         add(s.video_id, s.frames[i]);
-        if (s.with_audio) add("01wb", "sound " + std::to_string(i + 1));
+        if (s.with_audio)
+            add("01wb", i < s.sounds.size() ? s.sounds[i] : "sound " + std::to_string(i + 1));
         if (s.with_text) {
             add("01db", i < s.texts.size() ? s.texts[i] : "text " + std::to_string(i + 1));
         }
@@ -74,6 +80,7 @@ inline std::string small_avi(const Small_Avi& s) {
             chunks.replace(rec + 4, 4,
                            riff_builder::le32(static_cast<uint32_t>(chunks.size() - rec - 8)));
         }
+        if (i < s.unnamed_after.size()) chunks += s.unnamed_after[i];
     }
     return riff_avi(hdrl + list("movi", chunks) + s.after_movi + chunk("idx1", index));
 }

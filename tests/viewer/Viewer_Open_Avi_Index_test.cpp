@@ -7,8 +7,9 @@
 // beyond the end of the file with frames behind it keeps its place: the opening names its
 // frame, which is told when shown. Whole frames that no index names (an index cut short,
 // a capture never closed, an OpenDML file whose header list is damaged, an index that
-// skips an entry or names one chunk twice) are shown at their places; frames lost with a
-// damaged chunk size keep theirs and are named.
+// skips an entry or names one chunk twice) are shown at their places, also where a second
+// damage stands near (a dropped frame, a wide or damaged sound chunk, filler around an entry
+// some bytes off); frames lost with a damaged chunk keep theirs and are named.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -262,13 +263,67 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
     std::string second_at_0 = recording_test::opendml_avi(two_riffs);
     second_at_0.replace(second_at_0.find("indx") + 8 + 24 + 16, 8, recording_test::le64(0));
     const std::string damaged_file = (home() / "damaged.avi").string();
+    // How a frame that cannot be shown is told (behind "Frame N ").
+    const std::string damaged_why = "cannot be read: the file is damaged at its place! ";
+    const std::string dropped_why =
+        "cannot be shown: the camera dropped it, the file holds no picture for it! ";
+    // Two damages near each other, in idx1 and in an OpenDML file of one RIFF list whose
+    // standard index names only frames. Frame 5 one the camera dropped (an empty chunk
+    // its entry names), the entry of frame 6 lost.
+    recording_test::OpenDML_Avi odml = two_riffs;
+    odml.in_first = Frames;
+    const std::string dropped_beside_lost =
+        recording_test::avi_entry_removed(recording_test::avi_frame_dropped(whole, 5), 6);
+    recording_test::OpenDML_Avi odml_dropped = odml;
+    odml_dropped.frames[4].clear();
+    const std::string odml_dropped_beside_lost =
+        recording_test::opendml_entry_removed(recording_test::opendml_avi(odml_dropped), 0, 5);
+    const std::string odml_whole = recording_test::opendml_avi(odml);
+    // A named sound chunk of 300,000 bytes before frame 2; chunks 2 and 6 with unprintable
+    // ids and no entries (from the last, so that frame 2 keeps its number).
+    std::string damaged_beside_wide = recording_test::avi_entry_removed(
+        recording_test::avi_entry_removed(recording_test::avi_sound_resized(whole, 1, 300'000), 6),
+        2);
+    for (const std::size_t frame : {6, 2}) {
+        damaged_beside_wide =
+            recording_test::avi_chunk_id(damaged_beside_wide, frame, riff_builder::Unprintable);
+    }
+    recording_test::OpenDML_Avi odml_wide = odml;
+    odml_wide.unnamed_after = {riff_builder::chunk("01wb", std::string(300'000, '\0'))};
+    odml_wide.damaged = {{.frame = 1}, {.frame = 5}};
+    const std::string odml_damaged_beside_wide = recording_test::opendml_entry_removed(
+        recording_test::opendml_entry_removed(recording_test::opendml_avi(odml_wide), 0, 5), 0, 1);
+    // Twenty sound chunks of 8,000 bytes no entry names between frames 3 and 4, together
+    // wider than a frame; the eleventh with an unprintable id.
+    std::string sounds;
+    for (int i = 1; i <= 20; ++i) {
+        sounds += riff_builder::chunk(i == 11 ? riff_builder::Unprintable : "01wb",
+                                      std::string(8'000, '\0'));
+    }
+    recording_test::OpenDML_Avi odml_sounds = odml;
+    odml_sounds.unnamed_after = {"", "", sounds};
+    odml_sounds.total_frames = Frames + 1;
+    const std::string reaches_ten_of_eleven =
+        "The index of this AVI file reaches 10 of its 11 frames; only those can be shown.";
+    // Filler of `junk` bytes behind every chunk, the entry of frame 5 `off` bytes behind
+    // its chunk.
+    const auto junk_and_off = [&](uint32_t junk, uint32_t off) {
+        const std::string bytes = recording_test::avi_junk_behind_every_chunk(whole, junk);
+        return recording_test::avi_entry_moved(bytes, 5,
+                                               recording_test::avi_entry_offset(bytes, 5) + off);
+    };
+    const auto odml_junk_and_off = [&](std::size_t junk, int32_t off) {
+        recording_test::OpenDML_Avi padded = odml;
+        padded.unnamed_after.assign(Frames, riff_builder::chunk("JUNK", std::string(junk, '\0')));
+        return recording_test::opendml_entry_moved(recording_test::opendml_avi(padded), 0, 4, off);
+    };
     struct Case {
         const char* name;
         std::string bytes;
         std::vector<std::string> told;  // when it opens
         int frames;                     // it shows
         std::vector<int> unreadable;    // frames told when shown
-        std::string why = "its index entry points beyond the end of the file! ";
+        std::string why = "cannot be read: its index entry points beyond the end of the file! ";
     };
     for (const Case& c : {
              // Entries beyond the end take the whole frame chunks standing at their places.
@@ -354,7 +409,7 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                    "its place."},
                   Frames,
                   {4},
-                  "the file is damaged at its place! "},
+                  damaged_why},
              Case{
                  "idx1 whose first entry points beyond the end", moved(whole, {1}), {}, Frames, {}},
              Case{"idx1 whose first entry points beyond the end, no chunk at its place",
@@ -404,7 +459,130 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                    "shown."},
                   Frames,
                   {4, 5, 6},
-                  "the chunk sizes of the file are damaged there! "},
+                  "cannot be read: the chunk sizes of the file are damaged there! "},
+             Case{"frame 5 dropped beside the lost idx1 entry of frame 6",
+                  dropped_beside_lost,
+                  {},
+                  Frames,
+                  {5},
+                  dropped_why},
+             Case{"frame 5 dropped beside the lost idx1 entry of frame 6, the counts one less",
+                  recording_test::avi_frame_counts(dropped_beside_lost, Frames - 1),
+                  {},
+                  Frames,
+                  {5},
+                  dropped_why},
+             Case{"OpenDML frame 5 dropped beside the lost entry of frame 6",
+                  odml_dropped_beside_lost,
+                  {},
+                  Frames,
+                  {5},
+                  dropped_why},
+             Case{"OpenDML frame 5 dropped beside the lost entry of frame 6, the counts one less",
+                  recording_test::avi_frame_counts(odml_dropped_beside_lost, Frames - 1),
+                  {},
+                  Frames,
+                  {5},
+                  dropped_why},
+             Case{"idx1 entries of frames 4 and 5 both naming chunk 3",
+                  recording_test::avi_entry_copied(recording_test::avi_entry_copied(whole, 4, 3), 5,
+                                                   3),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML entries of frames 4 and 5 both naming chunk 3",
+                  recording_test::opendml_entry_copied(
+                      recording_test::opendml_entry_copied(odml_whole, 0, 3, 2), 0, 4, 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entries of frames 4 and 5 naming the chunk before their own",
+                  recording_test::avi_entry_copied(recording_test::avi_entry_copied(whole, 5, 4), 4,
+                                                   3),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML entries of frames 4 and 5 naming the chunk before their own",
+                  recording_test::opendml_entry_copied(
+                      recording_test::opendml_entry_copied(odml_whole, 0, 4, 3), 0, 3, 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1: chunks 2 and 6 damaged without entries beside a wide sound chunk",
+                  damaged_beside_wide,
+                  {"Frames 2, 6 of the recording's 10 frames cannot be read: the file is damaged "
+                   "at their places."},
+                  Frames,
+                  {2, 6},
+                  damaged_why},
+             Case{"OpenDML: chunks 2 and 6 damaged without entries beside a wide sound chunk",
+                  odml_damaged_beside_wide,
+                  {"Frames 2, 6 of the recording's 10 frames cannot be read: the file is damaged "
+                   "at their places."},
+                  Frames,
+                  {2, 6},
+                  damaged_why},
+             Case{"idx1: unnamed sound chunks, one damaged, between frames 3 and 4, 11 counted",
+                  recording_test::avi_frame_counts(
+                      recording_test::avi_chunks_inserted(whole, 4, sounds), Frames + 1),
+                  {reaches_ten_of_eleven},
+                  Frames,
+                  {}},
+             Case{"OpenDML: unnamed sound chunks, one damaged, between frames 3 and 4, 11 counted",
+                  recording_test::opendml_avi(odml_sounds),
+                  {reaches_ten_of_eleven},
+                  Frames,
+                  {}},
+             Case{"idx1: 16-byte filler behind every chunk, entry of frame 5 eight bytes off",
+                  junk_and_off(16, 8),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1: 16-byte filler behind every chunk, entry of frame 5 two bytes off",
+                  junk_and_off(16, 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1: 100-byte filler behind every chunk, entry of frame 5 eight bytes off",
+                  junk_and_off(100, 8),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1: 100-byte filler behind every chunk, entry of frame 5 two bytes off",
+                  junk_and_off(100, 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML: 16-byte filler behind every chunk, entry of frame 5 eight bytes off",
+                  odml_junk_and_off(16, 8),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML: 16-byte filler behind every chunk, entry of frame 5 two bytes off",
+                  odml_junk_and_off(16, 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML: 100-byte filler behind every chunk, entry of frame 5 eight bytes off",
+                  odml_junk_and_off(100, 8),
+                  {},
+                  Frames,
+                  {}},
+             Case{"OpenDML: 100-byte filler behind every chunk, entry of frame 5 two bytes off",
+                  odml_junk_and_off(100, 2),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entries of frames 5 and 6 lost, chunk 5's id and size damaged",
+                  recording_test::avi_chunk_header_damaged(
+                      recording_test::avi_entry_removed(recording_test::avi_entry_removed(whole, 6),
+                                                        5),
+                      5),
+                  {"Frame 5 of the recording's 10 frames cannot be read: the file is damaged at "
+                   "its place."},
+                  Frames,
+                  {5},
+                  damaged_why},
          }) {
         const std::string& damaged = damaged_file;
         write_file(damaged, c.bytes);
@@ -430,8 +608,7 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
         }
         // Each is told once in the opening: the first frame already as the viewer opens on it.
         for (const int frame : c.unreadable) {
-            const std::string why =
-                "Frame " + std::to_string(frame) + " cannot be read: " + c.why + damaged;
+            const std::string why = "Frame " + std::to_string(frame) + " " + c.why + damaged;
             const bool told_at_opening = std::ranges::find(c.told, why) != c.told.end();
             const std::size_t told_before = prompts->messages_shown().size();
             if (!told_at_opening) prompts->answer_message(Answer::OK);
