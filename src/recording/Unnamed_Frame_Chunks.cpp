@@ -17,9 +17,12 @@ constexpr int64_t Header_Size = 8;
 // How far a damaged stretch is searched for the next chunk that can be read.
 constexpr int64_t Search_Reach = 16 << 20;
 constexpr int64_t Search_Block = 64 << 10;
-// A room of a size the index leaves this many times less often than the usual one is one
-// it seldom leaves.
-constexpr int64_t Seldom = 8;
+// Whether the index leaves a room of a size seldom: `times` times where it leaves the size
+// it leaves most often `most` times. That is a size left far less often, or once or twice
+// where another is left more than twice as often (in an index of a few frames).
+bool Seldom(int64_t times, int64_t most) {
+    return times * 8 < most || (times <= 2 && times * 2 < most);
+}
 
 uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
@@ -61,9 +64,20 @@ void Sort_By_Position(std::vector<Named_Chunk>& chunks) {
 struct Room {
     int64_t from = 0;
     int64_t to = 0;
-    bool after_odd = false;    // the chunk before it is of odd size: its pad byte may lack
-    bool behind_last = false;  // no frame is named behind it in its list
+    bool after_odd = false;  // the chunk before it is of odd size: its pad byte may lack
 };
+
+// Behind the last whole frame chunk of a list (`last_frame`, named or found) a damaged
+// stretch keeps no place: the frames the file does not hold there are those the counts say
+// are missing at the end. `found` from `first` are those of the list.
+void No_Places_Behind(std::vector<Frame_Chunk>& found, std::size_t first, int64_t last_frame) {
+    for (std::size_t k = first; k < found.size(); ++k) {
+        if (!found[k].damaged) last_frame = std::max(last_frame, found[k].position);
+    }
+    for (std::size_t k = first; k < found.size(); ++k) {
+        if (found[k].damaged && found[k].position > last_frame) found[k].places = 0;
+    }
+}
 
 // Reads the chunks of one room, each header once.
 class Room_Walk {
@@ -74,8 +88,7 @@ class Room_Walk {
 
     // The frame chunks and damaged stretches of the room, appended to `found`. A damaged
     // stretch keeps as many places as frame chunks of `frame_bytes` its own bytes could
-    // hold; behind the last named frame of a list it keeps none: the frames the file does
-    // not hold there are those the counts say are missing at the end.
+    // hold.
     void walk(const Room& room, int64_t frame_bytes, std::vector<Frame_Chunk>& found) {
         int64_t p = room.from;
         bool after_odd = room.after_odd;
@@ -94,7 +107,7 @@ class Room_Walk {
                                  static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),
                                  {},
                                  true,
-                                 room.behind_last || frame_bytes <= 0 ? 0 : bytes / frame_bytes});
+                                 frame_bytes <= 0 ? 0 : bytes / frame_bytes});
                 p = resume;
                 continue;
             }
@@ -231,7 +244,7 @@ std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
         for (; k < rooms[r].first; ++k) {
             if (Chunk_End(chunks[order[k]]) > Chunk_End(chunks[order[reach]])) reach = k;
         }
-        if (times[rooms[r].second] * Seldom >= most) continue;
+        if (!Seldom(times[rooms[r].second], most)) continue;
         doubtful[order[reach]] = true;
         doubtful[order[rooms[r].first]] = true;
     }
@@ -307,18 +320,19 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
             k = behind;
             continue;  // a list without named frames is walked elsewhere
         }
+        const std::size_t first_found = findings.chunks.size();
         int64_t covered = list.first;
         bool odd = false;
         for (; k < behind; ++k) {
-            if (marks[k].position > covered)
-                read_room({covered, marks[k].position, odd, k > last_frame});
+            if (marks[k].position > covered) read_room({covered, marks[k].position, odd});
             if (marks[k].end > covered) {
                 covered = marks[k].end;
                 odd = marks[k].odd;
             }
         }
         const int64_t end = std::min(list.end, file_length);
-        if (end > covered) read_room({covered, end, odd, true});
+        if (end > covered) read_room({covered, end, odd});
+        No_Places_Behind(findings.chunks, first_found, marks[last_frame].position);
     }
     return findings;
 }
@@ -335,14 +349,18 @@ void Room_Watch::open_list(int64_t position) {
     size_ = 0;
     end_ = lists_[list_].first;
     last_frame_ = -1;
+    frame_named_last_ = false;
     // The room before the first chunk of the list, where writers put filler.
     if (position > end_) {
         if (looking_ != nullptr) {
-            read_room(end_, position, false, last_frames_[list_] < 0);
+            list_found_ = looking_->found.size();
+            read_room(end_, position, false);
         } else {
             widest_room_ = std::max(widest_room_, position - end_);
         }
         end_ = position;
+    } else if (looking_ != nullptr) {
+        list_found_ = looking_->found.size();
     }
 }
 
@@ -351,18 +369,37 @@ void Room_Watch::close_list() {
     if (looking_ == nullptr) last_frames_[list_] = last_frame_;
     // The room behind the last chunk of the list, where writers put their indexes.
     const int64_t end = lists_[list_].end;
-    if (end <= end_) return;
     if (looking_ != nullptr) {
-        read_room(end_, end, size_ % 2 != 0, true);
-    } else {
+        if (end > end_) read_room(end_, end, size_ % 2 != 0);
+        No_Places_Behind(looking_->found, list_found_, last_frames_[list_]);
+    } else if (end > end_) {
         widest_room_ = std::max(widest_room_, end - end_);
     }
 }
 
-void Room_Watch::gap(int64_t position) {
+bool Room_Watch::seldom(int64_t room) const {
+    const auto used = room_sizes_.begin() + static_cast<std::ptrdiff_t>(room_sizes_used_);
+    const auto size = std::find_if(room_sizes_.begin(), used,
+                                   [&](const Room_Size& s) { return s.bytes == room; });
+    return size == used || Seldom(size->times, most_);
+}
+
+bool Room_Watch::holds_frame(int64_t position) const {
+    std::array<char, 4> id{};
+    looking_->file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+    return looking_->is_frame({id.data(), id.size()});
+}
+
+void Room_Watch::gap(int64_t position, bool frame) {
     const int64_t room = position - end_;
     if (looking_ != nullptr) {
-        read_room(end_, position, size_ % 2 != 0, position > last_frames_[list_]);
+        // Beside a room of a size the index seldom leaves an entry may be some bytes off
+        // among the filler: the frame chunks named there are read.
+        if (seldom(room) &&
+            ((frame_named_last_ && !holds_frame(position_)) || (frame && !holds_frame(position)))) {
+            doubtful_ = true;
+        }
+        read_room(end_, position, size_ % 2 != 0);
         return;
     }
     widest_room_ = std::max(widest_room_, room + size_ % 2);
@@ -388,32 +425,34 @@ void Room_Watch::other(int64_t position, uint32_t size) {
     if (looking_->is_frame(read)) looking_->found.push_back({position, size, std::string(read)});
 }
 
-void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd, bool behind_last) {
+void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
     // Behind an odd chunk whose writer left out the pad byte the room is a byte longer.
     if (to - from + (after_odd ? 1 : 0) < least_room()) return;
     Room_Walk walk(looking_->file, looking_->file_length, looking_->is_frame);
-    walk.walk({from, to, after_odd, behind_last}, frame_bytes_, looking_->found);
+    walk.walk({from, to, after_odd}, frame_bytes_, looking_->found);
 }
 
 std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_length,
                                               const std::function<bool(std::string_view)>& is_frame,
                                               const Replay& replay) {
     if (in_list_) close_list();
-    if (!alike_ || frames_ <= static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0)
+    // Rooms of too many sizes tell no usual one: every room is judged.
+    if (!alike_ || frames_ <= static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0 ||
+        other_room_sizes_ > 0) {
         return std::nullopt;
-    // Rooms smaller than a frame of a size the index seldom leaves: an entry may be some
-    // bytes off among the filler. Every room is then judged, the chunks beside them read.
-    int64_t most = 0;
-    for (std::size_t s = 0; s < room_sizes_used_; ++s) most = std::max(most, room_sizes_[s].times);
-    if (other_room_sizes_ > 0) return std::nullopt;
-    for (std::size_t s = 0; s < room_sizes_used_; ++s) {
-        if (room_sizes_[s].bytes < frame_bytes_ && room_sizes_[s].times * Seldom < most)
-            return std::nullopt;
     }
+    most_ = 0;
+    for (std::size_t s = 0; s < room_sizes_used_; ++s)
+        most_ = std::max(most_, room_sizes_[s].times);
+    const bool seldom_rooms = std::any_of(
+        room_sizes_.begin(), room_sizes_.begin() + static_cast<std::ptrdiff_t>(room_sizes_used_),
+        [&](const Room_Size& s) { return Seldom(s.times, most_); });
     Room_Findings findings;
     findings.frame_bytes = frame_bytes_;
-    if (widest_room_ < least_room() && other_bytes_ < frame_bytes_) return findings;
-    // A second pass reads the rooms that can hold a frame chunk.
+    if (widest_room_ < least_room() && other_bytes_ < frame_bytes_ && !seldom_rooms)
+        return findings;
+    // A second pass reads the rooms that can hold a frame chunk, and the frame chunks
+    // beside the rooms of a size seldom left.
     Looking looking{file, file_length, is_frame, {}};
     looking_ = &looking;
     list_ = 0;
@@ -423,6 +462,7 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
     replay([this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
     if (in_list_) close_list();
     looking_ = nullptr;
+    if (doubtful_) return std::nullopt;
     findings.chunks = std::move(looking.found);
     std::stable_sort(
         findings.chunks.begin(), findings.chunks.end(),

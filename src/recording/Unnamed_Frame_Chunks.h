@@ -110,7 +110,7 @@ class Room_Watch {
             alike_ = false;
             return;
         }
-        if (position > end_) gap(position);
+        if (position > end_) gap(position, frame);
         if (frame) {
             if (size > 0) {
                 const int64_t bytes = Frame_Bytes(size);
@@ -126,6 +126,7 @@ class Room_Watch {
         position_ = position;
         size_ = size;
         end_ = chunk_end + size % 2;
+        frame_named_last_ = frame;
     }
     // An entry that names no chunk of the file (beyond its end).
     void doubt() { alike_ = false; }
@@ -147,9 +148,13 @@ class Room_Watch {
   private:
     void open_list(int64_t position);
     void close_list();
-    void gap(int64_t position);
+    void gap(int64_t position, bool frame);
     void other(int64_t position, uint32_t size);
-    void read_room(int64_t from, int64_t to, bool after_odd, bool behind_last);
+    void read_room(int64_t from, int64_t to, bool after_odd);
+    // Whether the index leaves a room of this size seldom (or of too many sizes to tell).
+    bool seldom(int64_t room) const;
+    // Whether a frame chunk stands where the index names one.
+    bool holds_frame(int64_t position) const;
     // The least room that can hold a frame chunk: one where the frames are all of one size
     // (DV), else one that can hold a chunk header.
     int64_t least_room() const { return widest_frame_ == frame_bytes_ ? frame_bytes_ : 8; }
@@ -164,6 +169,7 @@ class Room_Watch {
     std::array<Room_Size, Room_Sizes> room_sizes_{};
     std::size_t room_sizes_used_ = 0;
     int64_t other_room_sizes_ = 0;
+    int64_t most_ = 0;  // how often the size left most often is left
     int64_t widest_room_ = 0;
     // While the rooms are read: the file and what was found.
     struct Looking {
@@ -173,6 +179,8 @@ class Room_Watch {
         std::vector<Frame_Chunk> found;
     };
     Looking* looking_ = nullptr;
+    std::size_t list_found_ = 0;  // what was found before the current list
+    bool doubtful_ = false;       // a frame chunk named beside a seldom room is none
     std::span<const Movi_Span> lists_;
     std::vector<int64_t> last_frames_;  // of each list, the last frame named (or -1)
     bool alike_ = true;
@@ -181,6 +189,7 @@ class Room_Watch {
     int64_t position_ = 0;  // of the chunk named last
     uint32_t size_ = 0;
     int64_t end_ = 0;  // where it ends, its pad byte included
+    bool frame_named_last_ = false;
     int64_t frames_ = 0;
     int64_t last_frame_ = -1;   // in the current list
     int64_t frame_bytes_ = 0;   // the smallest frame chunk named that holds a picture
