@@ -18,10 +18,10 @@ constexpr int64_t Header_Size = 8;
 constexpr int64_t Search_Reach = 16 << 20;
 constexpr int64_t Search_Block = 64 << 10;
 // Whether the index leaves a room of a size seldom: `times` times where it leaves the size
-// it leaves most often `most` times. That is a size left far less often, or once or twice
-// where another is left more than twice as often (in an index of a few frames).
+// it leaves most often `most` times. An entry some bytes off among filler leaves two rooms
+// of sizes left nowhere else; a writer leaves each of its sizes many times.
 bool Seldom(int64_t times, int64_t most) {
-    return times * 8 < most || (times <= 2 && times * 2 < most);
+    return times <= 2 && times * 2 < most;
 }
 
 uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
@@ -69,14 +69,18 @@ struct Room {
 
 // Behind the last whole frame chunk of a list (`last_frame`, named or found) a damaged
 // stretch keeps no place: the frames the file does not hold there are those the counts say
-// are missing at the end. `found` from `first` are those of the list.
-void No_Places_Behind(std::vector<Frame_Chunk>& found, std::size_t first, int64_t last_frame) {
-    for (std::size_t k = first; k < found.size(); ++k) {
-        if (!found[k].damaged) last_frame = std::max(last_frame, found[k].position);
+// are missing at the end. `found`: what was found in the list.
+void No_Places_Behind(std::span<Frame_Chunk> found, int64_t last_frame) {
+    for (const Frame_Chunk& chunk : found) {
+        if (!chunk.damaged) last_frame = std::max(last_frame, chunk.position);
     }
-    for (std::size_t k = first; k < found.size(); ++k) {
-        if (found[k].damaged && found[k].position > last_frame) found[k].places = 0;
+    for (Frame_Chunk& chunk : found) {
+        if (chunk.damaged && chunk.position > last_frame) chunk.places = 0;
     }
+}
+
+bool By_Place(const Frame_Chunk& a, const Frame_Chunk& b) {
+    return a.position < b.position;
 }
 
 // Reads the chunks of one room, each header once.
@@ -332,7 +336,8 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         }
         const int64_t end = std::min(list.end, file_length);
         if (end > covered) read_room({covered, end, odd});
-        No_Places_Behind(findings.chunks, first_found, marks[last_frame].position);
+        No_Places_Behind(std::span(findings.chunks).subspan(first_found),
+                         marks[last_frame].position);
     }
     return findings;
 }
@@ -350,38 +355,77 @@ void Room_Watch::open_list(int64_t position) {
     end_ = lists_[list_].first;
     last_frame_ = -1;
     frame_named_last_ = false;
+    if (looking_ != nullptr) list_found_ = looking_->found.size();
     // The room before the first chunk of the list, where writers put filler.
     if (position > end_) {
-        if (looking_ != nullptr) {
-            list_found_ = looking_->found.size();
-            read_room(end_, position, false);
-        } else {
-            widest_room_ = std::max(widest_room_, position - end_);
-        }
+        edge(end_, position, false);
         end_ = position;
-    } else if (looking_ != nullptr) {
-        list_found_ = looking_->found.size();
     }
 }
 
 void Room_Watch::close_list() {
     in_list_ = false;
-    if (looking_ == nullptr) last_frames_[list_] = last_frame_;
     // The room behind the last chunk of the list, where writers put their indexes.
     const int64_t end = lists_[list_].end;
+    if (end > end_) edge(end_, end, size_ % 2 != 0);
     if (looking_ != nullptr) {
-        if (end > end_) read_room(end_, end, size_ % 2 != 0);
-        No_Places_Behind(looking_->found, list_found_, last_frames_[list_]);
-    } else if (end > end_) {
-        widest_room_ = std::max(widest_room_, end - end_);
+        No_Places_Behind(std::span(looking_->found).subspan(list_found_), last_frames_[list_]);
+    } else {
+        last_frames_[list_] = last_frame_;
     }
 }
 
-bool Room_Watch::seldom(int64_t room) const {
+void Room_Watch::edge(int64_t from, int64_t to, bool after_odd) {
+    if (looking_ != nullptr) {
+        read_room(from, to, after_odd);
+    } else if (to - from + (after_odd ? 1 : 0) >= 8) {
+        edges_.push_back({from, to, list_, after_odd});
+    }
+}
+
+std::optional<uint32_t> Room_Watch::size_in_file(int64_t position) const {
+    std::optional<uint32_t> size;
+    if (file_ == nullptr) return size;
+    std::array<uint8_t, Header_Size> header{};
+    file_->read_at(position + 1, header);
+    if (Printable({reinterpret_cast<const char*>(header.data()), 4})) size = Le32(header, 4);
+    return size;
+}
+
+bool Room_Watch::other_named_wide(int64_t position) {
+    if (!frame_named_last_) {
+        if (const std::optional<uint32_t> size = size_in_file(position_);
+            size && *size != size_ && position_ + Header_Size + int64_t{*size} <= position) {
+            size_ = *size;
+            end_ = position_ + Header_Size + int64_t{*size} + int64_t{*size % 2};
+            return true;
+        }
+    }
+    alike_ = false;
+    return false;
+}
+
+bool Room_Watch::wide_in_file(int64_t position, uint32_t& size, bool frame) {
+    if (!frame) {
+        if (const std::optional<uint32_t> in_file = size_in_file(position);
+            in_file && *in_file != size &&
+            position + Header_Size + int64_t{*in_file} <= lists_[list_].end) {
+            size = *in_file;
+            return true;
+        }
+    }
+    alike_ = false;
+    return false;
+}
+
+Room_Watch::Room_Size* Room_Watch::size_of(int64_t room) {
+    if (last_size_ != nullptr && last_size_->bytes == room) return last_size_;
     const auto used = room_sizes_.begin() + static_cast<std::ptrdiff_t>(room_sizes_used_);
     const auto size = std::find_if(room_sizes_.begin(), used,
                                    [&](const Room_Size& s) { return s.bytes == room; });
-    return size == used || Seldom(size->times, most_);
+    if (size == used) return nullptr;
+    last_size_ = &*size;
+    return last_size_;
 }
 
 bool Room_Watch::holds_frame(int64_t position) const {
@@ -392,27 +436,43 @@ bool Room_Watch::holds_frame(int64_t position) const {
 
 void Room_Watch::gap(int64_t position, bool frame) {
     const int64_t room = position - end_;
-    if (looking_ != nullptr) {
-        // Beside a room of a size the index seldom leaves an entry may be some bytes off
-        // among the filler: the frame chunks named there are read.
-        if (seldom(room) &&
-            ((frame_named_last_ && !holds_frame(position_)) || (frame && !holds_frame(position)))) {
-            doubtful_ = true;
+    Room_Size* size = size_of(room);
+    const Room_Seen seen{end_, position, size_ % 2 != 0, position_, frame_named_last_, frame};
+    if (looking_ == nullptr) {
+        if (size == nullptr && room_sizes_used_ < Room_Sizes) {
+            size = &room_sizes_[room_sizes_used_++];
+            size->bytes = room;
+            last_size_ = size;
         }
-        read_room(end_, position, size_ % 2 != 0);
+        if (size == nullptr) {
+            ++other_room_sizes_;
+        } else if (size->times++ < static_cast<int64_t>(size->seen.size())) {
+            size->seen[static_cast<std::size_t>(size->times - 1)] = seen;
+        }
         return;
     }
-    widest_room_ = std::max(widest_room_, room + size_ % 2);
-    const auto used = room_sizes_.begin() + static_cast<std::ptrdiff_t>(room_sizes_used_);
-    const auto size = std::find_if(room_sizes_.begin(), used,
-                                   [&](const Room_Size& s) { return s.bytes == room; });
-    if (size != used) {
-        ++size->times;
-    } else if (room_sizes_used_ < Room_Sizes) {
-        room_sizes_[room_sizes_used_++] = {room, 1};
-    } else {
-        ++other_room_sizes_;
+    if (Seldom(size->times, most_)) {
+        read_seldom(seen);
+        return;
     }
+    // The rooms of a size the writer leaves usually hold its filler: the first is read, and
+    // the others only where it holds more.
+    if (size->read && size->plain) return;
+    const std::size_t before = looking_->found.size();
+    if (read_room(seen.from, seen.to, seen.after_odd)) {
+        size->read = true;
+        size->plain = looking_->found.size() == before;
+    }
+}
+
+void Room_Watch::read_seldom(const Room_Seen& room) {
+    // Beside a room of a size the index seldom leaves an entry may be some bytes off among
+    // the filler: the frame chunks named there are read.
+    if ((room.before_frame && !holds_frame(room.before)) ||
+        (room.after_frame && !holds_frame(room.to))) {
+        doubtful_ = true;
+    }
+    read_room(room.from, room.to, room.after_odd);
 }
 
 void Room_Watch::other(int64_t position, uint32_t size) {
@@ -425,11 +485,12 @@ void Room_Watch::other(int64_t position, uint32_t size) {
     if (looking_->is_frame(read)) looking_->found.push_back({position, size, std::string(read)});
 }
 
-void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
+bool Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
     // Behind an odd chunk whose writer left out the pad byte the room is a byte longer.
-    if (to - from + (after_odd ? 1 : 0) < least_room()) return;
+    if (to - from + (after_odd ? 1 : 0) < least_room()) return false;
     Room_Walk walk(looking_->file, looking_->file_length, looking_->is_frame);
     walk.walk({from, to, after_odd}, frame_bytes_, looking_->found);
+    return true;
 }
 
 std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_length,
@@ -444,29 +505,58 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
     most_ = 0;
     for (std::size_t s = 0; s < room_sizes_used_; ++s)
         most_ = std::max(most_, room_sizes_[s].times);
-    const bool seldom_rooms = std::any_of(
-        room_sizes_.begin(), room_sizes_.begin() + static_cast<std::ptrdiff_t>(room_sizes_used_),
-        [&](const Room_Size& s) { return Seldom(s.times, most_); });
-    Room_Findings findings;
-    findings.frame_bytes = frame_bytes_;
-    if (widest_room_ < least_room() && other_bytes_ < frame_bytes_ && !seldom_rooms)
-        return findings;
-    // A second pass reads the rooms that can hold a frame chunk, and the frame chunks
-    // beside the rooms of a size seldom left.
     Looking looking{file, file_length, is_frame, {}};
     looking_ = &looking;
-    list_ = 0;
-    in_list_ = false;
-    position_ = 0;
-    size_ = 0;
-    replay([this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
-    if (in_list_) close_list();
+    // The rooms of a size seldom left are read, and the first room of each size the writer
+    // leaves usually: where that holds only filler, and no chunk named of another stream
+    // can be a frame, the index is not handed over again.
+    bool again = other_bytes_ >= frame_bytes_;
+    for (std::size_t s = 0; s < room_sizes_used_ && !again; ++s) {
+        Room_Size& size = room_sizes_[s];
+        if (Seldom(size.times, most_)) {
+            for (int64_t k = 0; k < size.times; ++k)
+                read_seldom(size.seen[static_cast<std::size_t>(k)]);
+            continue;
+        }
+        const std::size_t before = looking.found.size();
+        if (read_room(size.seen[0].from, size.seen[0].to, size.seen[0].after_odd)) {
+            size.read = true;
+            size.plain = looking.found.size() == before;
+            again = !size.plain;
+        }
+    }
+    if (again) {
+        // A second pass reads every room that can hold a frame chunk, but those of a size
+        // whose first held only filler, and the chunks named of another stream as large as
+        // a frame.
+        looking.found.clear();
+        doubtful_ = false;
+        list_ = 0;
+        in_list_ = false;
+        position_ = 0;
+        size_ = 0;
+        replay(
+            [this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
+        if (in_list_) close_list();
+    } else {
+        // Nothing else between the chunks: the rooms at the edges of the lists are read.
+        for (const Edge_Room& edge : edges_) read_room(edge.from, edge.to, edge.after_odd);
+        std::vector<Frame_Chunk>& found = looking.found;
+        std::stable_sort(found.begin(), found.end(), By_Place);
+        for (std::size_t l = 0; l < lists_.size(); ++l) {
+            const auto from = std::lower_bound(found.begin(), found.end(),
+                                               Frame_Chunk{lists_[l].first}, By_Place);
+            const auto to =
+                std::lower_bound(from, found.end(), Frame_Chunk{lists_[l].end}, By_Place);
+            No_Places_Behind({from, to}, last_frames_[l]);
+        }
+    }
     looking_ = nullptr;
     if (doubtful_) return std::nullopt;
+    Room_Findings findings;
+    findings.frame_bytes = frame_bytes_;
     findings.chunks = std::move(looking.found);
-    std::stable_sort(
-        findings.chunks.begin(), findings.chunks.end(),
-        [](const Frame_Chunk& a, const Frame_Chunk& b) { return a.position < b.position; });
+    std::stable_sort(findings.chunks.begin(), findings.chunks.end(), By_Place);
     return findings;
 }
 

@@ -92,8 +92,11 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
 // tell, every room is looked at (Frames_In_Rooms).
 class Room_Watch {
   public:
-    // `lists`: the movi lists, rising, their ends within the file.
-    explicit Room_Watch(std::span<const Movi_Span> lists) : lists_(lists) {}
+    // `lists`: the movi lists, rising, their ends within the file. With the `file`, a chunk
+    // of another stream that reaches over the chunks behind it, or out of its list, is
+    // taken at the size the file gives it (one entry's damaged size).
+    explicit Room_Watch(std::span<const Movi_Span> lists, Binary_File* file = nullptr)
+        : lists_(lists), file_(file) {}
     // The next chunk the index names; `frame`: one of the video stream's. Called for every
     // entry of a long index: the common steps are inline.
     void chunk(int64_t position, uint32_t size, bool frame) {
@@ -104,12 +107,12 @@ class Room_Watch {
             open_list(position);
             if (!alike_) return;
         }
-        const int64_t slack = size_ % 2;  // a writer may leave out the pad byte of an odd chunk
-        const int64_t chunk_end = position + 8 + int64_t{size};
-        if (position < end_ - slack || chunk_end > lists_[list_].end) {
-            alike_ = false;
+        // A writer may leave out the pad byte of an odd chunk.
+        if (position < end_ - size_ % 2 && !other_named_wide(position)) return;
+        if (position + 8 + int64_t{size} > lists_[list_].end &&
+            !wide_in_file(position, size, frame))
             return;
-        }
+        const int64_t chunk_end = position + 8 + int64_t{size};
         if (position > end_) gap(position, frame);
         if (frame) {
             if (size > 0) {
@@ -148,29 +151,64 @@ class Room_Watch {
   private:
     void open_list(int64_t position);
     void close_list();
+    // Where the chunk named last, of another stream, reaches over the one at `position`: its
+    // size as the file gives it, where that ends before `position`; else the chunks do not
+    // stand one behind the other. Whether they do.
+    bool other_named_wide(int64_t position);
+    // Where a chunk reaches out of its list: `size` as the file gives it, where it is of
+    // another stream and that ends within the list. Whether it does.
+    bool wide_in_file(int64_t position, uint32_t& size, bool frame);
+    // The size of the chunk at `position` as the file gives it.
+    std::optional<uint32_t> size_in_file(int64_t position) const;
+    // A room at the edge of a list: noted, or read while looking.
+    void edge(int64_t from, int64_t to, bool after_odd);
     void gap(int64_t position, bool frame);
     void other(int64_t position, uint32_t size);
-    void read_room(int64_t from, int64_t to, bool after_odd);
-    // Whether the index leaves a room of this size seldom (or of too many sizes to tell).
-    bool seldom(int64_t room) const;
+    // Reads the room where it can hold a frame chunk; whether it was read.
+    bool read_room(int64_t from, int64_t to, bool after_odd);
     // Whether a frame chunk stands where the index names one.
     bool holds_frame(int64_t position) const;
     // The least room that can hold a frame chunk: one where the frames are all of one size
     // (DV), else one that can hold a chunk header.
     int64_t least_room() const { return widest_frame_ == frame_bytes_ ? frame_bytes_ : 8; }
 
-    // The sizes of the rooms left between two chunks, each with how often it is left; the
-    // sizes beyond those counted are only counted together.
+    // A room between two chunks of a list, and the chunks beside it.
+    struct Room_Seen {
+        int64_t from = 0;
+        int64_t to = 0;
+        bool after_odd = false;
+        int64_t before = 0;  // the chunk before it
+        bool before_frame = false;
+        bool after_frame = false;
+    };
+    // The sizes of the rooms left between two chunks of a list, each with how often it is
+    // left and where it was left first (the sizes beyond those counted are only counted
+    // together), and while looking, whether the first room of that size was read and held
+    // nothing but filler.
     struct Room_Size {
         int64_t bytes = 0;
         int64_t times = 0;
+        std::array<Room_Seen, 2> seen{};
+        bool read = false;
+        bool plain = false;
     };
+    // Reads a room of a size seldom left, and the frame chunks named beside it.
+    void read_seldom(const Room_Seen& room);
+    Room_Size* size_of(int64_t room);
+    Room_Size* last_size_ = nullptr;  // the size found last: most rooms are of one size
     static constexpr std::size_t Room_Sizes = 8;
     std::array<Room_Size, Room_Sizes> room_sizes_{};
     std::size_t room_sizes_used_ = 0;
     int64_t other_room_sizes_ = 0;
     int64_t most_ = 0;  // how often the size left most often is left
-    int64_t widest_room_ = 0;
+    // The rooms before the first and behind the last chunk of each list.
+    struct Edge_Room {
+        int64_t from = 0;
+        int64_t to = 0;
+        std::size_t list = 0;
+        bool after_odd = false;
+    };
+    std::vector<Edge_Room> edges_;
     // While the rooms are read: the file and what was found.
     struct Looking {
         Binary_File& file;
@@ -182,6 +220,7 @@ class Room_Watch {
     std::size_t list_found_ = 0;  // what was found before the current list
     bool doubtful_ = false;       // a frame chunk named beside a seldom room is none
     std::span<const Movi_Span> lists_;
+    Binary_File* file_ = nullptr;
     std::vector<int64_t> last_frames_;  // of each list, the last frame named (or -1)
     bool alike_ = true;
     std::size_t list_ = 0;

@@ -331,7 +331,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
     if (!index_cut) {
         const avi_chunks::Movi_Span whole_list{avi.m_Movie_Offset + 4,
                                                std::min(Movi_List_End(file_length), file_length)};
-        avi_chunks::Room_Watch watch(std::span(&whole_list, 1));
+        avi_chunks::Room_Watch watch(std::span(&whole_list, 1), &file);
         const auto each_chunk = [&](auto&& each) {
             for (std::size_t at = 0; at + cls_IDX::Entry_Size <= entries.size() && watch.alike();
                  at += cls_IDX::Entry_Size) {
