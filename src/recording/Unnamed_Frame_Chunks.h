@@ -113,7 +113,15 @@ class Room_Watch {
             !wide_in_file(position, size, frame))
             return;
         const int64_t chunk_end = position + 8 + int64_t{size};
-        if (position > end_) gap(position, frame);
+        if (position > end_) {
+            // Most rooms are of the size the room before was: counted here.
+            if (looking_ == nullptr && last_size_ != nullptr &&
+                last_size_->bytes == position - end_ && last_size_->times >= 2) {
+                ++last_size_->times;
+            } else {
+                gap(position, frame);
+            }
+        }
         if (frame) {
             if (size > 0) {
                 const int64_t bytes = Frame_Bytes(size);
