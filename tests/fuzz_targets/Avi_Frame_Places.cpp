@@ -1,7 +1,6 @@
 #include "fuzz_targets/Avi_Frame_Places.h"
 
 #include <algorithm>
-#include <cstdio>   // TRACE
 
 #include "fuzz_targets/Avi_Layout.h"
 #include "fuzz_targets/Fuzz_Targets.h"
