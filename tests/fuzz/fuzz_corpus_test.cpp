@@ -333,6 +333,49 @@ std::vector<std::string> avi_corpus() {
     return corpus;
 }
 
+// Small AVIs with a sound chunk behind every frame whose index does not name every whole
+// frame chunk where it stands, as the reader's own tables have them: each frame takes its
+// own place, so the check passes them.
+std::vector<std::string> skipped_chunk_corpus() {
+    Small_Avi six;
+    six.with_audio = true;
+    six.frames.clear();
+    for (int i = 1; i <= 6; ++i) six.frames.push_back("frame " + std::to_string(i) + " of six");
+    const std::string whole = small_avi(six);
+    const auto beyond = static_cast<uint32_t>(2 * whole.size());
+    Small_Avi dropped = six;
+    dropped.frames[1].clear();
+    Small_Avi five = six;
+    five.frames.pop_back();
+    Small_Avi unpadded = six;
+    unpadded.audio_unpadded = true;
+    Small_Avi padded = six;
+    padded.junk_after = true;
+    Small_Avi in_lists = six;
+    in_lists.rec_lists = true;
+    std::string main_counts_none = avi_entry_removed(whole, 3);
+    main_counts_none.replace(48, 4, riff_builder::le32(0));
+    return {
+        avi_frame_counts(avi_entry_removed(whole, 3), 5),
+        main_counts_none,
+        avi_frame_counts(avi_entry_id(whole, 3, "01wb"), 5),
+        avi_entry_removed(whole, 6),
+        avi_entry_moved(avi_entry_moved(whole, 5, beyond), 6, beyond),
+        avi_entry_moved(whole, 3, avi_entry_offset(whole, 3) + 8),
+        // Frame 2 dropped (an empty chunk), chunk 4 damaged and its entry lost, 8 counted.
+        avi_frame_counts(
+            avi_chunk_id(avi_entry_removed(small_avi(dropped), 4), 4, std::string(4, '\0')), 8),
+        // A writer's repeat of frame 2 beside the lost entry of chunk 3, 6 counted.
+        avi_frame_counts(avi_entry_copied(small_avi(five), 3, 2), 6),
+        avi_entry_removed(small_avi(unpadded), 3),
+        small_avi(padded),
+        avi_entry_removed(small_avi(padded), 3),
+        avi_entry_removed(small_avi(padded), 6),
+        avi_entry_removed(small_avi(in_lists), 3),
+        avi_entry_copied(small_avi(in_lists), 3, 2),
+    };
+}
+
 std::vector<std::string> dv_corpus() {
     std::vector<std::string> corpus = {
         frames_bytes({pattern_frames()[0], pattern_frames()[1]}),
@@ -355,6 +398,7 @@ TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
 
 TEST_F(Fuzz_Corpus_Test, AviWalker) {
     replay(fuzz_targets::Avi_Walker, avi_corpus());
+    replay(fuzz_targets::Avi_Walker, skipped_chunk_corpus());
     replay_found(fuzz_targets::Avi_Walker, "avi_walker");
 }
 
