@@ -385,9 +385,10 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
             movis, [&](const Stretch& list) { return at >= list.first && at < list.second; });
         if (movi != movis.end()) {
             walk(at, movi->second);
-        } else if (!inner_movi && !walked.contains(at)) {
-            // A chunk an entry names outside the movi lists is read where it stands.
-            walk(at, at + 8);
+        } else {
+            // A chunk an entry names outside the movi lists of the recording (in a RIFF
+            // list of another form, say) is no frame of it; its bytes are a whole chunk.
+            cover(at, at + 8 + std::size_t{Le32_At(file, at + 4)});
         }
     }
     std::ranges::sort(frames, {}, &File_Chunk::position);

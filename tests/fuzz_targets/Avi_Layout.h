@@ -52,9 +52,10 @@ struct Index_Entry {
 
 // What the file holds, as the frame check judges the places of a recording by it.
 struct Avi_Layout {
-    // The whole frame chunks of stream 0, in file order: those the walks of the movi lists
-    // reach from their starts, and from every chunk an index entry names (a walk that
-    // meets a damaged chunk goes on at the next chunk an entry names, as a reader can).
+    // The whole frame chunks of stream 0, in file order: those the walks of the
+    // recording's movi lists reach from their starts, and from every chunk in them that an
+    // index entry names (a walk that meets a damaged chunk goes on at the next chunk an
+    // entry names, as a reader can).
     std::vector<File_Chunk> frames;
     // The bytes whole chunks of the file cover, as [from, to) stretches, in order and
     // merged: the RIFF and list headers, the top-level chunks, and every chunk the walks
