@@ -315,8 +315,9 @@ void Judge_Place_Count(const std::vector<File_Chunk>& chunks, const Avi_Layout& 
 
 void Require_Frames_At_Their_Places(std::string_view file, const Recording_Places& recording) {
     // A header list that holds a movi list while another stands at the top level is not
-    // recovered: the program may take the inner one for the recording's and leave the
-    // frames of the other out. The frames are then judged by the list they were read from.
+    // recovered (the README lists it so): the program may take the inner one for the
+    // recording's and leave the frames of the other out. Where it read its frames from the
+    // inner list, they are judged by that list alone.
     Avi_Layout layout = Read_Avi_Layout(file);
     const auto first_shown = std::ranges::find_if(
         recording.read, [](const Place_Read& read) { return read.chunk.has_value(); });
