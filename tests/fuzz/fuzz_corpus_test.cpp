@@ -522,7 +522,7 @@ constexpr int Told_Damaged = 0;
 constexpr int Told_Dropped = -1;
 constexpr int Told_No_Frame = -2;
 
-TEST(Fuzz_Avi_Check, StopsOnlyWhereAPlaceIsNotTheFileOwn) {
+TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
     Small_Avi six;
     six.with_audio = true;
     six.frames.clear();
