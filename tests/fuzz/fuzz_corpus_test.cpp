@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_targets/Avi_Frame_Places.h"
 #include "fuzz_targets/Fuzz_Targets.h"
 #include "platform/xml_latin1_document.h"
 #include "recording/avi_edits.h"
@@ -333,6 +334,49 @@ std::vector<std::string> avi_corpus() {
     return corpus;
 }
 
+// Small AVIs with a sound chunk behind every frame whose index does not name every whole
+// frame chunk where it stands, as the reader's own tables have them: each frame takes its
+// own place, so the check passes them.
+std::vector<std::string> skipped_chunk_corpus() {
+    Small_Avi six;
+    six.with_audio = true;
+    six.frames.clear();
+    for (int i = 1; i <= 6; ++i) six.frames.push_back("frame " + std::to_string(i) + " of six");
+    const std::string whole = small_avi(six);
+    const auto beyond = static_cast<uint32_t>(2 * whole.size());
+    Small_Avi dropped = six;
+    dropped.frames[1].clear();
+    Small_Avi five = six;
+    five.frames.pop_back();
+    Small_Avi unpadded = six;
+    unpadded.audio_unpadded = true;
+    Small_Avi padded = six;
+    padded.junk_after = true;
+    Small_Avi in_lists = six;
+    in_lists.rec_lists = true;
+    std::string main_counts_none = avi_entry_removed(whole, 3);
+    main_counts_none.replace(48, 4, riff_builder::le32(0));
+    return {
+        avi_frame_counts(avi_entry_removed(whole, 3), 5),
+        main_counts_none,
+        avi_frame_counts(avi_entry_id(whole, 3, "01wb"), 5),
+        avi_entry_removed(whole, 6),
+        avi_entry_moved(avi_entry_moved(whole, 5, beyond), 6, beyond),
+        avi_entry_moved(whole, 3, avi_entry_offset(whole, 3) + 8),
+        // Frame 2 dropped (an empty chunk), chunk 4 damaged and its entry lost, 8 counted.
+        avi_frame_counts(
+            avi_chunk_id(avi_entry_removed(small_avi(dropped), 4), 4, std::string(4, '\0')), 8),
+        // A writer's repeat of frame 2 beside the lost entry of chunk 3, 6 counted.
+        avi_frame_counts(avi_entry_copied(small_avi(five), 3, 2), 6),
+        avi_entry_removed(small_avi(unpadded), 3),
+        small_avi(padded),
+        avi_entry_removed(small_avi(padded), 3),
+        avi_entry_removed(small_avi(padded), 6),
+        avi_entry_removed(small_avi(in_lists), 3),
+        avi_entry_copied(small_avi(in_lists), 3, 2),
+    };
+}
+
 std::vector<std::string> dv_corpus() {
     std::vector<std::string> corpus = {
         frames_bytes({pattern_frames()[0], pattern_frames()[1]}),
@@ -355,6 +399,7 @@ TEST_F(Fuzz_Corpus_Test, Ve2Opener) {
 
 TEST_F(Fuzz_Corpus_Test, AviWalker) {
     replay(fuzz_targets::Avi_Walker, avi_corpus());
+    replay(fuzz_targets::Avi_Walker, skipped_chunk_corpus());
     replay_found(fuzz_targets::Avi_Walker, "avi_walker");
 }
 
@@ -466,3 +511,147 @@ TEST_F(Fuzz_Corpus_Test, ResultXML) {
 }
 
 }  // namespace
+
+// The AVI check judges each place of a recording against the file: it passes the places a
+// reader that shows every whole frame chunk at its own place gives, and stops where a frame
+// is one place off, a place is told where a whole frame chunk stands, a damaged stretch
+// keeps more places than its bytes hold frame chunks, or more places are listed than the
+// counts and the whole chunks give. Small AVIs of six frames with a sound chunk behind each;
+// a place is given as the frame chunk it shows (from 1) or how it is told.
+constexpr int Told_Damaged = 0;
+constexpr int Told_Dropped = -1;
+constexpr int Told_No_Frame = -2;
+
+TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
+    Small_Avi six;
+    six.with_audio = true;
+    six.frames.clear();
+    for (int i = 1; i <= 6; ++i) six.frames.push_back("frame " + std::to_string(i) + " of six");
+    const std::string whole = small_avi(six);
+    // Every frame chunk stands where it does in the intact file: the damage below changes
+    // ids, entries and counts, never where a chunk stands.
+    const std::vector<std::size_t> at = avi_layout(whole).video_chunks;
+    Small_Avi dropped = six;
+    dropped.frames[1].clear();
+    const std::vector<std::size_t> dropped_at = avi_layout(small_avi(dropped)).video_chunks;
+    const std::string dropped_and_damaged = avi_frame_counts(
+        avi_chunk_id(avi_entry_removed(small_avi(dropped), 4), 4, std::string(4, '\0')), 8);
+    // Sound chunk 3 damaged (its id unreadable): bytes too few for a frame chunk.
+    std::string sound_damaged = avi_entry_removed(whole, 4);
+    sound_damaged.replace(at[2] + 8 + 16, 4, std::string(4, '\x01'));
+    // A writer that repeats frame 2 for a frame it did not get: five chunks, six entries.
+    Small_Avi five = six;
+    five.frames.pop_back();
+    std::string writers_repeat = small_avi(five);
+    const Avi_Layout five_layout = avi_layout(writers_repeat);
+    writers_repeat.insert(five_layout.video_entries[1] + 16,
+                          writers_repeat.substr(five_layout.video_entries[1], 16));
+    writers_repeat.replace(five_layout.idx1 + 4, 4,
+                           riff_builder::le32(avi_u32(writers_repeat, five_layout.idx1 + 4) + 16));
+    writers_repeat.replace(4, 4, riff_builder::le32(avi_u32(writers_repeat, 4) + 16));
+    const std::vector<std::size_t> five_at = five_layout.video_chunks;
+    // Entries 2 and 4 swapped: the index's order is the frame order.
+    std::string swapped = whole;
+    const Avi_Layout layout = avi_layout(whole);
+    swapped.replace(layout.video_entries[1], 16, whole.substr(layout.video_entries[3], 16));
+    swapped.replace(layout.video_entries[3], 16, whole.substr(layout.video_entries[1], 16));
+    // A header list that holds a movi list of two frames of its own: not recovered, a
+    // reader may take it for the recording's and leave the frames of the other out.
+    const auto header_size = static_cast<std::size_t>(avi_u32(whole, 16));
+    const std::string inner_movi = riff_builder::riff_avi(
+        riff_builder::list(
+            "hdrl", whole.substr(24, header_size - 4) +
+                        riff_builder::list("movi", riff_builder::chunk("00dc", "inner one") +
+                                                       riff_builder::chunk("00dc", "inner two"))) +
+        whole.substr(20 + header_size));
+    const std::vector<std::size_t> inner_at = {inner_movi.find("inner one") - 8,
+                                               inner_movi.find("inner two") - 8};
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::size_t> chunks;  // where the frame chunks stand
+        std::vector<int> places;
+        bool stops;
+    };
+    const std::vector<int> every{1, 2, 3, 4, 5, 6};
+    const std::vector<Case> cases = {
+        {"intact", whole, at, every, false},
+        {"intact, frame 3 repeated and the last left out", whole, at, {1, 2, 2, 3, 4, 5}, true},
+        {"intact, a place more", whole, at, {1, 2, 3, 4, 5, 6, Told_Damaged}, true},
+        {"entry 3 lost, the counts one less", avi_frame_counts(avi_entry_removed(whole, 3), 5), at,
+         every, false},
+        {"entry 3 lost, its chunk left out",
+         avi_entry_removed(whole, 3),
+         at,
+         {1, 2, 4, 5, 6},
+         true},
+        {"entry 3 lost, its chunk told as damaged",
+         avi_entry_removed(whole, 3),
+         at,
+         {1, 2, Told_Damaged, 4, 5, 6},
+         true},
+        {"entry 3 some bytes off", avi_entry_moved(whole, 3, avi_entry_offset(whole, 3) + 8), at,
+         every, false},
+        {"entry 3 some bytes off, told",
+         avi_entry_moved(whole, 3, avi_entry_offset(whole, 3) + 8),
+         at,
+         {1, 2, Told_No_Frame, 4, 5, 6},
+         true},
+        {"entries 4 and 5 name chunk 3", avi_entry_copied(avi_entry_copied(whole, 4, 3), 5, 3), at,
+         every, false},
+        {"entries 4 and 5 name chunk 3, shown twice more",
+         avi_entry_copied(avi_entry_copied(whole, 4, 3), 5, 3),
+         at,
+         {1, 2, 3, 3, 4, 5, 6},
+         true},
+        {"a writer's repeat", writers_repeat, five_at, {1, 2, 2, 3, 4, 5}, false},
+        {"a writer's repeat, the counts one less",
+         avi_frame_counts(writers_repeat, 5),
+         five_at,
+         {1, 2, 2, 3, 4, 5},
+         false},
+        {"a writer's repeat beside a lost entry, 6 counted",
+         avi_frame_counts(avi_entry_copied(small_avi(five), 3, 2), 6),
+         five_at,
+         {1, 2, 2, 3, 4, 5},
+         false},
+        {"frame 2 dropped, chunk 4 damaged",
+         dropped_and_damaged,
+         dropped_at,
+         {1, Told_Dropped, 3, Told_Damaged, 5, 6},
+         false},
+        {"frame 2 dropped, chunk 4 damaged, told twice",
+         dropped_and_damaged,
+         dropped_at,
+         {1, Told_Dropped, 3, Told_Damaged, Told_Damaged, 5, 6},
+         true},
+        {"frame 2 dropped and left out, chunk 4 damaged",
+         dropped_and_damaged,
+         dropped_at,
+         {1, 3, Told_Damaged, 5, 6},
+         true},
+        {"sound chunk 3 damaged, entry 4 lost", sound_damaged, at, every, false},
+        {"sound chunk 3 damaged, entry 4 lost, a damaged place there",
+         sound_damaged,
+         at,
+         {1, 2, 3, Told_Damaged, 4, 5},
+         true},
+    };
+    for (const Case& c : cases) {
+        fuzz_targets::Recording_Places recording;
+        recording.frames = static_cast<int32_t>(c.places.size());
+        for (const int place : c.places) {
+            fuzz_targets::Place_Read& read = recording.read.emplace_back();
+            if (place > 0) read.chunk = c.chunks.at(static_cast<std::size_t>(place - 1));
+            read.damaged = place == Told_Damaged;
+            read.dropped = place == Told_Dropped;
+        }
+        std::string stop;
+        try {
+            fuzz_targets::Require_Frames_At_Their_Places(c.bytes, recording);
+        } catch (const fuzz_targets::Fuzz_Failure& failure) {
+            stop = failure.what();
+        }
+        EXPECT_EQ(!stop.empty(), c.stops) << c.name << ": " << stop;
+    }
+}

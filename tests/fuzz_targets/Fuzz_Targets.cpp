@@ -13,6 +13,8 @@
 
 #include "core/Module_canoe_globals.h"
 #include "core/Module_vek_Globals.h"
+#include "fuzz_targets/Avi_Frame_Places.h"
+#include "fuzz_targets/Avi_Layout.h"
 #include "fuzz_targets/Quiet_Marathon_Table.h"
 #include "header/Cls_XML_header.h"
 #include "marathon/Marathon_File.h"
@@ -276,147 +278,6 @@ void Read_Some_Frames(cls_AVI_handler& rec) {
     }
 }
 
-uint32_t Le32_At(std::string_view bytes, std::size_t at) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
-        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
-    }
-    return value;
-}
-
-// The id is that of a video stream's chunks: two digits, then "db", "dc" or "__".
-bool Video_Chunk_Id(std::string_view id) {
-    const std::string_view kind = id.substr(2);
-    return std::isdigit(static_cast<unsigned char>(id[0])) &&
-           std::isdigit(static_cast<unsigned char>(id[1])) &&
-           (kind == "db" || kind == "dc" || kind == "__");
-}
-
-// The ids the readers take as the frames of stream 0 where no OpenDML index names one.
-bool Stream_0_Frame_Id(std::string_view id) {
-    return id == "00db" || id == "00dc" || id == "00__";
-}
-
-// A frame chunk of the file: where its header stands (from 0), its id and its data.
-struct File_Chunk {
-    std::size_t position = 0;
-    std::string_view id;
-    std::string_view data;
-};
-
-// The frame chunks of stream 0 ("00db", "00dc", "00__") that the movi lists of the file's
-// RIFF lists hold whole, found by a walk of their own: RIFF lists one behind the other,
-// the first "AVI ", those behind it "AVIX" (a RIFF list of another form is no part of the
-// recording, as the reader's walks and OpenDML have it: the walk ends there), a size that
-// runs past the end of the file taken as running to it; in a movi list, "rec " lists
-// entered, the walk ending at an id of other than printable characters or at a chunk the
-// file does not hold whole. From the RIFF list `first_riff` on (from 0).
-std::vector<File_Chunk> Whole_Frame_Chunks(std::string_view file, std::size_t first_riff = 0) {
-    std::vector<File_Chunk> chunks;
-    std::size_t riff_number = 0;
-    const auto end_of = [&](std::size_t at, uint32_t size) {
-        return std::min<std::size_t>(file.size(), at + 8 + std::size_t{size});
-    };
-    for (std::size_t riff = 0; riff + 12 <= file.size();) {
-        if (file.substr(riff, 4) != "RIFF" ||
-            file.substr(riff + 8, 4) != (riff == 0 ? "AVI " : "AVIX")) {
-            break;
-        }
-        const std::size_t riff_end = end_of(riff, Le32_At(file, riff + 4));
-        for (std::size_t at = riff + 12; at + 12 <= riff_end;) {
-            const uint32_t size = Le32_At(file, at + 4);
-            if (file.substr(at, 4) == "LIST" && file.substr(at + 8, 4) == "movi") {
-                const std::size_t movi_end = end_of(at, size);
-                for (std::size_t p = at + 12; p + 8 <= movi_end;) {
-                    const std::string_view id = file.substr(p, 4);
-                    if (!std::all_of(id.begin(), id.end(),
-                                     [](char c) { return c >= 0x20 && c <= 0x7E; })) {
-                        break;
-                    }
-                    const uint32_t chunk_size = Le32_At(file, p + 4);
-                    if (id == "LIST" && chunk_size >= 4) {
-                        p += 12;
-                        continue;
-                    }
-                    if (p + 8 + std::size_t{chunk_size} > file.size()) break;
-                    if (Stream_0_Frame_Id(id) && riff_number >= first_riff) {
-                        chunks.push_back({p, id, file.substr(p + 8, chunk_size)});
-                    }
-                    p += 8 + std::size_t{chunk_size} + chunk_size % 2;
-                }
-                break;
-            }
-            at += 8 + std::size_t{size} + size % 2;
-        }
-        if (riff_end >= file.size()) break;
-        riff = riff_end + (riff_end % 2);
-        ++riff_number;
-    }
-    return chunks;
-}
-
-// The places (chunk header positions, from 0) each video entry (stream 0) of the idx1
-// index of a plain AVI names, at each of the offset bases a writer may have used (the
-// movi list, the file, the movi list + 4) where the file holds the chunk: the index's own
-// order is the frame order. Empty when the file holds no whole idx1 index or has an
-// OpenDML index ("indx"), whose frames come first.
-std::vector<std::vector<std::size_t>> Idx1_Frame_Places(std::string_view file) {
-    std::vector<std::vector<std::size_t>> places;
-    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.find("indx") != npos) {
-        return places;
-    }
-    std::size_t movi = npos;  // the "movi" code
-    std::size_t idx1 = npos;
-    for (std::size_t at = 12; at + 8 <= file.size();) {
-        const uint32_t size = Le32_At(file, at + 4);
-        if (file.substr(at, 4) == "LIST" && at + 12 <= file.size() &&
-            file.substr(at + 8, 4) == "movi" && movi == npos) {
-            movi = at + 8;
-        }
-        if (file.substr(at, 4) == "idx1") idx1 = at;
-        at += 8 + std::size_t{size} + size % 2;
-    }
-    if (movi == npos || idx1 == npos) return places;
-    const std::size_t size = Le32_At(file, idx1 + 4);
-    if (idx1 + 8 + size > file.size()) return places;
-    for (std::size_t e = idx1 + 8; e + 16 <= idx1 + 8 + size; e += 16) {
-        if (!Stream_0_Frame_Id(file.substr(e, 4))) continue;
-        const std::size_t offset = Le32_At(file, e + 8);
-        const std::size_t length = Le32_At(file, e + 12);
-        std::vector<std::size_t>& at = places.emplace_back();
-        for (const std::size_t chunk : {movi + offset, offset, movi + offset + 4}) {
-            if (chunk + 8 + length <= file.size()) at.push_back(chunk);
-        }
-    }
-    return places;
-}
-
-// The place is one an entry of the index names.
-bool Named_By_An_Entry(const std::vector<std::vector<std::size_t>>& places, std::size_t place) {
-    return std::ranges::any_of(places, [&](const std::vector<std::size_t>& at) {
-        return std::ranges::find(at, place) != at.end();
-    });
-}
-
-// Entry `entry` names what another entry names.
-bool Repeats_Another_Entry(const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
-    for (std::size_t other = 0; other < places.size(); ++other) {
-        if (other == entry) continue;
-        for (const std::size_t place : places[entry]) {
-            if (std::ranges::find(places[other], place) != places[other].end()) return true;
-        }
-    }
-    return false;
-}
-
-// Entry `entry` names no frame chunk of the file: no video stream's chunk header stands at
-// any of its places.
-bool Names_No_Frame_Chunk(std::string_view file,
-                          const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
-    return std::ranges::none_of(
-        places[entry], [&](std::size_t place) { return Video_Chunk_Id(file.substr(place, 4)); });
-}
-
 // The frames the opening said it cannot show: those missing from a file cut short, or
 // those beyond an index's reach ("The index of this AVI file reaches R of its T frames").
 int64_t Frames_Told_Missing(const cls_AVI_handler& rec, const std::string& said) {
@@ -434,9 +295,11 @@ int64_t Frames_Told_Missing(const cls_AVI_handler& rec, const std::string& said)
 // Every frame an AVI recording lists, read back, is the data of a frame chunk of the file
 // at the place it was read from, or is told with a message (the frame read before then
 // stays); none is read as nothing, or as another frame, without a word. An empty chunk (a
-// frame the camera dropped) is told. A whole frame chunk of the file that the list leaves
-// out is counted among the frames the opening says are missing. Frames and chunks are
-// matched by their places in the file, not by their bytes: two chunks may hold the same.
+// frame the camera dropped) is told. The places are then judged against the file: each
+// frame shown is the whole frame chunk standing at its place, a place is told only where
+// none stands, and no more places are listed than the counts and the whole chunks give.
+// Frames and chunks are matched by their places in the file, not by their bytes: two
+// chunks may hold the same.
 void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes) {
     cls_AVI_handler rec;
     bool opened = false;
@@ -444,27 +307,22 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
     const int told_before_opening = g_messages_shown;
     if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
     const std::string said = g_messages_shown > told_before_opening ? g_last_message : "";
+    Recording_Places recording;
+    recording.frames = rec.num_frames();
+    recording.told_missing = Frames_Told_Missing(rec, said);
     const int32_t frames = std::min(rec.num_frames(), Max_Frames_Checked);
-    const std::vector<std::vector<std::size_t>> places = Idx1_Frame_Places(bytes);
-    // The frames behind those idx1 names: it reaches the first RIFF list only, so they are
-    // the whole frame chunks of the RIFF lists behind it, in the order they stand.
-    const std::vector<File_Chunk> behind_idx1 =
-        places.empty() ? std::vector<File_Chunk>{} : Whole_Frame_Chunks(bytes, 1);
-    std::vector<std::size_t> read_at;  // the places of the frames read
-    std::vector<std::string_view> ids_read;
-    int64_t told_when_read = 0;
-    std::size_t placed_between = 0;  // chunks no entry names, read among the entries' frames
+    recording.unreadable_unread = static_cast<std::size_t>(
+        std::ranges::count_if(rec.Frames_unreadable(), [&](int32_t at) { return at > frames; }));
     for (int32_t frame = 1; frame <= frames; ++frame) {
         const int told = g_messages_shown;
         int32_t length = 0;
         std::span<const uint8_t> data;
         Require(Program_Accepts([&] { rec.Get_Frame(frame, length, data); }),
                 "frame " + std::to_string(frame) + " of the recording's list cannot be read");
+        Place_Read& read = recording.read.emplace_back();
         if (g_messages_shown > told) {
-            ++told_when_read;
-            // A place kept where the file is damaged and no entry names one stands among
-            // the entries' frames.
-            if (std::ranges::binary_search(rec.Frames_damaged(), frame)) ++placed_between;
+            read.damaged = std::ranges::binary_search(rec.Frames_damaged(), frame);
+            read.dropped = g_last_message.find("the camera dropped it") != std::string::npos;
             continue;
         }
         Require(length > 0,
@@ -479,72 +337,9 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
                     Video_Chunk_Id(bytes.substr(place, 4)) &&
                     bytes.substr(place + 8, got.size()) == got,
                 "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
-        // A frame of a plain AVI's index is the chunk its entry names, at its own place; one
-        // behind them the chunk of the RIFF lists behind the first at its place. A chunk no
-        // entry names stands among them at its own place: it takes that of an entry that
-        // names no frame chunk, or that names a chunk another entry names too, or the frames
-        // behind it move on by one.
-        const std::size_t entry = static_cast<std::size_t>(frame - 1) - placed_between;
-        if (!places.empty()) {
-            const bool at_entry = entry < places.size() &&
-                                  std::ranges::find(places[entry], place) != places[entry].end();
-            const bool behind = entry >= places.size() &&
-                                entry - places.size() < behind_idx1.size() &&
-                                behind_idx1[entry - places.size()].position == place;
-            if (!at_entry && !behind && !Named_By_An_Entry(places, place)) {
-                if (entry >= places.size() || (!Repeats_Another_Entry(places, entry) &&
-                                               !Names_No_Frame_Chunk(bytes, places, entry))) {
-                    ++placed_between;
-                }
-            } else {
-                Require(at_entry || behind,
-                        "frame " + std::to_string(frame) + " was read from another entry's chunk");
-            }
-        }
-        read_at.push_back(place);
-        ids_read.push_back(bytes.substr(place, 4));
+        read.chunk = place;
     }
-    // A recording that lists no frame (its index names no frame chunk of the file) is
-    // refused by the viewer: "No video frames in this file!" tells every chunk left out.
-    if (rec.num_frames() > Max_Frames_Checked || rec.num_frames() == 0) return;
-    std::ranges::sort(read_at);
-    // An OpenDML index names the chunks of one id: only the chunks of the ids read are the
-    // stream's frames there. Without one, every video id of stream 0 is.
-    std::vector<File_Chunk> chunks = Whole_Frame_Chunks(bytes);
-    if (places.empty() && bytes.find("indx") != npos && !ids_read.empty()) {
-        std::erase_if(chunks, [&](const File_Chunk& chunk) {
-            return std::ranges::find(ids_read, chunk.id) == ids_read.end();
-        });
-    }
-    // A chunk left out between two chunks that are read is a frame the index skips: it
-    // takes its place, or a frame told when read stands for it. Only chunks before the
-    // first or behind the last that is read may be counted among the frames the opening
-    // says are missing.
-    std::vector<bool> is_read(chunks.size());
-    std::size_t first_read = chunks.size();
-    std::size_t last_read = 0;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        is_read[i] = std::ranges::binary_search(read_at, chunks[i].position);
-        if (!is_read[i]) continue;
-        first_read = std::min(first_read, i);
-        last_read = i;
-    }
-    int64_t left_out = 0;
-    int64_t left_out_between = 0;
-    for (std::size_t i = 0; i < chunks.size(); ++i) {
-        if (chunks[i].data.empty() || is_read[i]) continue;
-        ++left_out;
-        if (i > first_read && i < last_read) ++left_out_between;
-    }
-    // A frame told when read may stand for a chunk its entry missed.
-    Require(left_out_between <= told_when_read,
-            std::to_string(left_out_between) +
-                " whole frame chunks of the file between frames that are read are left out of "
-                "the recording's list without a word");
-    Require(left_out <= Frames_Told_Missing(rec, said) + told_when_read,
-            std::to_string(left_out) +
-                " whole frame chunks of the file are left out of the "
-                "recording's list without a word");
+    Require_Frames_At_Their_Places(bytes, recording);
 }
 
 // Opens a recording written from the bytes; reads frames; rewrites its header where it

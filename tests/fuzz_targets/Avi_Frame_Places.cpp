@@ -1,0 +1,361 @@
+#include "fuzz_targets/Avi_Frame_Places.h"
+
+#include <algorithm>
+
+#include "fuzz_targets/Avi_Layout.h"
+#include "fuzz_targets/Fuzz_Targets.h"
+
+namespace fuzz_targets {
+namespace {
+
+void Require(bool condition, const std::string& what) {
+    if (!condition) throw Fuzz_Failure(what);
+}
+
+std::string Frame(std::size_t place) {
+    return "frame " + std::to_string(place + 1);
+}
+
+std::string At(std::size_t position) {
+    return "the chunk at byte " + std::to_string(position);
+}
+
+// ---- An index whose entries stand in another order than their chunks: the index's
+// order is the frame order, and each frame is matched to its entry.
+
+// The place is one an entry of the index names.
+bool Named_By_An_Entry(const std::vector<std::vector<std::size_t>>& places, std::size_t place) {
+    return std::ranges::any_of(places, [&](const std::vector<std::size_t>& at) {
+        return std::ranges::find(at, place) != at.end();
+    });
+}
+
+// Entry `entry` names what another entry names.
+bool Repeats_Another_Entry(const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
+    for (std::size_t other = 0; other < places.size(); ++other) {
+        if (other == entry) continue;
+        for (const std::size_t place : places[entry]) {
+            if (std::ranges::find(places[other], place) != places[other].end()) return true;
+        }
+    }
+    return false;
+}
+
+// Entry `entry` names no frame chunk of the file: no video stream's chunk header stands at
+// any of its places.
+bool Names_No_Frame_Chunk(std::string_view file,
+                          const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
+    return std::ranges::none_of(
+        places[entry], [&](std::size_t place) { return Video_Chunk_Id(file.substr(place, 4)); });
+}
+
+// A frame of a plain AVI's index is the chunk its entry names, at its own place; one
+// behind them the chunk of the RIFF lists behind the first at its place. A chunk no entry
+// names stands among them at its own place: it takes that of an entry that names no frame
+// chunk, or that names a chunk another entry names too, or the frames behind it move on by
+// one. A whole frame chunk left out between two frames that are read is a frame the index
+// skips: a frame told when read may stand for it.
+void Judge_In_Index_Order(std::string_view file, const Recording_Places& recording) {
+    const std::vector<std::vector<std::size_t>> places = Idx1_Frame_Places(file);
+    // The frames behind those idx1 names: it reaches the first RIFF list only, so they are
+    // the whole frame chunks of the RIFF lists behind it, in the order they stand.
+    const std::vector<File_Chunk> behind_idx1 =
+        places.empty() ? std::vector<File_Chunk>{} : Whole_Frame_Chunks(file, 1);
+    std::vector<std::size_t> read_at;
+    int64_t told_when_read = 0;
+    std::size_t placed_between = 0;  // chunks no entry names, read among the entries' frames
+    for (std::size_t frame = 0; frame < recording.read.size(); ++frame) {
+        const Place_Read& read = recording.read[frame];
+        if (!read.chunk) {
+            ++told_when_read;
+            // A place kept where the file is damaged and no entry names one stands among
+            // the entries' frames.
+            if (read.damaged) ++placed_between;
+            continue;
+        }
+        const std::size_t place = *read.chunk;
+        const std::size_t entry = frame - placed_between;
+        if (!places.empty()) {
+            const bool at_entry = entry < places.size() &&
+                                  std::ranges::find(places[entry], place) != places[entry].end();
+            const bool behind = entry >= places.size() &&
+                                entry - places.size() < behind_idx1.size() &&
+                                behind_idx1[entry - places.size()].position == place;
+            if (!at_entry && !behind && !Named_By_An_Entry(places, place)) {
+                if (entry >= places.size() || (!Repeats_Another_Entry(places, entry) &&
+                                               !Names_No_Frame_Chunk(file, places, entry))) {
+                    ++placed_between;
+                }
+            } else {
+                Require(at_entry || behind, Frame(frame) + " was read from another entry's chunk");
+            }
+        }
+        read_at.push_back(place);
+    }
+    if (recording.read.size() < static_cast<std::size_t>(recording.frames)) return;
+    std::ranges::sort(read_at);
+    // An OpenDML index names the chunks of one id: only the chunks of the ids read are the
+    // stream's frames there. Without one, every video id of stream 0 is.
+    std::vector<File_Chunk> chunks = Whole_Frame_Chunks(file);
+    if (places.empty() && file.find("indx") != std::string_view::npos && !read_at.empty()) {
+        std::erase_if(chunks, [&](const File_Chunk& chunk) {
+            return std::ranges::none_of(
+                read_at, [&](std::size_t at) { return file.substr(at, 4) == chunk.id; });
+        });
+    }
+    std::vector<bool> is_read(chunks.size());
+    std::size_t first_read = chunks.size();
+    std::size_t last_read = 0;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        is_read[i] = std::ranges::binary_search(read_at, chunks[i].position);
+        if (!is_read[i]) continue;
+        first_read = std::min(first_read, i);
+        last_read = i;
+    }
+    int64_t left_out = 0;
+    int64_t left_out_between = 0;
+    for (std::size_t i = 0; i < chunks.size(); ++i) {
+        if (chunks[i].data.empty() || is_read[i]) continue;
+        ++left_out;
+        if (i > first_read && i < last_read) ++left_out_between;
+    }
+    Require(left_out_between <= told_when_read,
+            std::to_string(left_out_between) +
+                " whole frame chunks of the file between frames that are read are left out of "
+                "the recording's list without a word");
+    Require(left_out <= recording.told_missing + told_when_read,
+            std::to_string(left_out) +
+                " whole frame chunks of the file are left out of the "
+                "recording's list without a word");
+}
+
+// ---- An index that names its chunks in rising file order (or none): the frames stand
+// in the order of their chunks in the file.
+
+// The places the video index names, in order, to tell the chunks an entry names.
+class Named_Chunks {
+  public:
+    explicit Named_Chunks(const std::vector<Index_Entry>& entries) {
+        for (const Index_Entry& entry : entries) {
+            for (const std::size_t place : entry.places) {
+                (entry.size == 0 ? empty_ : named_).push_back(place);
+            }
+        }
+        std::ranges::sort(named_);
+        std::ranges::sort(empty_);
+    }
+    // An entry names the chunk: it points at it or some bytes into it.
+    bool named(const File_Chunk& chunk) const {
+        return Inside(named_, chunk) || Inside(empty_, chunk);
+    }
+    // An empty entry (the mark of a frame the camera dropped) names the chunk.
+    bool named_empty(const File_Chunk& chunk) const { return Inside(empty_, chunk); }
+
+  private:
+    static bool Inside(const std::vector<std::size_t>& places, const File_Chunk& chunk) {
+        const auto at = std::ranges::lower_bound(places, chunk.position);
+        return at != places.end() && *at < chunk.end();
+    }
+    std::vector<std::size_t> named_;
+    std::vector<std::size_t> empty_;
+};
+
+// Walks the places in order beside the frame chunks in file order. A place that shows a
+// frame shows the next chunk; one that shows the chunk of the place before again repeats
+// it, as a writer may for a frame it did not get. Only chunks before the first place or
+// behind the last may be left out, and only as frames the opening says are missing (or
+// a place told when read stands for); an empty chunk that no entry names (a frame the
+// camera dropped whose entry is lost) keeps no place. A place told as a frame the camera
+// dropped stands for an empty chunk, or one its empty entry names. Gives, for each place,
+// the chunk (in `chunks`) that stands at it.
+std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
+    const std::vector<File_Chunk>& chunks, const Avi_Layout& layout,
+    const Recording_Places& recording) {
+    const Named_Chunks named(layout.entries);
+    // Entries in a row that name one chunk leave their places to the whole chunks no
+    // entry names beside them, where the index holds as many frames as the header counts.
+    const bool index_holds_counted = layout.entries.size() >= layout.counted;
+    const std::size_t places = recording.read.size();
+    std::vector<std::optional<std::size_t>> chunk_at(places);
+    std::size_t next = 0;  // the first chunk no place has reached
+    std::optional<std::size_t> last;
+    std::optional<std::size_t> repeat;  // the first place that repeats the chunk before it
+    int64_t left_out = 0;
+    int64_t told = 0;
+    const auto index_of = [&](std::size_t position) {
+        return static_cast<std::size_t>(
+            std::ranges::lower_bound(chunks, position, {}, &File_Chunk::position) - chunks.begin());
+    };
+    for (std::size_t place = 0; place < places; ++place) {
+        const Place_Read& read = recording.read[place];
+        if (!read.chunk) {
+            ++told;
+            if (read.dropped && next < chunks.size() &&
+                (chunks[next].data.empty() || named.named_empty(chunks[next]))) {
+                chunk_at[place] = last = next++;
+            }
+            continue;
+        }
+        const std::size_t shown = index_of(*read.chunk);
+        if (last && shown == *last) {
+            if (index_holds_counted && !repeat) repeat = place;
+            chunk_at[place] = shown;
+            continue;
+        }
+        Require(shown >= next, Frame(place) + " shows " + At(*read.chunk) +
+                                   ", which stands before the chunk of a frame before it, "
+                                   "though the index names its chunks in file order");
+        for (std::size_t skipped = next; skipped < shown; ++skipped) {
+            const File_Chunk& chunk = chunks[skipped];
+            if (chunk.data.empty() && !named.named(chunk)) continue;
+            Require(place == 0, Frame(place) + " shows " + At(*read.chunk) +
+                                    ", but the whole frame chunk at byte " +
+                                    std::to_string(chunk.position) +
+                                    " stands at its place in file order and is shown at none");
+            ++left_out;
+        }
+        Require(!repeat || named.named(chunks[shown]),
+                Frame(*repeat) +
+                    " shows the chunk of the frame before it again, though the "
+                    "index holds the frames the header counts and " +
+                    At(*read.chunk) + ", which no entry names, stands beside it (shown as " +
+                    Frame(place) + "): the frames between are one place off");
+        chunk_at[place] = last = shown;
+        next = shown + 1;
+    }
+    if (places == static_cast<std::size_t>(recording.frames)) {
+        left_out +=
+            std::ranges::count_if(chunks.begin() + static_cast<std::ptrdiff_t>(next), chunks.end(),
+                                  [](const File_Chunk& chunk) { return !chunk.data.empty(); });
+    }
+    Require(left_out <= recording.told_missing + told,
+            std::to_string(left_out) +
+                " whole frame chunks of the file before the first frame or behind the last are "
+                "left out of the recording's list without a word");
+    return chunk_at;
+}
+
+// A place told as damaged stands where the file holds no whole frame chunk: in bytes
+// between the chunks of the places around it that no whole chunk of the file covers, each
+// stretch of them holding as many places as the smallest whole frame chunk (its header
+// included) fits in it.
+void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& chunks,
+                          const Avi_Layout& layout, const Recording_Places& recording,
+                          const std::vector<std::optional<std::size_t>>& chunk_at) {
+    std::size_t smallest = 0;
+    for (const File_Chunk& chunk : chunks) {
+        if (chunk.data.empty()) continue;
+        const std::size_t size = chunk.end() - chunk.position;
+        if (smallest == 0 || size < smallest) smallest = size;
+    }
+    if (smallest == 0) return;
+    const std::size_t places = chunk_at.size();
+    for (std::size_t first = 0; first < places;) {
+        if (chunk_at[first]) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;  // the run of places without a chunk
+        std::size_t damaged = 0;
+        for (; end < places && !chunk_at[end]; ++end) damaged += recording.read[end].damaged;
+        const std::size_t from = first == 0 ? 0 : chunks[*chunk_at[first - 1]].end();
+        const bool judged = end < places || places == static_cast<std::size_t>(recording.frames);
+        const std::size_t to = end < places ? chunks[*chunk_at[end]].position : file.size();
+        if (damaged > 0 && judged) {
+            std::size_t room = 0;
+            if (from < to) {
+                for (const auto& [at, stretch_end] : Uncovered_Stretches(layout, from, to)) {
+                    room += (stretch_end - at) / smallest;
+                }
+            }
+            Require(damaged <= room, std::to_string(damaged) +
+                                         " places told as damaged among frames " +
+                                         std::to_string(first + 1) + "-" + std::to_string(end) +
+                                         ", where the bytes no whole chunk covers between byte " +
+                                         std::to_string(from) + " and byte " + std::to_string(to) +
+                                         " hold " + std::to_string(room) + " frame chunks of " +
+                                         std::to_string(smallest) + " bytes");
+        }
+        first = end;
+    }
+}
+
+// The places the counts and the whole chunks give: the most frames the header counts,
+// or the whole frame chunks and the writer's repeats (an entry that names the chunk the
+// entry before it names), whichever is more. A place kept for an entry that names no
+// frame the file holds (beyond the end of the file, at no frame chunk, empty) is the
+// index's own and is told when read: those places come on top.
+void Judge_Place_Count(const std::vector<File_Chunk>& chunks, const Avi_Layout& layout,
+                       const Recording_Places& recording) {
+    std::size_t repeats = 0;
+    for (std::size_t i = 1; i < layout.entries.size(); ++i) {
+        for (const std::size_t place : layout.entries[i].places) {
+            const bool before = std::ranges::find(layout.entries[i - 1].places, place) !=
+                                layout.entries[i - 1].places.end();
+            if (before && std::ranges::binary_search(chunks, place, {}, &File_Chunk::position)) {
+                ++repeats;
+                break;
+            }
+        }
+    }
+    const auto entry_told = [](const Place_Read& read) { return !read.chunk && !read.damaged; };
+    const std::size_t told =
+        static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told)) +
+        recording.unreadable_unread;
+    const std::size_t given = std::max<std::size_t>(layout.counted, chunks.size() + repeats);
+    Require(static_cast<std::size_t>(recording.frames) <= given + told,
+            "the recording lists " + std::to_string(recording.frames) +
+                " frames, where the file counts " + std::to_string(layout.counted) + " and holds " +
+                std::to_string(chunks.size()) + " whole frame chunks and " +
+                std::to_string(repeats) + " writer's repeats, and " + std::to_string(told) +
+                " places are told for their entries");
+}
+
+}  // namespace
+
+void Require_Frames_At_Their_Places(std::string_view file, const Recording_Places& recording) {
+    // A header list that holds a movi list while another stands at the top level is not
+    // recovered (the README lists it so): the program may take the inner one for the
+    // recording's and leave the frames of the other out. Where it read its frames from the
+    // inner list, they are judged by that list alone.
+    Avi_Layout layout = Read_Avi_Layout(file);
+    const auto first_shown = std::ranges::find_if(
+        recording.read, [](const Place_Read& read) { return read.chunk.has_value(); });
+    if (const auto inner = layout.movi_in_header_list;
+        inner && first_shown != recording.read.end() && *first_shown->chunk >= inner->first &&
+        *first_shown->chunk < inner->second) {
+        layout = Read_Avi_Layout(file, true);
+    }
+    // The frame chunks: those the file holds whole, and those the program read (the check
+    // has seen that each read stands whole in the file). An OpenDML index names the chunks
+    // of one id: only the chunks of the ids read are the stream's frames there.
+    std::vector<File_Chunk> chunks = layout.frames;
+    std::vector<std::string_view> ids_read;
+    for (const Place_Read& read : recording.read) {
+        if (!read.chunk) continue;
+        const std::size_t at = *read.chunk;
+        ids_read.push_back(file.substr(at, 4));
+        if (std::ranges::binary_search(chunks, at, {}, &File_Chunk::position)) continue;
+        const std::size_t size = std::min<std::size_t>(Le32_At(file, at + 4), file.size() - at - 8);
+        chunks.insert(std::ranges::lower_bound(chunks, at, {}, &File_Chunk::position),
+                      File_Chunk{at, file.substr(at, 4), file.substr(at + 8, size)});
+    }
+    if (layout.opendml && !ids_read.empty()) {
+        std::erase_if(chunks, [&](const File_Chunk& chunk) {
+            return std::ranges::find(ids_read, chunk.id) == ids_read.end();
+        });
+    }
+    Judge_Place_Count(chunks, layout, recording);
+    // A recording that lists no frame (its index names no frame chunk of the file) is
+    // refused by the viewer: "No video frames in this file!" tells every chunk left out.
+    if (recording.frames == 0) return;
+    if (!layout.index_in_file_order) {
+        Judge_In_Index_Order(file, recording);
+        return;
+    }
+    const std::vector<std::optional<std::size_t>> chunk_at =
+        Judge_Frames_In_File_Order(chunks, layout, recording);
+    Judge_Damaged_Places(file, chunks, layout, recording, chunk_at);
+}
+
+}  // namespace fuzz_targets

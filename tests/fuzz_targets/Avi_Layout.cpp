@@ -1,0 +1,438 @@
+#include "fuzz_targets/Avi_Layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <set>
+#include <string>
+
+namespace fuzz_targets {
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+using Stretch = std::pair<std::size_t, std::size_t>;
+
+uint64_t Le64_At(std::string_view bytes, std::size_t at) {
+    return uint64_t{Le32_At(bytes, at)} | uint64_t{Le32_At(bytes, at + 4)} << 32;
+}
+
+bool Printable_Id(std::string_view id) {
+    return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+// A chunk of printable id whose data the file holds, at the position.
+bool Holds_Chunk_At(std::string_view file, std::size_t at) {
+    return at <= file.size() && file.size() - at >= 8 && Printable_Id(file.substr(at, 4)) &&
+           at + 8 + std::size_t{Le32_At(file, at + 4)} <= file.size();
+}
+
+// Calls each(position, id, size) for the chunks standing one behind the other from `from`
+// while a whole header stands before `to`.
+template <class Each>
+void Each_Chunk(std::string_view file, std::size_t from, std::size_t to, Each each) {
+    to = std::min(to, file.size());
+    for (std::size_t at = from; at + 8 <= to;) {
+        const uint32_t size = Le32_At(file, at + 4);
+        each(at, file.substr(at, 4), size);
+        at += 8 + std::size_t{size} + size % 2;
+    }
+}
+
+// The RIFF lists of the recording as [header, end): one behind the other, the first
+// "AVI ", those behind it "AVIX", a size past the end of the file taken as running to it.
+std::vector<Stretch> Riff_Lists(std::string_view file) {
+    std::vector<Stretch> lists;
+    for (std::size_t riff = 0; riff + 12 <= file.size();) {
+        if (file.substr(riff, 4) != "RIFF" ||
+            file.substr(riff + 8, 4) != (lists.empty() ? "AVI " : "AVIX")) {
+            break;
+        }
+        const std::size_t end =
+            std::min<std::size_t>(file.size(), riff + 8 + std::size_t{Le32_At(file, riff + 4)});
+        lists.emplace_back(riff, end);
+        if (end >= file.size()) break;
+        riff = end + end % 2;
+    }
+    return lists;
+}
+
+// The movi list of each RIFF list (the first "LIST movi" among its chunks): where its
+// chunks begin and where its data end.
+std::vector<Stretch> Movi_Lists(std::string_view file) {
+    std::vector<Stretch> movis;
+    for (const auto& [riff, riff_end] : Riff_Lists(file)) {
+        for (std::size_t at = riff + 12; at + 12 <= riff_end;) {
+            const uint32_t size = Le32_At(file, at + 4);
+            if (file.substr(at, 4) == "LIST" && file.substr(at + 8, 4) == "movi") {
+                movis.emplace_back(at + 12,
+                                   std::min<std::size_t>(file.size(), at + 8 + std::size_t{size}));
+                break;
+            }
+            at += 8 + std::size_t{size} + size % 2;
+        }
+    }
+    return movis;
+}
+
+// Walks a movi list's chunks from `from` to `to`: lists entered (their 12-byte header
+// handed to `list`), every chunk the file holds whole handed to `chunk`; the walk ends at
+// an id of other than printable characters, at a chunk the file does not hold whole, or
+// where `walked` says a walk has been before.
+template <class List, class Chunk, class Walked>
+void Walk_Movi(std::string_view file, std::size_t from, std::size_t to, List list, Chunk chunk,
+               Walked walked) {
+    for (std::size_t p = from; p + 8 <= to;) {
+        const std::string_view id = file.substr(p, 4);
+        if (!Printable_Id(id) || walked(p)) break;
+        const uint32_t size = Le32_At(file, p + 4);
+        if (id == "LIST" && size >= 4) {
+            list(p);
+            p += 12;
+            continue;
+        }
+        if (p + 8 + std::size_t{size} > file.size()) break;
+        chunk(File_Chunk{p, id, file.substr(p + 8, size)});
+        p += 8 + std::size_t{size} + size % 2;
+    }
+}
+
+// The header list: the list that stands first in the RIFF list, as the readers take it.
+std::optional<Stretch> Header_List(std::string_view file) {
+    if (file.size() < 24 || file.substr(0, 4) != "RIFF" || file.substr(12, 4) != "LIST") {
+        return std::nullopt;
+    }
+    return Stretch{24, std::min<std::size_t>(file.size(), 20 + std::size_t{Le32_At(file, 16)})};
+}
+
+// Calls each(position, id, size) for every chunk of the header list, the lists in it
+// entered (a few deep).
+template <class Each>
+void Each_Header_Chunk(std::string_view file, Each each) {
+    const std::optional<Stretch> header = Header_List(file);
+    if (!header) return;
+    const auto walk = [&](const auto& self, std::size_t from, std::size_t to, int depth) -> void {
+        Each_Chunk(file, from, to, [&](std::size_t at, std::string_view id, uint32_t size) {
+            each(at, id, size);
+            if (id == "LIST" && size >= 4 && at + 12 <= to && depth < 4) {
+                self(self, at + 12, std::min<std::size_t>(to, at + 8 + std::size_t{size}),
+                     depth + 1);
+            }
+        });
+    };
+    walk(walk, header->first, header->second, 0);
+}
+
+// The 32-bit field at `offset` into the data of the chunk at `at` (of `size` bytes), where
+// the chunk and the file hold it.
+std::optional<uint32_t> Field(std::string_view file, std::size_t at, uint32_t size,
+                              std::size_t offset) {
+    if (offset + 4 > size || at + 8 + offset + 4 > file.size()) return std::nullopt;
+    return Le32_At(file, at + 8 + offset);
+}
+
+// What the header list says: the frame counts, and where the video stream's super index
+// stands (the "indx" of the first stream list of type "vids").
+struct Header_Facts {
+    uint32_t counted = 0;
+    std::optional<std::size_t> super_index;
+    std::optional<Stretch> inner_movi;
+};
+
+Header_Facts Read_Header_List(std::string_view file) {
+    Header_Facts facts;
+    bool in_video_stream = false;  // the walk is in the first "vids" stream list
+    bool video_seen = false;
+    Each_Header_Chunk(file, [&](std::size_t at, std::string_view id, uint32_t size) {
+        const auto count = [&](std::size_t offset) {
+            facts.counted = std::max(facts.counted, Field(file, at, size, offset).value_or(0));
+        };
+        if (id == "avih") count(16);
+        if (id == "dmlh") count(0);
+        if (id == "strh") {
+            in_video_stream = !video_seen && file.substr(at + 8, 4) == "vids";
+            video_seen = video_seen || in_video_stream;
+            if (in_video_stream) count(32);
+        }
+        if (id == "indx" && in_video_stream && !facts.super_index) facts.super_index = at;
+        if (id == "LIST" && at + 12 <= file.size() && file.substr(at + 8, 4) == "movi" &&
+            !facts.inner_movi) {
+            facts.inner_movi =
+                Stretch{at + 12, std::min<std::size_t>(file.size(), at + 8 + std::size_t{size})};
+        }
+    });
+    return facts;
+}
+
+// The video index as the frame check reads it: its entries in order, the places any entry
+// of any stream names where the file holds the chunk it names, and whether its indexes
+// stand in the order the frames do.
+struct Index_Facts {
+    std::vector<Index_Entry> video;
+    std::vector<std::size_t> named;
+    bool opendml = false;
+    bool indexes_in_file_order = true;
+};
+
+// idx1 of a plain AVI: its offsets are counted from the base under which most entries
+// name a chunk of their own id (the movi list, the file, the movi list + 4).
+Index_Facts Read_Idx1(std::string_view file) {
+    Index_Facts facts;
+    std::size_t movi = npos;  // the "movi" code
+    std::size_t idx1 = npos;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = Le32_At(file, at + 4);
+        if (file.substr(at, 4) == "LIST" && at + 12 <= file.size() &&
+            file.substr(at + 8, 4) == "movi" && movi == npos) {
+            movi = at + 8;
+        }
+        if (file.substr(at, 4) == "idx1") idx1 = at;
+        at += 8 + std::size_t{size} + size % 2;
+    }
+    if (movi == npos || idx1 == npos) return facts;
+    const std::size_t end = idx1 + 8 + std::size_t{Le32_At(file, idx1 + 4)};
+    if (end > file.size()) return facts;
+    const std::array<std::size_t, 3> bases = {movi, 0, movi + 4};
+    const auto names_own_id = [&](std::size_t base, std::size_t e) {
+        const std::size_t at = base + Le32_At(file, e + 8);
+        return Holds_Chunk_At(file, at) && file.substr(at, 4) == file.substr(e, 4);
+    };
+    std::size_t base = bases[0];
+    std::size_t most = 0;
+    for (const std::size_t candidate : bases) {
+        std::size_t named = 0;
+        for (std::size_t e = idx1 + 8; e + 16 <= end; e += 16) named += names_own_id(candidate, e);
+        if (named > most) {
+            most = named;
+            base = candidate;
+        }
+    }
+    for (std::size_t e = idx1 + 8; e + 16 <= end; e += 16) {
+        const std::size_t at = base + Le32_At(file, e + 8);
+        if (names_own_id(base, e)) facts.named.push_back(at);
+        if (Stream_0_Frame_Id(file.substr(e, 4)))
+            facts.video.push_back({{at}, Le32_At(file, e + 12)});
+    }
+    return facts;
+}
+
+// The OpenDML standard indexes ("ix##") of stream 0: those the super index names and those
+// the walks find among the chunks of the RIFF lists and movi lists, each once, in file
+// order. Every entry points at its chunk's data, from the index's base.
+Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
+    Index_Facts facts;
+    facts.opendml = true;
+    std::set<std::size_t> indexes;
+    const auto standard_index_at = [&](std::size_t at) {
+        return at + 32 <= file.size() && file.substr(at, 2) == "ix";
+    };
+    if (header.super_index) {
+        const std::size_t super = *header.super_index;
+        const uint32_t size = Le32_At(file, super + 4);
+        const uint32_t used = Field(file, super, size, 4).value_or(0);
+        std::size_t previous = 0;
+        for (std::size_t i = 0; i < used; ++i) {
+            const std::size_t e = super + 8 + 24 + 16 * i;
+            if (e + 16 > std::min<std::size_t>(file.size(), super + 8 + std::size_t{size})) break;
+            const uint64_t at = Le64_At(file, e);
+            if (at > file.size() || !standard_index_at(at)) continue;
+            facts.indexes_in_file_order = facts.indexes_in_file_order && at >= previous;
+            previous = at;
+            indexes.insert(at);
+        }
+    }
+    for (const auto& [riff, riff_end] : Riff_Lists(file)) {
+        Each_Chunk(file, riff + 12, riff_end, [&](std::size_t at, std::string_view id, uint32_t) {
+            if (id.starts_with("ix") && standard_index_at(at)) indexes.insert(at);
+        });
+    }
+    for (const auto& [from, to] : Movi_Lists(file)) {
+        Walk_Movi(
+            file, from, to, [](std::size_t) {},
+            [&](const File_Chunk& chunk) {
+                if (chunk.id.starts_with("ix") && standard_index_at(chunk.position)) {
+                    indexes.insert(chunk.position);
+                }
+            },
+            [](std::size_t) { return false; });
+    }
+    for (const std::size_t at : indexes) {
+        const std::size_t end =
+            std::min<std::size_t>(file.size(), at + 8 + std::size_t{Le32_At(file, at + 4)});
+        const bool video = Stream_0_Frame_Id(file.substr(at + 16, 4));
+        const uint64_t base = Le64_At(file, at + 20);
+        const uint32_t used = Le32_At(file, at + 12);
+        for (std::size_t i = 0; i < used && at + 32 + 8 * i + 8 <= end; ++i) {
+            const std::size_t e = at + 32 + 8 * i;
+            const uint64_t data = base + Le32_At(file, e);
+            const std::size_t place = data < 8 || data - 8 > file.size() ? file.size() : data - 8;
+            if (Holds_Chunk_At(file, place)) facts.named.push_back(place);
+            if (video) facts.video.push_back({{place}, Le32_At(file, e + 4) & 0x7FFF'FFFFu});
+        }
+    }
+    return facts;
+}
+
+}  // namespace
+
+uint32_t Le32_At(std::string_view bytes, std::size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) {
+        value = value << 8 | static_cast<uint8_t>(bytes[at + static_cast<std::size_t>(i)]);
+    }
+    return value;
+}
+
+bool Video_Chunk_Id(std::string_view id) {
+    const std::string_view kind = id.substr(2);
+    return std::isdigit(static_cast<unsigned char>(id[0])) &&
+           std::isdigit(static_cast<unsigned char>(id[1])) &&
+           (kind == "db" || kind == "dc" || kind == "__");
+}
+
+bool Stream_0_Frame_Id(std::string_view id) {
+    return id == "00db" || id == "00dc" || id == "00__";
+}
+
+std::vector<File_Chunk> Whole_Frame_Chunks(std::string_view file, std::size_t first_riff) {
+    std::vector<File_Chunk> chunks;
+    const std::vector<Stretch> movis = Movi_Lists(file);
+    for (std::size_t riff = first_riff; riff < movis.size(); ++riff) {
+        Walk_Movi(
+            file, movis[riff].first, movis[riff].second, [](std::size_t) {},
+            [&](const File_Chunk& chunk) {
+                if (Stream_0_Frame_Id(chunk.id)) chunks.push_back(chunk);
+            },
+            [](std::size_t) { return false; });
+    }
+    return chunks;
+}
+
+std::vector<std::vector<std::size_t>> Idx1_Frame_Places(std::string_view file) {
+    std::vector<std::vector<std::size_t>> places;
+    if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.find("indx") != npos) {
+        return places;
+    }
+    std::size_t movi = npos;  // the "movi" code
+    std::size_t idx1 = npos;
+    for (std::size_t at = 12; at + 8 <= file.size();) {
+        const uint32_t size = Le32_At(file, at + 4);
+        if (file.substr(at, 4) == "LIST" && at + 12 <= file.size() &&
+            file.substr(at + 8, 4) == "movi" && movi == npos) {
+            movi = at + 8;
+        }
+        if (file.substr(at, 4) == "idx1") idx1 = at;
+        at += 8 + std::size_t{size} + size % 2;
+    }
+    if (movi == npos || idx1 == npos) return places;
+    const std::size_t size = Le32_At(file, idx1 + 4);
+    if (idx1 + 8 + size > file.size()) return places;
+    for (std::size_t e = idx1 + 8; e + 16 <= idx1 + 8 + size; e += 16) {
+        if (!Stream_0_Frame_Id(file.substr(e, 4))) continue;
+        const std::size_t offset = Le32_At(file, e + 8);
+        const std::size_t length = Le32_At(file, e + 12);
+        std::vector<std::size_t>& at = places.emplace_back();
+        for (const std::size_t chunk : {movi + offset, offset, movi + offset + 4}) {
+            if (chunk + 8 + length <= file.size()) at.push_back(chunk);
+        }
+    }
+    return places;
+}
+
+Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
+    Avi_Layout layout;
+    const Header_Facts header = Read_Header_List(file);
+    layout.counted = header.counted;
+    std::vector<Stretch> movis = Movi_Lists(file);
+    if (header.inner_movi && !movis.empty()) layout.movi_in_header_list = header.inner_movi;
+    if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
+
+    const bool opendml = file.find("indx") != npos;
+    Index_Facts index = opendml ? Read_Opendml(file, header) : Read_Idx1(file);
+    layout.opendml = index.opendml;
+
+    std::vector<Stretch> covered;
+    const auto cover = [&](std::size_t from, std::size_t to) {
+        covered.emplace_back(from, std::min(to, file.size()));
+    };
+    for (const auto& [riff, riff_end] : Riff_Lists(file)) {
+        cover(riff, riff + 12);
+        Each_Chunk(
+            file, riff + 12, riff_end, [&](std::size_t at, std::string_view id, uint32_t size) {
+                const std::size_t end = at + 8 + std::size_t{size};
+                if (id == "LIST" && at + 12 <= file.size() && file.substr(at + 8, 4) == "movi") {
+                    cover(at, at + 12);
+                } else if (end <= riff_end) {
+                    cover(at, end + size % 2);
+                }
+            });
+    }
+    std::set<std::size_t> walked;
+    std::vector<File_Chunk> frames;
+    const auto walk = [&](std::size_t from, std::size_t to) {
+        Walk_Movi(
+            file, from, to, [&](std::size_t at) { cover(at, at + 12); },
+            [&](const File_Chunk& chunk) {
+                walked.insert(chunk.position);
+                cover(chunk.position, chunk.end() + chunk.data.size() % 2);
+                if (Stream_0_Frame_Id(chunk.id)) frames.push_back(chunk);
+            },
+            [&](std::size_t at) { return walked.contains(at); });
+    };
+    for (const auto& [from, to] : movis) walk(from, to);
+    std::ranges::sort(index.named);
+    for (const std::size_t at : index.named) {
+        const auto movi = std::ranges::find_if(
+            movis, [&](const Stretch& list) { return at >= list.first && at < list.second; });
+        if (movi != movis.end()) {
+            walk(at, movi->second);
+        } else {
+            // A chunk an entry names outside the movi lists of the recording (in a RIFF
+            // list of another form, say) is no frame of it; its bytes are a whole chunk.
+            cover(at, at + 8 + std::size_t{Le32_At(file, at + 4)});
+        }
+    }
+    std::ranges::sort(frames, {}, &File_Chunk::position);
+    const auto [first, last] = std::ranges::unique(frames, {}, &File_Chunk::position);
+    frames.erase(first, last);
+    layout.frames = std::move(frames);
+
+    std::ranges::sort(covered);
+    for (const Stretch& stretch : covered) {
+        if (!layout.covered.empty() && stretch.first <= layout.covered.back().second) {
+            layout.covered.back().second = std::max(layout.covered.back().second, stretch.second);
+        } else {
+            layout.covered.push_back(stretch);
+        }
+    }
+
+    layout.entries = std::move(index.video);
+    layout.index_in_file_order = index.indexes_in_file_order;
+    std::size_t previous = 0;
+    for (const Index_Entry& entry : layout.entries) {
+        for (const std::size_t place : entry.places) {
+            if (!std::ranges::binary_search(layout.frames, place, {}, &File_Chunk::position)) {
+                continue;
+            }
+            layout.index_in_file_order = layout.index_in_file_order && place >= previous;
+            previous = place;
+        }
+    }
+    return layout;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_Layout& layout,
+                                                                     std::size_t from,
+                                                                     std::size_t to) {
+    std::vector<Stretch> stretches;
+    std::size_t at = from;
+    for (const auto& [cover_from, cover_to] : layout.covered) {
+        if (cover_to <= at) continue;
+        if (cover_from >= to) break;
+        if (cover_from > at) stretches.emplace_back(at, cover_from);
+        at = std::max(at, cover_to);
+    }
+    if (at < to) stretches.emplace_back(at, to);
+    return stretches;
+}
+
+}  // namespace fuzz_targets
