@@ -5,6 +5,7 @@
 // frame, and OpenDML files whose index names only frames.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ class Skipped_Chunks_Test : public Recording_Test {
 };
 
 TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
-    const Small_Avi shape = with_frames(20);
+    const Small_Avi shape = with_frames(40);
     const std::string whole = small_avi(six_frames());
     const auto beyond = [&](std::string bytes, std::initializer_list<std::size_t> frames) {
         for (const std::size_t frame : frames)
@@ -138,6 +139,22 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     // The entries of frames 5 and 6 lost, and chunk 5's id and size unprintable: the walk
     // finds its step again at the named sound chunk behind it.
     const std::vector<int> damaged_fifth{1, 2, 3, 4, Skipped_Told_Damaged, 6};
+    // The same in an OpenDML file: chunks 5 and 6 stand in one room its index leaves, and
+    // the walk finds its step again at chunk 6.
+    OpenDML_Avi odml_damaged_fifth = opendml_frames(Skipped_Frames);
+    odml_damaged_fifth.damaged = {{.frame = 4, .size = true}};
+    // Forty frames with their sound (an index of more than 64 chunks, whose chunks are not
+    // all read): the entry of frame 5 some bytes off, without filler or among it.
+    const std::string forty = small_avi(with_frames(40));
+    Small_Avi padded_forty = with_frames(40);
+    padded_forty.junk_after = 16;
+    const std::string forty_padded = small_avi(padded_forty);
+    std::vector<int> every_of_forty(40);
+    std::iota(every_of_forty.begin(), every_of_forty.end(), 1);
+    // Frame 2 one the camera dropped beside the unnamed sound chunks, one damaged: the
+    // empty chunk is no measure of a frame, so the damaged sound chunk keeps no place.
+    Small_Avi dropped_many_sounds = many_sounds;
+    dropped_many_sounds.frames[1].clear();
     struct Case {
         const char* name;
         std::string bytes;
@@ -221,6 +238,19 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{"entries 5 and 6 lost, chunk 5's id and size damaged",
                   avi_chunk_header_damaged(avi_entry_removed(avi_entry_removed(whole, 6), 5), 5),
                   damaged_fifth},
+             Case{"OpenDML: entries 5 and 6 lost, chunk 5's id and size damaged",
+                  opendml_entry_removed(
+                      opendml_entry_removed(opendml_avi(odml_damaged_fifth), 0, 5), 0, 4),
+                  damaged_fifth},
+             Case{"forty frames, entry 5 eight bytes off",
+                  avi_entry_moved(forty, 5, avi_entry_offset(forty, 5) + 8), every_of_forty},
+             Case{"forty frames with 16-byte filler, entry 5 two bytes off",
+                  avi_entry_moved(forty_padded, 5, avi_entry_offset(forty_padded, 5) + 2),
+                  every_of_forty},
+             Case{"frame 2 dropped, unnamed sound chunks, one damaged, between frames 3 and 4",
+                  avi_frame_counts(small_avi(dropped_many_sounds), 7),
+                  {1, Skipped_Told_Dropped, 3, 4, 5, 6},
+                  reaches_six_of_seven},
          }) {
         SCOPED_TRACE(c.name);
         write_file(path("skips.avi"), c.bytes);
@@ -264,6 +294,41 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         }
     }
     EXPECT_TRUE(reports.empty());
+}
+
+// The read calls this process has made so far (Linux counts them in /proc/self/io).
+int64_t Read_Calls() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "syscr:") return value;
+    }
+    ADD_FAILURE() << "/proc/self/io gives no read calls";
+    return 0;
+}
+
+// The file is read only where the index leaves room for a frame: opening a file twice as
+// long, with filler behind every chunk, intact or with one entry lost, reads no more often
+// but for the few blocks of a longer file that other readers of the opening take in (its
+// header lists, the search for the recording's header).
+TEST_F(Skipped_Chunks_Test, OpeningReadsNoMoreOftenForALongerFile) {
+    const auto reads_to_open = [&](int frames, bool entry_lost) {
+        Small_Avi shape = with_frames(frames);
+        shape.junk_after = 20;
+        std::string bytes = small_avi(shape);
+        if (entry_lost) bytes = avi_entry_removed(bytes, 7);
+        write_file(path("reads.avi"), bytes);
+        cls_AVI_handler rec;
+        const int64_t before = Read_Calls();
+        EXPECT_TRUE(rec.Open_File(path("reads.avi")));
+        EXPECT_EQ(rec.num_frames(), frames);
+        return Read_Calls() - before;
+    };
+    for (const bool entry_lost : {false, true}) {
+        SCOPED_TRACE(entry_lost ? "an entry lost" : "intact");
+        EXPECT_LE(reads_to_open(4000, entry_lost), reads_to_open(2000, entry_lost) + 4);
+    }
 }
 
 }  // namespace
