@@ -1968,6 +1968,59 @@ case_avi_index_without_its_last_entries_shows_every_frame() {
   has_no_window "$message_title" || fail "a message box came up at End"
 }
 
+# chunk_damaged <file> <n>: the id of the AVI's <n>th DV frame chunk in its movi list made
+# unprintable, its size left as it was.
+chunk_damaged() {
+  local file=$1 idx1 at
+  idx1=$(idx1_of "$file")
+  at=$(LC_ALL=C grep -obUaP '00dc\x80\x32\x02\x00' "$file" | cut -d: -f1 |
+    awk -v to="$idx1" '$1 < to' | sed -n "$2p")
+  [ -n "$at" ] || fail "the AVI has no frame chunk $2"
+  printf '\001\002\003\004' | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+}
+
+# An AVI whose frame chunks 2 and 6 are damaged, their idx1 entries lost: one box at the
+# opening tells both, each is told again where a step shows it (fields 3 and 11), and the
+# frames beside them show the whole file's pictures at their own places (frame 3 at field
+# 5, frame 7 at field 13).
+case_avi_two_damaged_chunks_keep_their_places() {
+  local whole="$HOME/whole.avi" damaged="$HOME/damaged.avi" viewer first third seventh
+  dv_avi_of_ten_frames "$whole"
+  cp "$whole" "$damaged"
+  entry_renamed "$damaged" 6 JUNK
+  entry_renamed "$damaged" 2 JUNK
+  chunk_damaged "$damaged" 6
+  chunk_damaged "$damaged" 2
+  write_settings
+
+  view_recordings_of "$whole"
+  viewer=$(wait_window "Kestrova.* file = $whole") || exit 1
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  press_in "$viewer" Right Right Right Right # field 5, frame 3
+  third=$(wait_answer "$bound" "field 5 shows no other picture" \
+    settled_sum_other_than "$viewer" "$first") || exit 1
+  press_in "$viewer" Right Right Right Right Right Right Right Right # field 13, frame 7
+  seventh=$(wait_answer "$bound" "field 13 shows no other picture" \
+    settled_sum_other_than "$viewer" "$third") || exit 1
+  stop_pid "$program_pid"
+
+  view_recordings_of "$damaged"
+  answer_box "$message_title" Return
+  viewer=$(wait_window "Kestrova.* file = $damaged") || exit 1
+  no_box_comes "the box that told the damaged frames"
+  wait_for "$bound" "the first field is not the whole file's" picture_is "$viewer" "$first"
+  press_in "$viewer" Right Right # field 3, frame 2
+  answer_box "$message_title" Return
+  press_in "$viewer" Right Right
+  wait_for "$bound" "field 5 does not show frame 3" picture_is "$viewer" "$third"
+  press_in "$viewer" Right Right Right Right Right Right # field 11, frame 6
+  answer_box "$message_title" Return
+  press_in "$viewer" Right Right
+  wait_for "$bound" "field 13 does not show frame 7" picture_is "$viewer" "$seventh"
+  has_no_window "$message_title" || fail "a message box came up beside the damaged frames"
+}
+
 # The front-office folder chosen in marathon mode, the program started with View recordings
 # and the marathon window's place stored beside the viewer as a former run left it: the
 # set-time window, which stays on top, opens where it leaves the marathon window's clock and
@@ -2282,6 +2335,7 @@ all_cases=(
   avi_cut_inside_its_index_shows_every_frame
   avi_index_skipping_a_frame_shows_it_at_its_place
   avi_index_without_its_last_entries_shows_every_frame
+  avi_two_damaged_chunks_keep_their_places
   held_return_answers_one_box
   video_capture_in_marathon_mode
   leaving_marathon_in_capture_mode
