@@ -451,7 +451,7 @@ void Room_Watch::gap(int64_t position, bool frame) {
         }
         return;
     }
-    if (Seldom(size->times, most_)) {
+    if (size == nullptr || Seldom(size->times, most_)) {
         read_seldom(seen);
         return;
     }
