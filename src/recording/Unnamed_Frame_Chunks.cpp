@@ -42,7 +42,7 @@ bool Digit(char c) {
 bool Movi_Id(std::string_view id) {
     return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
            (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "JUNK" ||
-           id == "LIST";
+           id == "LIST" || id == "RIFF";
 }
 
 bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
@@ -115,7 +115,7 @@ class Room_Walk {
                 p = resume;
                 continue;
             }
-            if (header->id == "LIST" && header->size >= 4 && header->list) {
+            if (header->list) {
                 p += Header_Size + 4;  // into the list
                 continue;
             }
@@ -129,20 +129,24 @@ class Room_Walk {
     struct Header {
         std::string id;
         uint32_t size = 0;
-        bool list = false;  // a list's type stands behind it
+        bool list = false;  // a list ("LIST", "RIFF"), its type within the room
     };
 
-    // The chunk at `p` whose data end within the room, with an id of printable characters.
+    // The chunk at `p` whose data end within the room, with an id of printable characters,
+    // or a list whose type stands within the room: the walk goes into it whatever its
+    // size says (a list of a capture never closed, or one whose size is damaged).
     std::optional<Header> read(int64_t p, int64_t to) {
         std::optional<Header> header;
         if (p < 0 || p + Header_Size > std::min(to, length_)) return header;
         std::array<uint8_t, Header_Size + 4> bytes{};
-        const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), to - p));
+        const auto held =
+            static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, length_) - p));
         file_.read_at(p + 1, std::span(bytes).first(held));
         const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
         const uint32_t size = Le32(bytes, 4);
-        if (!Printable(id) || p + Header_Size + int64_t{size} > to) return header;
-        header.emplace(Header{std::string(id), size, held == bytes.size()});
+        const bool list = (id == "LIST" || id == "RIFF") && held == bytes.size() && size >= 4;
+        if (!Printable(id) || (!list && p + Header_Size + int64_t{size} > to)) return header;
+        header.emplace(Header{std::string(id), size, list});
         return header;
     }
 
@@ -174,6 +178,11 @@ class Room_Walk {
                 const std::string_view id(reinterpret_cast<const char*>(block.data()) + at, 4);
                 if (!Movi_Id(id)) continue;
                 const int64_t q = from + static_cast<int64_t>(at);
+                if (id == "LIST" || id == "RIFF") {
+                    if (const std::optional<Header> list = read(q, to); list && list->list)
+                        return q;
+                    continue;
+                }
                 const int64_t size = Le32(block, at + 4);
                 const int64_t end = q + Header_Size + size;
                 if (end > to) continue;
