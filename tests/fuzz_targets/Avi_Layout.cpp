@@ -130,6 +130,28 @@ std::optional<uint32_t> Field(std::string_view file, std::size_t at, uint32_t si
     return Le32_At(file, at + 8 + offset);
 }
 
+// The frames a super index counts: the durations of the standard indexes it names, where
+// it is one (entries of 4 longs naming indexes). The readers take that count as the
+// frames' own where it is more than the header's, and keep the places a damaged stretch
+// hides up to it.
+uint32_t Super_Index_Count(std::string_view file, std::size_t super) {
+    const uint32_t size = Le32_At(file, super + 4);
+    // Four longs an entry (the first byte), an index of indexes (the fourth).
+    if (size < 24 || super + 8 + 24 > file.size() || file[super + 8] != 4 ||
+        file[super + 8 + 3] != 0) {
+        return 0;
+    }
+    const std::size_t end = std::min<std::size_t>(file.size(), super + 8 + std::size_t{size});
+    const uint32_t used = Le32_At(file, super + 8 + 4);
+    uint64_t counted = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::size_t e = super + 8 + 24 + 16 * i;
+        if (e + 16 > end) break;
+        counted += Le32_At(file, e + 12);
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(counted, UINT32_MAX));
+}
+
 // What the header list says: the frame counts, and where the video stream's super index
 // stands (the "indx" of the first stream list of type "vids").
 struct Header_Facts {
@@ -160,6 +182,9 @@ Header_Facts Read_Header_List(std::string_view file) {
                 Stretch{at + 12, std::min<std::size_t>(file.size(), at + 8 + std::size_t{size})};
         }
     });
+    if (facts.super_index) {
+        facts.counted = std::max(facts.counted, Super_Index_Count(file, *facts.super_index));
+    }
     return facts;
 }
 
