@@ -247,6 +247,7 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
     Index_Facts facts;
     facts.opendml = true;
     std::set<std::size_t> indexes;
+    std::set<std::size_t> named_by_super;
     const auto standard_index_at = [&](std::size_t at) {
         return at + 32 <= file.size() && file.substr(at, 2) == "ix";
     };
@@ -263,6 +264,7 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
             facts.indexes_in_file_order = facts.indexes_in_file_order && at >= previous;
             previous = at;
             indexes.insert(at);
+            named_by_super.insert(at);
         }
     }
     for (const auto& [riff, riff_end] : Riff_Lists(file)) {
@@ -283,7 +285,11 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
     for (const std::size_t at : indexes) {
         const std::size_t end =
             std::min<std::size_t>(file.size(), at + 8 + std::size_t{Le32_At(file, at + 4)});
-        const bool video = Stream_0_Frame_Id(file.substr(at + 16, 4));
+        // The indexes the video stream's super index names are that stream's whatever
+        // chunk id they give (the readers read them whatever it is); of the others, those
+        // whose chunk id is stream 0's.
+        const bool video =
+            named_by_super.contains(at) || Stream_0_Frame_Id(file.substr(at + 16, 4));
         const uint64_t base = Le64_At(file, at + 20);
         const uint32_t used = Le32_At(file, at + 12);
         for (std::size_t i = 0; i < used && at + 32 + 8 * i + 8 <= end; ++i) {
