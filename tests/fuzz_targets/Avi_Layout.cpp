@@ -419,7 +419,12 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
         } else {
             // A chunk an entry names outside the movi lists of the recording (in a RIFF
             // list of another form, say) is no frame of it; its bytes are a whole chunk.
-            cover(at, at + 8 + std::size_t{Le32_At(file, at + 4)});
+            // A list named so (an entry pointing at a movi list's own header) covers its
+            // header only: the chunks in it, a damaged one among them, are judged as they
+            // stand.
+            const std::string_view id = file.substr(at, 4);
+            const bool list = (id == "LIST" || id == "RIFF") && at + 12 <= file.size();
+            cover(at, list ? at + 12 : at + 8 + std::size_t{Le32_At(file, at + 4)});
         }
     }
     std::ranges::sort(frames, {}, &File_Chunk::position);
