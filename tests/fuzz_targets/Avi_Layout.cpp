@@ -176,12 +176,20 @@ Header_Facts Read_Header_List(std::string_view file) {
             if (in_video_stream) count(32);
         }
         if (id == "indx" && in_video_stream && !facts.super_index) facts.super_index = at;
-        if (id == "LIST" && at + 12 <= file.size() && file.substr(at + 8, 4) == "movi" &&
-            !facts.inner_movi) {
-            facts.inner_movi =
-                Stretch{at + 12, std::min<std::size_t>(file.size(), at + 8 + std::size_t{size})};
-        }
     });
+    // A movi list inside the header list: the first whose header stands in its bytes, as a
+    // reader's walk may reach one that the walk above does not (behind a chunk of a damaged
+    // size).
+    if (const std::optional<Stretch> header = Header_List(file)) {
+        for (std::size_t at = file.find("LIST", header->first);
+             at != npos && at + 12 <= header->second; at = file.find("LIST", at + 1)) {
+            if (file.substr(at + 8, 4) != "movi") continue;
+            facts.inner_movi = Stretch{
+                at + 12,
+                std::min<std::size_t>(file.size(), at + 8 + std::size_t{Le32_At(file, at + 4)})};
+            break;
+        }
+    }
     if (facts.super_index) {
         facts.counted = std::max(facts.counted, Super_Index_Count(file, *facts.super_index));
     }
