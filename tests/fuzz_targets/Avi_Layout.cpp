@@ -130,6 +130,28 @@ std::optional<uint32_t> Field(std::string_view file, std::size_t at, uint32_t si
     return Le32_At(file, at + 8 + offset);
 }
 
+// The frames a super index counts: the durations of the standard indexes it names, where
+// it is one (entries of 4 longs naming indexes). The readers take that count as the
+// frames' own where it is more than the header's, and keep the places a damaged stretch
+// hides up to it.
+uint32_t Super_Index_Count(std::string_view file, std::size_t super) {
+    const uint32_t size = Le32_At(file, super + 4);
+    // Four longs an entry (the first byte), an index of indexes (the fourth).
+    if (size < 24 || super + 8 + 24 > file.size() || file[super + 8] != 4 ||
+        file[super + 8 + 3] != 0) {
+        return 0;
+    }
+    const std::size_t end = std::min<std::size_t>(file.size(), super + 8 + std::size_t{size});
+    const uint32_t used = Le32_At(file, super + 8 + 4);
+    uint64_t counted = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        const std::size_t e = super + 8 + 24 + 16 * i;
+        if (e + 16 > end) break;
+        counted += Le32_At(file, e + 12);
+    }
+    return static_cast<uint32_t>(std::min<uint64_t>(counted, UINT32_MAX));
+}
+
 // What the header list says: the frame counts, and where the video stream's super index
 // stands (the "indx" of the first stream list of type "vids").
 struct Header_Facts {
@@ -154,12 +176,23 @@ Header_Facts Read_Header_List(std::string_view file) {
             if (in_video_stream) count(32);
         }
         if (id == "indx" && in_video_stream && !facts.super_index) facts.super_index = at;
-        if (id == "LIST" && at + 12 <= file.size() && file.substr(at + 8, 4) == "movi" &&
-            !facts.inner_movi) {
-            facts.inner_movi =
-                Stretch{at + 12, std::min<std::size_t>(file.size(), at + 8 + std::size_t{size})};
-        }
     });
+    // A movi list inside the header list: the first whose header stands in its bytes, as a
+    // reader's walk may reach one that the walk above does not (behind a chunk of a damaged
+    // size).
+    if (const std::optional<Stretch> header = Header_List(file)) {
+        for (std::size_t at = file.find("LIST", header->first);
+             at != npos && at + 12 <= header->second; at = file.find("LIST", at + 1)) {
+            if (file.substr(at + 8, 4) != "movi") continue;
+            facts.inner_movi = Stretch{
+                at + 12,
+                std::min<std::size_t>(file.size(), at + 8 + std::size_t{Le32_At(file, at + 4)})};
+            break;
+        }
+    }
+    if (facts.super_index) {
+        facts.counted = std::max(facts.counted, Super_Index_Count(file, *facts.super_index));
+    }
     return facts;
 }
 
@@ -222,6 +255,7 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
     Index_Facts facts;
     facts.opendml = true;
     std::set<std::size_t> indexes;
+    std::set<std::size_t> named_by_super;
     const auto standard_index_at = [&](std::size_t at) {
         return at + 32 <= file.size() && file.substr(at, 2) == "ix";
     };
@@ -238,6 +272,7 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
             facts.indexes_in_file_order = facts.indexes_in_file_order && at >= previous;
             previous = at;
             indexes.insert(at);
+            named_by_super.insert(at);
         }
     }
     for (const auto& [riff, riff_end] : Riff_Lists(file)) {
@@ -258,7 +293,11 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
     for (const std::size_t at : indexes) {
         const std::size_t end =
             std::min<std::size_t>(file.size(), at + 8 + std::size_t{Le32_At(file, at + 4)});
-        const bool video = Stream_0_Frame_Id(file.substr(at + 16, 4));
+        // The indexes the video stream's super index names are that stream's whatever
+        // chunk id they give (the readers read them whatever it is); of the others, those
+        // whose chunk id is stream 0's.
+        const bool video =
+            named_by_super.contains(at) || Stream_0_Frame_Id(file.substr(at + 16, 4));
         const uint64_t base = Le64_At(file, at + 20);
         const uint32_t used = Le32_At(file, at + 12);
         for (std::size_t i = 0; i < used && at + 32 + 8 * i + 8 <= end; ++i) {
@@ -388,7 +427,12 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
         } else {
             // A chunk an entry names outside the movi lists of the recording (in a RIFF
             // list of another form, say) is no frame of it; its bytes are a whole chunk.
-            cover(at, at + 8 + std::size_t{Le32_At(file, at + 4)});
+            // A list named so (an entry pointing at a movi list's own header) covers its
+            // header only: the chunks in it, a damaged one among them, are judged as they
+            // stand.
+            const std::string_view id = file.substr(at, 4);
+            const bool list = (id == "LIST" || id == "RIFF") && at + 12 <= file.size();
+            cover(at, list ? at + 12 : at + 8 + std::size_t{Le32_At(file, at + 4)});
         }
     }
     std::ranges::sort(frames, {}, &File_Chunk::position);

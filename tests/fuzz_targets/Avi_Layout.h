@@ -70,7 +70,8 @@ struct Avi_Layout {
     // no say in it.)
     bool index_in_file_order = true;
     // The most frames the header list counts: the main header's total, the video stream
-    // header's length and the OpenDML header's total.
+    // header's length, the OpenDML header's total and the durations the video stream's
+    // super index gives its standard indexes.
     uint32_t counted = 0;
     // The header list holds a movi list of its own and another stands at the top level:
     // where that inner list begins and ends.

@@ -429,14 +429,16 @@ void Avi_Walker(std::span<const uint8_t> bytes) {
     Require_Frames_Read_Or_Told(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
     Open_Rewrite_Reopen(path);
     // The header chunk appended, where the file allows it, is found again; a refused
-    // append leaves the file as it was.
+    // append leaves the file as it was. A recording that lists no frame gets none: the
+    // viewer closes it at opening ("No video frames in this file!"), before anything can
+    // be written to it.
     const std::string before = Read_Whole(path);
     bool appended = false;
     {
         cls_AVI_handler rec;
         bool opened = false;
         if (!Program_Accepts([&] { opened = rec.Open_File(path); }) || !opened) return;
-        if (rec.Has_XML_header()) return;
+        if (rec.Has_XML_header() || rec.num_frames() == 0) return;
         if (!Program_Accepts([&] { rec.Append_XML_header(); })) return;
         appended = rec.Has_XML_header();
         Program_Accepts([&] { rec.Close_File(); });
