@@ -305,8 +305,23 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     };
     std::vector<Mark> marks;
     marks.reserve(frames.size() + others.size());
-    const auto mark = [](const Named_Chunk& chunk, bool frame) {
-        return Mark{chunk.position, Chunk_End(chunk), frame, chunk.size % 2 != 0};
+    // A frame of a size the index seldom gives covers the room the file gives it: an
+    // entry's damaged size hides no chunk behind it.
+    std::unordered_map<uint32_t, int64_t> sizes;
+    for (const Named_Chunk& frame : frames) ++sizes[frame.size];
+    int64_t most = 0;
+    for (const auto& [size, times] : sizes) most = std::max(most, times);
+    const auto mark = [&](const Named_Chunk& chunk, bool frame) {
+        Named_Chunk covers = chunk;
+        if (frame && Seldom(sizes[chunk.size], most) &&
+            chunk.position + Header_Size <= file_length) {
+            std::array<uint8_t, Header_Size> header{};
+            file.read_at(chunk.position + 1, header);
+            const uint32_t size = Le32(header, 4);
+            if (size < chunk.size && chunk.position + Header_Size + int64_t{size} <= file_length)
+                covers.size = size;
+        }
+        return Mark{chunk.position, Chunk_End(covers), frame, covers.size % 2 != 0};
     };
     for (std::size_t f = 0, o = 0; f < frames.size() || o < others.size();) {
         if (f < frames.size() && (o >= others.size() || !By_Position(others[o], frames[f]))) {
