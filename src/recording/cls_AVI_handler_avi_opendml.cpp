@@ -339,6 +339,22 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
         const int named = facts.first_named[i];
         return named >= 0 ? named : facts.stands_in[i];
     };
+    // The first frame the file holds of an index whose frames stand in no RIFF list the
+    // walk of the file found (the list's header damaged); -1 for none.
+    const auto first_in_file = [&](std::size_t i) -> int64_t {
+        if (!indexes[i].read.whole) return -1;
+        const auto [first, last] = of_index(indexes[i].read);
+        const auto held = std::find_if(
+            first, last, [&](const OpenDML_Entry& entry) { return Odml_In_File(entry, length); });
+        return held == last ? -1 : static_cast<int64_t>(held->offset);
+    };
+    const auto in_no_riff = [&](std::size_t i) { return first_in_file(i) >= 0; };
+    // The RIFF lists that stand before that frame.
+    const auto riffs_before = [&](std::size_t i) {
+        const int64_t at = first_in_file(i);
+        return static_cast<int>(std::ranges::count_if(
+            riffs, [&](const avi_chunks::Riff_List& riff) { return riff.header_pos < at; }));
+    };
     std::vector<OpenDML_Entry> listed;
     listed.reserve(frames.size());
     int64_t missing = 0;
@@ -374,8 +390,10 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
                 continue;
             }
             std::size_t next = i + 1;
-            while (next < indexes.size() && first_riff(next) < 0) ++next;
-            const int limit = next < indexes.size() ? first_riff(next) : 0;
+            while (next < indexes.size() && first_riff(next) < 0 && !in_no_riff(next)) ++next;
+            const int limit = next >= indexes.size()  ? 0
+                              : first_riff(next) >= 0 ? first_riff(next)
+                                                      : riffs_before(next);
             const auto found = static_cast<int64_t>(list_unnamed_before(limit));
             if (found > 0) {
                 missing += std::max<int64_t>(0, index.duration - found);
