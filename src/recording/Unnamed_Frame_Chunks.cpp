@@ -344,9 +344,13 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         for (; behind < marks.size() && marks[behind].position < list.end; ++behind) {
             if (marks[behind].frame) last_frame = behind;
         }
-        if (last_frame == marks.size()) {
+        // A list without named frames is read where named frames stand behind it (the
+        // index that named its frames lost, or naming them nowhere): its frames take their
+        // places before those. Behind every named frame, a capture's lists no index names
+        // are walked elsewhere.
+        if (last_frame == marks.size() && list.first > frames.back().position) {
             k = behind;
-            continue;  // a list without named frames is walked elsewhere
+            continue;
         }
         const std::size_t first_found = findings.chunks.size();
         int64_t covered = list.first;
@@ -361,7 +365,7 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         const int64_t end = std::min(list.end, file_length);
         if (end > covered) read_room({covered, end, odd});
         No_Places_Behind(std::span(findings.chunks).subspan(first_found),
-                         marks[last_frame].position);
+                         last_frame == marks.size() ? -1 : marks[last_frame].position);
     }
     return findings;
 }
