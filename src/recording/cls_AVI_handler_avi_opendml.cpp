@@ -648,11 +648,25 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             if (named_id != indexes.end()) chunk_id = named_id->read.chunk_id;
         }
         result.stream = {chunk_id[0], chunk_id[1]};
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        std::vector<std::optional<avi_chunks::Movi_List>> movis;
+        movis.reserve(riffs.size());
+        for (const avi_chunks::Riff_List& riff : riffs)
+            movis.push_back(avi_chunks::Riff_Movi_List(file, length, riff));
         // A standard index whose first entries in the file name no frame chunk (its base
-        // damaged, say) names none of its RIFF list's frames: that list is walked, as for an
+        // damaged, say), or only frame chunks of another RIFF list's movi list than the one
+        // it stands in, names none of its RIFF list's frames: that list is walked, as for an
         // index lost.
         for (Odml_Named_Index& index : indexes) {
             if (!index.read.whole) continue;
+            const int own = Odml_Riff_Of(riffs, index.position);
+            const auto in_another_list = [&](const OpenDML_Entry& frame) {
+                const int riff = Odml_Riff_Of(riffs, static_cast<uint64_t>(frame.offset));
+                return own >= 0 && riff >= 0 && riff != own &&
+                       Odml_Movi_Riff_Of(riffs, movis, frame.offset) == riff &&
+                       movis[static_cast<std::size_t>(riff)].has_value();
+            };
             const auto first = frames.begin() + static_cast<std::ptrdiff_t>(index.read.first);
             int looked = 0;
             bool names_frames = false;
@@ -662,7 +676,8 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                  ++frame) {
                 if (!Odml_In_File(*frame, length)) continue;
                 ++looked;
-                names_frames = Odml_Holds_Frame(file, length, *frame, chunk_id);
+                names_frames =
+                    Odml_Holds_Frame(file, length, *frame, chunk_id) && !in_another_list(*frame);
             }
             if (looked > 0 && !names_frames) {
                 mTrace::Trace("*Read_OpenDML_Indexes, a standard index names no frame chunk");
@@ -670,12 +685,6 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                 all_whole = false;
             }
         }
-        const std::vector<avi_chunks::Riff_List> riffs =
-            avi_chunks::Riff_List_Headers(file, length);
-        std::vector<std::optional<avi_chunks::Movi_List>> movis;
-        movis.reserve(riffs.size());
-        for (const avi_chunks::Riff_List& riff : riffs)
-            movis.push_back(avi_chunks::Riff_Movi_List(file, length, riff));
         Odml_Riff_Facts named_riffs = Odml_Riffs_Named(indexes, frames, riffs, movis, length);
         const bool damaged = !all_whole || named_riffs.Unnamed_Before_Last();
         if (damaged) {
