@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -456,13 +457,21 @@ void Odml_Walk_Unindexed_Riffs(Binary_File& file, int64_t length,
                                std::vector<OpenDML_Entry>& frames,
                                std::vector<std::pair<int32_t, cls_IDX>>& texts) {
     // Without any index in the file, the frames of the lists are not told from others.
-    if (riffs.size() < 2 || last_named < 0) return;
+    if (riffs.size() < 2 || last_named < 0 ||
+        static_cast<std::size_t>(last_named) + 1 >= riffs.size()) {
+        return;
+    }
+    // A chunk already listed (found in the room a damaged movi list's size gave the list
+    // before) is not listed again.
+    std::unordered_set<int64_t> listed;
+    for (const OpenDML_Entry& frame : frames) listed.insert(static_cast<int64_t>(frame.offset));
     const std::string text_id = "01db";
     for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
         const std::size_t before = frames.size();
         avi_chunks::Walk_Riff_Movi_Chunks(
             file, length, riffs[r], [&](int64_t at, const Chunk_Header& chunk) {
                 if (chunk.id == chunk_id) {
+                    if (!listed.insert(at).second) return;
                     frames.push_back({at, chunk.size});
                 } else if (chunk.id == text_id && !frames.empty() && at - movi >= 0 &&
                            at - movi <= int64_t{UINT32_MAX}) {
