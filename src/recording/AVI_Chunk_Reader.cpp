@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace avi_chunks {
 namespace {
@@ -13,6 +15,32 @@ constexpr std::size_t Max_Riff_Lists = 100'000;
 uint32_t Walk_le32(std::span<const uint8_t> bytes, std::size_t at) {
     return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
            uint32_t{bytes[at + 3]} << 24;
+}
+
+constexpr int64_t Header_Size = 8;
+// How far a damaged stretch is searched for the next chunk that can be read.
+constexpr int64_t Search_Reach = 16 << 20;
+constexpr int64_t Search_Block = 64 << 10;
+
+bool Printable(std::string_view id) {
+    return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
+bool Digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// An id a chunk of a movi list may have: a stream's ("00dc", "01wb"), an index's ("ix00"),
+// filler, a list. Where the file is searched for the next chunk, only these are taken.
+bool Movi_Id(std::string_view id) {
+    return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
+           (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "JUNK" ||
+           id == "LIST" || id == "RIFF";
+}
+
+// Whether a chunk that can be read stands at `p`, or the stretch ends there.
+bool Readable_Or_End(Binary_File& file, int64_t length, int64_t p, int64_t to) {
+    return p == to || (p + Header_Size <= to && Read_Room_Header(file, length, p, to));
 }
 
 // The RIFF lists one behind the other in a file of that length, each 12-byte list header
@@ -158,8 +186,63 @@ void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each) {
     }
 }
 
+std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_length, int64_t p,
+                                            int64_t to) {
+    std::optional<Room_Header> header;
+    if (p < 0 || p + Header_Size > std::min(to, file_length)) return header;
+    std::array<uint8_t, Header_Size + 4> bytes{};
+    const auto held =
+        static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, file_length) - p));
+    file.read_at(p + 1, std::span(bytes).first(held));
+    const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
+    const uint32_t size = Walk_le32(bytes, 4);
+    const bool list = (id == "LIST" || id == "RIFF") && held == bytes.size() && size >= 4;
+    if (!Printable(id) || (!list && p + Header_Size + int64_t{size} > to)) return header;
+    header.emplace(Room_Header{std::string(id), size, list});
+    return header;
+}
+
+int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to) {
+    std::array<uint8_t, Header_Size> own{};
+    if (p + Header_Size <= std::min(to, file_length)) {
+        file.read_at(p + 1, own);
+        const int64_t size = Walk_le32(own, 4);
+        for (const int64_t end : {p + Header_Size + size + size % 2, p + Header_Size + size}) {
+            if (end > p + Header_Size && end <= to && Readable_Or_End(file, file_length, end, to))
+                return end;
+        }
+    }
+    const int64_t reach = std::min({to, file_length, p + Search_Reach});
+    std::vector<uint8_t> block;
+    for (int64_t from = p + 1; from + Header_Size <= reach;) {
+        const int64_t upto = std::min(reach, from + Search_Block + Header_Size);
+        block.resize(static_cast<std::size_t>(upto - from));
+        file.read_at(from + 1, block);
+        for (std::size_t at = 0; at + Header_Size <= block.size(); ++at) {
+            const std::string_view id(reinterpret_cast<const char*>(block.data()) + at, 4);
+            if (!Movi_Id(id)) continue;
+            const int64_t q = from + static_cast<int64_t>(at);
+            if (id == "LIST" || id == "RIFF") {
+                if (const std::optional<Room_Header> list =
+                        Read_Room_Header(file, file_length, q, to);
+                    list && list->list)
+                    return q;
+                continue;
+            }
+            const int64_t size = Walk_le32(block, at + 4);
+            const int64_t end = q + Header_Size + size;
+            if (end > to) continue;
+            if (Readable_Or_End(file, file_length, end + size % 2, to) ||
+                Readable_Or_End(file, file_length, end, to))
+                return q;
+        }
+        from = upto - Header_Size + 1;
+    }
+    return to;
+}
+
 std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
-                                          int64_t end, const Each_Chunk& each) {
+                                          int64_t end, const Each_Chunk& each, bool resync) {
     constexpr int64_t header_size = 8;
     end = std::min(end, file_length);
     std::array<uint8_t, header_size + 4> bytes{};  // with a list's type
@@ -168,9 +251,10 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
         file.read_at(p + 1, std::span(bytes).first(held));
         Chunk_Header header{std::string(reinterpret_cast<const char*>(bytes.data()), 4),
                             Walk_le32(bytes, 4)};
-        if (!std::all_of(header.id.begin(), header.id.end(),
-                         [](char c) { return c >= 0x20 && c <= 0x7E; })) {
-            break;
+        if (!Printable(header.id)) {
+            if (!resync) break;
+            p = Next_Readable_Chunk(file, file_length, p, end);
+            continue;
         }
         if (header.id == "LIST" && header.size >= 4 && held == bytes.size()) {
             p += header_size + 4;  // into the list
@@ -211,10 +295,11 @@ std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
 }
 
 std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,
-                                               const Riff_List& riff, const Each_Chunk& each) {
+                                               const Riff_List& riff, const Each_Chunk& each,
+                                               bool resync) {
     const std::optional<Movi_List> movi = Riff_Movi_List(file, file_length, riff);
     if (!movi) return std::nullopt;
-    return Walk_Movi_Chunks(file, file_length, movi->movi, movi->end, each);
+    return Walk_Movi_Chunks(file, file_length, movi->movi, movi->end, each, resync);
 }
 
 }  // namespace avi_chunks

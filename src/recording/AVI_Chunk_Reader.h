@@ -83,14 +83,34 @@ struct Cut_Chunk {
     Chunk_Header header;
 };
 
+// A chunk header read in a stretch of a movi list that ends before `to` (positions from
+// 0): an id of printable characters and a chunk whose data end within the stretch, or a
+// list ("LIST", "RIFF") whose type stands within it, gone into whatever its size says (a
+// list of a capture never closed, or one whose size is damaged).
+struct Room_Header {
+    std::string id;
+    uint32_t size = 0;
+    bool list = false;
+};
+std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_length, int64_t p,
+                                            int64_t to);
+
+// Where the chunks of a movi list can be read again behind a damaged header at `p`, before
+// `to`: behind the damaged chunk itself where only its id is damaged (its size leads to a
+// chunk that can be read, or to `to`), else at the next chunk of a movi list's kind (a
+// stream's, an index, filler, a list) whose size leads on the same way, searched for up to
+// 16 MB; `to` where none is found.
+int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to);
+
 // The walk over a movi list whose data (its "movi" code) begin at `movi` and end before
 // `end` (positions from 0; the end is bounded by the file's length, given): the chunks in
 // it, "rec " lists entered, each handed over with its header's position (from 0) as far as
 // the file holds it whole. The walk stops at the first chunk the file does not hold whole
-// (given back) and at a header whose id is no four printable characters: what follows is
-// lost with it. Frame chunks are large: each header is read on its own.
+// (given back). At a header whose id is no four printable characters it stops too (what
+// follows is lost with it), or, with `resync`, goes on at the next chunk it can read.
+// Frame chunks are large: each header is read on its own.
 std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
-                                          int64_t end, const Each_Chunk& each);
+                                          int64_t end, const Each_Chunk& each, bool resync = false);
 
 // The RIFF lists one behind the other as Riff_Lists finds them, each header read on its
 // own: a file has few of them, each of up to 1 GB.
@@ -110,6 +130,7 @@ std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
 // header by header), as Walk_Movi_Chunks walks it; a size the writer never wrote (past the
 // end of the file) is taken as running to the end of the file.
 std::optional<Cut_Chunk> Walk_Riff_Movi_Chunks(Binary_File& file, int64_t file_length,
-                                               const Riff_List& riff, const Each_Chunk& each);
+                                               const Riff_List& riff, const Each_Chunk& each,
+                                               bool resync = false);
 
 }  // namespace avi_chunks

@@ -1,5 +1,7 @@
 #include "recording/Unnamed_Frame_Chunks.h"
 
+#include "recording/AVI_Chunk_Reader.h"
+
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -14,9 +16,6 @@ namespace avi_chunks {
 namespace {
 
 constexpr int64_t Header_Size = 8;
-// How far a damaged stretch is searched for the next chunk that can be read.
-constexpr int64_t Search_Reach = 16 << 20;
-constexpr int64_t Search_Block = 64 << 10;
 // Whether the index leaves a room of a size seldom: `times` times where it leaves the size
 // it leaves most often `most` times. An entry some bytes off among filler leaves two rooms
 // of sizes left nowhere else; a writer leaves each of its sizes many times.
@@ -31,18 +30,6 @@ uint32_t Le32(std::span<const uint8_t> bytes, std::size_t at) {
 
 bool Printable(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
-}
-
-bool Digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// An id a chunk of a movi list may have: a stream's ("00dc", "01wb"), an index's ("ix00"),
-// filler, a list. Where the file is searched for the next chunk, only these are taken.
-bool Movi_Id(std::string_view id) {
-    return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
-           (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "JUNK" ||
-           id == "LIST" || id == "RIFF";
 }
 
 bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
@@ -97,15 +84,15 @@ class Room_Walk {
         int64_t p = room.from;
         bool after_odd = room.after_odd;
         while (p + Header_Size <= room.to) {
-            std::optional<Header> header = read(p, room.to);
+            std::optional<Room_Header> header = Read_Room_Header(file_, length_, p, room.to);
             // A writer that leaves out the pad byte of an odd chunk: the next chunk stands
             // a byte earlier.
             if (!header && after_odd) {
-                if ((header = read(p - 1, room.to))) --p;
+                if ((header = Read_Room_Header(file_, length_, p - 1, room.to))) --p;
             }
             after_odd = false;
             if (!header) {
-                const int64_t resume = resume_after(p, room.to);
+                const int64_t resume = Next_Readable_Chunk(file_, length_, p, room.to);
                 const int64_t bytes = resume - p;
                 found.push_back({p,
                                  static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),
@@ -126,73 +113,6 @@ class Room_Walk {
     }
 
   private:
-    struct Header {
-        std::string id;
-        uint32_t size = 0;
-        bool list = false;  // a list ("LIST", "RIFF"), its type within the room
-    };
-
-    // The chunk at `p` whose data end within the room, with an id of printable characters,
-    // or a list whose type stands within the room: the walk goes into it whatever its
-    // size says (a list of a capture never closed, or one whose size is damaged).
-    std::optional<Header> read(int64_t p, int64_t to) {
-        std::optional<Header> header;
-        if (p < 0 || p + Header_Size > std::min(to, length_)) return header;
-        std::array<uint8_t, Header_Size + 4> bytes{};
-        const auto held =
-            static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, length_) - p));
-        file_.read_at(p + 1, std::span(bytes).first(held));
-        const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
-        const uint32_t size = Le32(bytes, 4);
-        const bool list = (id == "LIST" || id == "RIFF") && held == bytes.size() && size >= 4;
-        if (!Printable(id) || (!list && p + Header_Size + int64_t{size} > to)) return header;
-        header.emplace(Header{std::string(id), size, list});
-        return header;
-    }
-
-    // Whether a chunk that can be read stands at `p`, or the room ends there.
-    bool readable_or_end(int64_t p, int64_t to) {
-        return p == to || (p + Header_Size <= to && read(p, to).has_value());
-    }
-
-    // Where the chunks of the room can be read again behind the damage at `p`: behind the
-    // damaged chunk itself where only its id is damaged (its size leads to a chunk that can
-    // be read), else at the next chunk of a movi list's kind whose size leads on the same
-    // way; the room's end (the next chunk an entry names) where none is found.
-    int64_t resume_after(int64_t p, int64_t to) {
-        std::array<uint8_t, Header_Size> own{};
-        if (p + Header_Size <= std::min(to, length_)) {
-            file_.read_at(p + 1, own);
-            const int64_t size = Le32(own, 4);
-            for (const int64_t end : {p + Header_Size + size + size % 2, p + Header_Size + size}) {
-                if (end > p + Header_Size && end <= to && readable_or_end(end, to)) return end;
-            }
-        }
-        const int64_t reach = std::min({to, length_, p + Search_Reach});
-        std::vector<uint8_t> block;
-        for (int64_t from = p + 1; from + Header_Size <= reach;) {
-            const int64_t upto = std::min(reach, from + Search_Block + Header_Size);
-            block.resize(static_cast<std::size_t>(upto - from));
-            file_.read_at(from + 1, block);
-            for (std::size_t at = 0; at + Header_Size <= block.size(); ++at) {
-                const std::string_view id(reinterpret_cast<const char*>(block.data()) + at, 4);
-                if (!Movi_Id(id)) continue;
-                const int64_t q = from + static_cast<int64_t>(at);
-                if (id == "LIST" || id == "RIFF") {
-                    if (const std::optional<Header> list = read(q, to); list && list->list)
-                        return q;
-                    continue;
-                }
-                const int64_t size = Le32(block, at + 4);
-                const int64_t end = q + Header_Size + size;
-                if (end > to) continue;
-                if (readable_or_end(end + size % 2, to) || readable_or_end(end, to)) return q;
-            }
-            from = upto - Header_Size + 1;
-        }
-        return to;
-    }
-
     Binary_File& file_;
     int64_t length_;
     const std::function<bool(std::string_view)>& is_frame_;
@@ -572,10 +492,10 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
         std::vector<Frame_Chunk>& found = looking.found;
         std::stable_sort(found.begin(), found.end(), By_Place);
         for (std::size_t l = 0; l < lists_.size(); ++l) {
-            const auto from = std::lower_bound(found.begin(), found.end(),
-                                               Frame_Chunk{lists_[l].first}, By_Place);
-            const auto to =
-                std::lower_bound(from, found.end(), Frame_Chunk{lists_[l].end}, By_Place);
+            const auto from =
+                std::ranges::lower_bound(found, lists_[l].first, {}, &Frame_Chunk::position);
+            const auto to = std::ranges::lower_bound(from, found.end(), lists_[l].end, {},
+                                                     &Frame_Chunk::position);
             No_Places_Behind({from, to}, last_frames_[l]);
         }
     }

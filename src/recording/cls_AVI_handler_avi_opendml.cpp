@@ -202,11 +202,15 @@ std::vector<OpenDML_Entry> Odml_Walk_Movi(Binary_File& file, int64_t length,
                                           const avi_chunks::Riff_List& riff,
                                           const std::string& chunk_id) {
     std::vector<OpenDML_Entry> frames;
-    avi_chunks::Walk_Riff_Movi_Chunks(file, length, riff,
-                                      [&](int64_t at, const Chunk_Header& chunk) {
-                                          if (chunk.id == chunk_id)
-                                              frames.push_back({at, chunk.size});
-                                      });
+    // Past a damaged chunk the walk goes on at the next chunk it can read: the frames
+    // behind it keep their places, and the damaged stretch keeps its own among them where
+    // the rooms between the frames are read.
+    avi_chunks::Walk_Riff_Movi_Chunks(
+        file, length, riff,
+        [&](int64_t at, const Chunk_Header& chunk) {
+            if (chunk.id == chunk_id) frames.push_back({at, chunk.size});
+        },
+        true);
     return frames;
 }
 
