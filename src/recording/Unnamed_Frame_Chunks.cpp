@@ -32,6 +32,23 @@ bool Printable(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
+// The id of the chunk at `position` (from 0), as the file gives it.
+std::string Id_At(Binary_File& file, int64_t position) {
+    std::string id(4, '\0');
+    file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
+    return id;
+}
+
+// The size the file gives the chunk whose header stands at `position` (from 0), where its
+// id is one of printable characters.
+std::optional<uint32_t> Size_In_File(Binary_File& file, int64_t position) {
+    std::array<uint8_t, Header_Size> header{};
+    file.read_at(position + 1, header);
+    std::optional<uint32_t> size;
+    if (Printable({reinterpret_cast<const char*>(header.data()), 4})) size = Le32(header, 4);
+    return size;
+}
+
 bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
     return a.position < b.position;
 }
@@ -235,11 +252,8 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         Named_Chunk covers = chunk;
         if (frame && Seldom(sizes[chunk.size], most) &&
             chunk.position + Header_Size <= file_length) {
-            std::array<uint8_t, Header_Size> header{};
-            file.read_at(chunk.position + 1, header);
-            const uint32_t size = Le32(header, 4);
-            if (size < chunk.size && chunk.position + Header_Size + int64_t{size} <= file_length)
-                covers.size = size;
+            const std::optional<uint32_t> size = Size_In_File(file, chunk.position);
+            if (size && *size < chunk.size) covers.size = *size;
         }
         return Mark{chunk.position, Chunk_End(covers), frame, covers.size % 2 != 0};
     };
@@ -332,12 +346,7 @@ void Room_Watch::edge(int64_t from, int64_t to, bool after_odd) {
 }
 
 std::optional<uint32_t> Room_Watch::size_in_file(int64_t position) const {
-    std::optional<uint32_t> size;
-    if (file_ == nullptr) return size;
-    std::array<uint8_t, Header_Size> header{};
-    file_->read_at(position + 1, header);
-    if (Printable({reinterpret_cast<const char*>(header.data()), 4})) size = Le32(header, 4);
-    return size;
+    return file_ == nullptr ? std::nullopt : Size_In_File(*file_, position);
 }
 
 bool Room_Watch::other_named_wide(int64_t position) {
@@ -377,9 +386,7 @@ Room_Watch::Room_Size* Room_Watch::size_of(int64_t room) {
 }
 
 bool Room_Watch::holds_frame(int64_t position) const {
-    std::array<char, 4> id{};
-    looking_->file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
-    return looking_->is_frame({id.data(), id.size()});
+    return looking_->is_frame(Id_At(looking_->file, position));
 }
 
 void Room_Watch::gap(int64_t position, bool frame) {
@@ -427,10 +434,8 @@ void Room_Watch::other(int64_t position, uint32_t size) {
     // A chunk as large as a frame, named for another stream, may be a frame under
     // another id: its id is read.
     if (Frame_Bytes(size) < frame_bytes_) return;
-    std::array<char, 4> id{};
-    looking_->file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
-    const std::string_view read(id.data(), id.size());
-    if (looking_->is_frame(read)) looking_->found.push_back({position, size, std::string(read)});
+    std::string id = Id_At(looking_->file, position);
+    if (looking_->is_frame(id)) looking_->found.push_back({position, size, std::move(id)});
 }
 
 bool Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
@@ -529,30 +534,27 @@ void Pair_Repeats(std::span<const int64_t> unnamed,
     std::vector<std::size_t> open_repeats;
     std::vector<std::size_t> open_chunks;
     bool any = false;
+    // The one met (`k`) is paired with the nearest open one of the other kind, or is left
+    // open itself.
+    const auto meet = [&](std::size_t k, std::vector<bool>& paired, std::vector<std::size_t>& open,
+                          std::vector<bool>& other_paired, std::vector<std::size_t>& other_open) {
+        if (other_open.empty()) {
+            open.push_back(k);
+            return;
+        }
+        other_paired[other_open.back()] = true;
+        other_open.pop_back();
+        paired[k] = any = true;
+    };
     for (std::size_t h = 0, j = 0; h < held.size() || j < unnamed.size();) {
         if (j < unnamed.size() && taken[j]) {
             ++j;
-            continue;
-        }
-        if (h < held.size() && (j >= unnamed.size() || held[h].first <= unnamed[j])) {
-            if (h > 0 && held[h].first == held[h - 1].first) {
-                if (!open_chunks.empty()) {
-                    paired_chunk[open_chunks.back()] = true;
-                    open_chunks.pop_back();
-                    paired_repeat[h] = any = true;
-                } else {
-                    open_repeats.push_back(h);
-                }
-            }
+        } else if (h < held.size() && (j >= unnamed.size() || held[h].first <= unnamed[j])) {
+            if (h > 0 && held[h].first == held[h - 1].first)
+                meet(h, paired_repeat, open_repeats, paired_chunk, open_chunks);
             ++h;
         } else {
-            if (!open_repeats.empty()) {
-                paired_repeat[open_repeats.back()] = true;
-                open_repeats.pop_back();
-                paired_chunk[j] = any = true;
-            } else {
-                open_chunks.push_back(j);
-            }
+            meet(j, paired_chunk, open_chunks, paired_repeat, open_repeats);
             ++j;
         }
     }
@@ -561,10 +563,10 @@ void Pair_Repeats(std::span<const int64_t> unnamed,
     // naming it but its paired repeats, a paired unnamed chunk once.
     std::vector<Frame_Source> sequence;
     sequence.reserve(held.size());
-    for (std::size_t h = 0, j = 0; h < held.size() || j < unnamed.size();) {
+    for (std::size_t h = 0, j = 0, first = 0; h < held.size() || j < unnamed.size();) {
         if (h < held.size() && (j >= unnamed.size() || held[h].first <= unnamed[j])) {
-            std::size_t first = h;
-            while (first > 0 && held[first - 1].first == held[h].first) --first;
+            // The first entry showing this chunk.
+            if (h == 0 || held[h].first != held[h - 1].first) first = h;
             if (!paired_repeat[h]) sequence.push_back(shown[held[first].second]);
             ++h;
         } else {

@@ -147,10 +147,13 @@ class Room_Watch {
     using Chunk_Call = std::function<void(int64_t, uint32_t, bool)>;
     using Replay = std::function<void(const Chunk_Call&)>;
     // What the rooms that can hold a frame chunk hold, and the chunks named of another
-    // stream that are as large as a frame (a frame under another id): each chunk there read
-    // once, the index handed over again by `replay`. None where the watch cannot judge (the
-    // chunks do not stand one behind the other, too few frames, or rooms of a size the index
-    // seldom leaves, as an entry some bytes off among filler does): every room is to be
+    // stream that are as large as a frame (a frame under another id), each chunk there read
+    // once. The rooms of a size seldom left are read with the frame chunks named beside them,
+    // and the first of each usual size; the index is handed over again by `replay` only
+    // where that first room holds more than filler or a chunk of another stream is as large
+    // as a frame. None where the watch cannot judge (the chunks do not stand one behind the
+    // other, too few frames, rooms of too many sizes, or a frame chunk named beside a seldom
+    // room that is none, as an entry some bytes off among filler names): every room is then
     // judged, the doubtful chunks read.
     std::optional<Room_Findings> look(Binary_File& file, int64_t file_length,
                                       const std::function<bool(std::string_view)>& is_frame,

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace fuzz_targets {
 namespace {
@@ -206,11 +207,10 @@ struct Index_Facts {
     bool indexes_in_file_order = true;
 };
 
-// idx1 of a plain AVI: its offsets are counted from the base under which most entries
-// name a chunk of their own id (the movi list, the file, the movi list + 4).
-Index_Facts Read_Idx1(std::string_view file) {
-    Index_Facts facts;
-    std::size_t movi = npos;  // the "movi" code
+// Where the first movi list's "movi" code and the idx1 chunk stand among the top-level
+// chunks behind the RIFF header (npos for none).
+std::pair<std::size_t, std::size_t> Movi_And_Idx1(std::string_view file) {
+    std::size_t movi = npos;
     std::size_t idx1 = npos;
     for (std::size_t at = 12; at + 8 <= file.size();) {
         const uint32_t size = Le32_At(file, at + 4);
@@ -221,6 +221,14 @@ Index_Facts Read_Idx1(std::string_view file) {
         if (file.substr(at, 4) == "idx1") idx1 = at;
         at += 8 + std::size_t{size} + size % 2;
     }
+    return {movi, idx1};
+}
+
+// idx1 of a plain AVI: its offsets are counted from the base under which most entries
+// name a chunk of their own id (the movi list, the file, the movi list + 4).
+Index_Facts Read_Idx1(std::string_view file) {
+    Index_Facts facts;
+    const auto [movi, idx1] = Movi_And_Idx1(file);
     if (movi == npos || idx1 == npos) return facts;
     const std::size_t end = idx1 + 8 + std::size_t{Le32_At(file, idx1 + 4)};
     if (end > file.size()) return facts;
@@ -351,17 +359,7 @@ std::vector<std::vector<std::size_t>> Idx1_Frame_Places(std::string_view file) {
     if (file.size() < 12 || file.substr(0, 4) != "RIFF" || file.find("indx") != npos) {
         return places;
     }
-    std::size_t movi = npos;  // the "movi" code
-    std::size_t idx1 = npos;
-    for (std::size_t at = 12; at + 8 <= file.size();) {
-        const uint32_t size = Le32_At(file, at + 4);
-        if (file.substr(at, 4) == "LIST" && at + 12 <= file.size() &&
-            file.substr(at + 8, 4) == "movi" && movi == npos) {
-            movi = at + 8;
-        }
-        if (file.substr(at, 4) == "idx1") idx1 = at;
-        at += 8 + std::size_t{size} + size % 2;
-    }
+    const auto [movi, idx1] = Movi_And_Idx1(file);
     if (movi == npos || idx1 == npos) return places;
     const std::size_t size = Le32_At(file, idx1 + 4);
     if (idx1 + 8 + size > file.size()) return places;

@@ -573,6 +573,17 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   {},
                   Frames,
                   {}},
+             Case{"idx1: 16-byte filler behind every chunk, entry of frame 4 removed",
+                  recording_test::avi_entry_removed(
+                      recording_test::avi_junk_behind_every_chunk(whole, 16), 4),
+                  {},
+                  Frames,
+                  {}},
+             Case{"idx1 entry of the last frame a copy of the one before",
+                  recording_test::avi_entry_copied(whole, Frames, Frames - 1),
+                  {},
+                  Frames,
+                  {}},
              Case{"idx1 entries of frames 5 and 6 lost, chunk 5's id and size damaged",
                   recording_test::avi_chunk_header_damaged(
                       recording_test::avi_entry_removed(recording_test::avi_entry_removed(whole, 6),
