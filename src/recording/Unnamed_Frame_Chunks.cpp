@@ -16,10 +16,11 @@ namespace avi_chunks {
 namespace {
 
 constexpr int64_t Header_Size = 8;
-// Whether the index leaves a room of a size seldom: `times` times where it leaves the size
-// it leaves most often `most` times. An entry some bytes off among filler leaves two rooms
-// of sizes left nowhere else; a writer leaves each of its sizes many times.
-bool Seldom(int64_t times, int64_t most) {
+// Whether a size (of a room the index leaves, of a frame it names) stands out among those
+// of the index: given `times` times where the size given most often is given `most` times.
+// An entry some bytes off among filler leaves two rooms of sizes left nowhere else, and a
+// damaged size is given once; a writer gives each of its sizes many times.
+bool Stands_Out(int64_t times, int64_t most) {
     return times <= 2 && times * 2 < most;
 }
 
@@ -71,9 +72,10 @@ struct Room {
     bool after_odd = false;  // the chunk before it is of odd size: its pad byte may lack
 };
 
-// Behind the last whole frame chunk of a list (`last_frame`, named or found) a damaged
-// stretch keeps no place: the frames the file does not hold there are those the counts say
-// are missing at the end. `found`: what was found in the list.
+// Behind the last whole frame chunk of the recording (`last_frame`, named or found, in any
+// of its movi lists) a damaged stretch keeps no place: the frames the file does not hold
+// there are those the counts say are missing at the end. The end of a movi list with frames
+// behind it is no end of the recording: a damaged stretch there keeps its places.
 void No_Places_Behind(std::span<Frame_Chunk> found, int64_t last_frame) {
     for (const Frame_Chunk& chunk : found) {
         if (!chunk.damaged) last_frame = std::max(last_frame, chunk.position);
@@ -194,7 +196,7 @@ std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
         for (; k < rooms[r].first; ++k) {
             if (Chunk_End(chunks[order[k]]) > Chunk_End(chunks[order[reach]])) reach = k;
         }
-        if (!Seldom(times[rooms[r].second], most)) continue;
+        if (!Stands_Out(times[rooms[r].second], most)) continue;
         doubtful[order[reach]] = true;
         doubtful[order[rooms[r].first]] = true;
     }
@@ -225,14 +227,10 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
                 findings.frame_bytes == 0 ? bytes : std::min(findings.frame_bytes, bytes);
     }
     if (findings.frame_bytes == 0 || lists.empty()) return findings;
-    // A room smaller than a frame chunk cannot hold one where the stream's frames are all of
-    // one size (DV); where they are not, or of a few frames, any room that can hold a chunk
-    // header is read.
-    const bool one_size = std::all_of(frames.begin(), frames.end(), [&](const Named_Chunk& f) {
-        return f.size == 0 || Frame_Bytes(f.size) == findings.frame_bytes;
-    });
+    int64_t widest = 0;
+    for (const Named_Chunk& frame : frames) widest = std::max(widest, Frame_Bytes(frame.size));
     const int64_t least_room =
-        frames.size() <= Few_Frames || !one_size ? Header_Size : findings.frame_bytes;
+        Least_Room(static_cast<int64_t>(frames.size()), findings.frame_bytes, widest);
     // Every chunk named, of any stream, by position.
     struct Mark {
         int64_t position = 0;
@@ -250,7 +248,7 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     for (const auto& [size, times] : sizes) most = std::max(most, times);
     const auto mark = [&](const Named_Chunk& chunk, bool frame) {
         Named_Chunk covers = chunk;
-        if (frame && Seldom(sizes[chunk.size], most) &&
+        if (frame && Stands_Out(sizes[chunk.size], most) &&
             chunk.position + Header_Size <= file_length) {
             const std::optional<uint32_t> size = Size_In_File(file, chunk.position);
             if (size && *size < chunk.size) covers.size = *size;
@@ -271,6 +269,7 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
             walk.walk(room, findings.frame_bytes, findings.chunks);
     };
     std::size_t k = 0;
+    int64_t last_named = -1;  // the last frame chunk named, in any list
     for (const Movi_Span& list : lists) {
         while (k < marks.size() && marks[k].position < list.first) ++k;
         std::size_t behind = k;  // past the chunks of the list
@@ -286,7 +285,6 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
             k = behind;
             continue;
         }
-        const std::size_t first_found = findings.chunks.size();
         int64_t covered = list.first;
         bool odd = false;
         for (; k < behind; ++k) {
@@ -298,15 +296,15 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         }
         const int64_t end = std::min(list.end, file_length);
         if (end > covered) read_room({covered, end, odd});
-        No_Places_Behind(std::span(findings.chunks).subspan(first_found),
-                         last_frame == marks.size() ? -1 : marks[last_frame].position);
+        if (last_frame != marks.size())
+            last_named = std::max(last_named, marks[last_frame].position);
     }
+    No_Places_Behind(findings.chunks, last_named);
     return findings;
 }
 
 void Room_Watch::open_list(int64_t position) {
     if (in_list_) close_list();
-    if (last_frames_.empty()) last_frames_.assign(lists_.size(), -1);
     while (list_ < lists_.size() && position >= lists_[list_].end) ++list_;
     if (list_ >= lists_.size() || position < lists_[list_].first) {
         alike_ = false;
@@ -315,9 +313,7 @@ void Room_Watch::open_list(int64_t position) {
     in_list_ = true;
     size_ = 0;
     end_ = lists_[list_].first;
-    last_frame_ = -1;
     frame_named_last_ = false;
-    if (looking_ != nullptr) list_found_ = looking_->found.size();
     // The room before the first chunk of the list, where writers put filler.
     if (position > end_) {
         edge(end_, position, false);
@@ -330,18 +326,13 @@ void Room_Watch::close_list() {
     // The room behind the last chunk of the list, where writers put their indexes.
     const int64_t end = lists_[list_].end;
     if (end > end_) edge(end_, end, size_ % 2 != 0);
-    if (looking_ != nullptr) {
-        No_Places_Behind(std::span(looking_->found).subspan(list_found_), last_frames_[list_]);
-    } else {
-        last_frames_[list_] = last_frame_;
-    }
 }
 
 void Room_Watch::edge(int64_t from, int64_t to, bool after_odd) {
     if (looking_ != nullptr) {
         read_room(from, to, after_odd);
-    } else if (to - from + (after_odd ? 1 : 0) >= 8) {
-        edges_.push_back({from, to, list_, after_odd});
+    } else {
+        widest_room_ = std::max(widest_room_, Room_Bytes(from, to, after_odd));
     }
 }
 
@@ -385,49 +376,31 @@ Room_Watch::Room_Size* Room_Watch::size_of(int64_t room) {
     return last_size_;
 }
 
-bool Room_Watch::holds_frame(int64_t position) const {
-    return looking_->is_frame(Id_At(looking_->file, position));
+bool Room_Watch::holds_frame(Binary_File& file,
+                             const std::function<bool(std::string_view)>& is_frame,
+                             int64_t position) const {
+    return is_frame(Id_At(file, position));
 }
 
 void Room_Watch::gap(int64_t position, bool frame) {
+    if (looking_ != nullptr) {
+        read_room(end_, position, size_ % 2 != 0);
+        return;
+    }
     const int64_t room = position - end_;
+    widest_room_ = std::max(widest_room_, Room_Bytes(end_, position, size_ % 2 != 0));
     Room_Size* size = size_of(room);
-    const Room_Seen seen{end_, position, size_ % 2 != 0, position_, frame_named_last_, frame};
-    if (looking_ == nullptr) {
-        if (size == nullptr && room_sizes_used_ < Room_Sizes) {
-            size = &room_sizes_[room_sizes_used_++];
-            size->bytes = room;
-            last_size_ = size;
-        }
-        if (size == nullptr) {
-            ++other_room_sizes_;
-        } else if (size->times++ < static_cast<int64_t>(size->seen.size())) {
-            size->seen[static_cast<std::size_t>(size->times - 1)] = seen;
-        }
-        return;
+    if (size == nullptr && room_sizes_used_ < Room_Sizes) {
+        size = &room_sizes_[room_sizes_used_++];
+        size->bytes = room;
+        last_size_ = size;
     }
-    if (size == nullptr || Seldom(size->times, most_)) {
-        read_seldom(seen);
-        return;
+    if (size == nullptr) {
+        ++other_room_sizes_;
+    } else if (size->times++ < static_cast<int64_t>(size->seen.size())) {
+        size->seen[static_cast<std::size_t>(size->times - 1)] =
+            Room_Seen{end_, position, size_ % 2 != 0, position_, frame_named_last_, frame};
     }
-    // The rooms of a size the writer leaves usually hold its filler: the first is read, and
-    // the others only where it holds more.
-    if (size->read && size->plain) return;
-    const std::size_t before = looking_->found.size();
-    if (read_room(seen.from, seen.to, seen.after_odd)) {
-        size->read = true;
-        size->plain = looking_->found.size() == before;
-    }
-}
-
-void Room_Watch::read_seldom(const Room_Seen& room) {
-    // Beside a room of a size the index seldom leaves an entry may be some bytes off among
-    // the filler: the frame chunks named there are read.
-    if ((room.before_frame && !holds_frame(room.before)) ||
-        (room.after_frame && !holds_frame(room.to))) {
-        doubtful_ = true;
-    }
-    read_room(room.from, room.to, room.after_odd);
 }
 
 void Room_Watch::other(int64_t position, uint32_t size) {
@@ -438,12 +411,28 @@ void Room_Watch::other(int64_t position, uint32_t size) {
     if (looking_->is_frame(id)) looking_->found.push_back({position, size, std::move(id)});
 }
 
-bool Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
-    // Behind an odd chunk whose writer left out the pad byte the room is a byte longer.
-    if (to - from + (after_odd ? 1 : 0) < least_room()) return false;
+void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
+    if (Room_Bytes(from, to, after_odd) < least_room()) return;
     Room_Walk walk(looking_->file, looking_->file_length, looking_->is_frame);
     walk.walk({from, to, after_odd}, frame_bytes_, looking_->found);
-    return true;
+}
+
+bool Room_Watch::beside_odd_room_is_none(Binary_File& file,
+                                         const std::function<bool(std::string_view)>& is_frame) {
+    int64_t most = 0;
+    for (std::size_t s = 0; s < room_sizes_used_; ++s) most = std::max(most, room_sizes_[s].times);
+    for (std::size_t s = 0; s < room_sizes_used_; ++s) {
+        const Room_Size& size = room_sizes_[s];
+        if (!Stands_Out(size.times, most)) continue;
+        for (int64_t k = 0; k < size.times; ++k) {
+            const Room_Seen& room = size.seen[static_cast<std::size_t>(k)];
+            if ((room.before_frame && !holds_frame(file, is_frame, room.before)) ||
+                (room.after_frame && !holds_frame(file, is_frame, room.to))) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_length,
@@ -452,64 +441,26 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
     if (in_list_) close_list();
     // Rooms of too many sizes tell no usual one: every room is judged.
     if (!alike_ || frames_ <= static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0 ||
-        other_room_sizes_ > 0) {
+        other_room_sizes_ > 0 || beside_odd_room_is_none(file, is_frame)) {
         return std::nullopt;
     }
-    most_ = 0;
-    for (std::size_t s = 0; s < room_sizes_used_; ++s)
-        most_ = std::max(most_, room_sizes_[s].times);
-    Looking looking{file, file_length, is_frame, {}};
-    looking_ = &looking;
-    // The rooms of a size seldom left are read, and the first room of each size the writer
-    // leaves usually: where that holds only filler, and no chunk named of another stream
-    // can be a frame, the index is not handed over again.
-    bool again = other_bytes_ >= frame_bytes_;
-    for (std::size_t s = 0; s < room_sizes_used_ && !again; ++s) {
-        Room_Size& size = room_sizes_[s];
-        if (Seldom(size.times, most_)) {
-            for (int64_t k = 0; k < size.times; ++k)
-                read_seldom(size.seen[static_cast<std::size_t>(k)]);
-            continue;
-        }
-        const std::size_t before = looking.found.size();
-        if (read_room(size.seen[0].from, size.seen[0].to, size.seen[0].after_odd)) {
-            size.read = true;
-            size.plain = looking.found.size() == before;
-            again = !size.plain;
-        }
-    }
-    if (again) {
-        // A second pass reads every room that can hold a frame chunk, but those of a size
-        // whose first held only filler, and the chunks named of another stream as large as
-        // a frame.
-        looking.found.clear();
-        doubtful_ = false;
-        list_ = 0;
-        in_list_ = false;
-        position_ = 0;
-        size_ = 0;
-        replay(
-            [this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
-        if (in_list_) close_list();
-    } else {
-        // Nothing else between the chunks: the rooms at the edges of the lists are read.
-        for (const Edge_Room& edge : edges_) read_room(edge.from, edge.to, edge.after_odd);
-        std::vector<Frame_Chunk>& found = looking.found;
-        std::stable_sort(found.begin(), found.end(), By_Place);
-        for (std::size_t l = 0; l < lists_.size(); ++l) {
-            const auto from =
-                std::ranges::lower_bound(found, lists_[l].first, {}, &Frame_Chunk::position);
-            const auto to = std::ranges::lower_bound(from, found.end(), lists_[l].end, {},
-                                                     &Frame_Chunk::position);
-            No_Places_Behind({from, to}, last_frames_[l]);
-        }
-    }
-    looking_ = nullptr;
-    if (doubtful_) return std::nullopt;
     Room_Findings findings;
     findings.frame_bytes = frame_bytes_;
+    // Where no room can hold a frame chunk and no chunk named of another stream is as large
+    // as a frame, nothing is read.
+    if (widest_room_ < least_room() && other_bytes_ < frame_bytes_) return findings;
+    Looking looking{file, file_length, is_frame, {}};
+    looking_ = &looking;
+    list_ = 0;
+    in_list_ = false;
+    position_ = 0;
+    size_ = 0;
+    replay([this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
+    if (in_list_) close_list();
+    looking_ = nullptr;
     findings.chunks = std::move(looking.found);
     std::stable_sort(findings.chunks.begin(), findings.chunks.end(), By_Place);
+    No_Places_Behind(findings.chunks, last_frame_named_);
     return findings;
 }
 
@@ -699,7 +650,17 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
 Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
                        const std::vector<Frame_Chunk>& found, int64_t counted) {
     Frame_Plan plan;
-    const bool repeats_give_way = static_cast<int64_t>(named.size()) >= counted;
+    // Entries that repeat one chunk give way to the unnamed chunks beside them where the
+    // file's own chunks account for the frames counted: the whole chunks, each once, and
+    // the places its damaged stretches have room for. Where they fall short, a repeat is the
+    // writer's own, standing for a frame it never wrote.
+    const auto held = Held_By_Position(named, holds);
+    int64_t accounted = 0;
+    for (std::size_t h = 0; h < held.size(); ++h) {
+        if (h == 0 || held[h].first != held[h - 1].first) ++accounted;
+    }
+    for (const Frame_Chunk& chunk : found) accounted += chunk.damaged ? chunk.places : 1;
+    const bool repeats_give_way = accounted >= counted;
     const auto place = [&] {
         std::vector<int64_t> positions;
         positions.reserve(plan.chunks.size());

@@ -21,8 +21,20 @@
 namespace avi_chunks {
 
 // An index of this few frames tells no size of a frame of its own: any room that can hold
-// a chunk header is read, since frames of another size than those named may stand there.
+// a chunk header is read, since frames of another size than those named may stand there. A
+// writer's recording of a heat holds hundreds of frames at least, so its own files never sit
+// near this edge.
 constexpr std::size_t Few_Frames = 4;
+
+// The one measure of a room the index leaves: the least room that can hold a frame chunk.
+// Where the frames named are all of one size (DV), `smallest` (Frame_Bytes of the smallest
+// frame chunk named that holds a picture, and `widest` of the largest), a room is read where
+// it can hold one such chunk, whatever stands beside it and however often rooms of its size
+// occur. Where their sizes differ, or of a few frames, a frame of another size than those
+// named may stand anywhere: any room that can hold a chunk header.
+inline int64_t Least_Room(int64_t frames, int64_t smallest, int64_t widest) {
+    return frames <= static_cast<int64_t>(Few_Frames) || widest != smallest ? 8 : smallest;
+}
 
 // A frame chunk found in the room an index leaves: the position of its header and the
 // size of its data. A damaged stretch of that room (no chunk can be read there) is given
@@ -129,7 +141,7 @@ class Room_Watch {
                 widest_frame_ = std::max(widest_frame_, bytes);
             }
             ++frames_;
-            last_frame_ = position;
+            last_frame_named_ = std::max(last_frame_named_, position);
         } else {
             other_bytes_ = std::max(other_bytes_, Frame_Bytes(size));
             if (looking_ != nullptr) other(position, size);
@@ -146,15 +158,14 @@ class Room_Watch {
     // Calls `each(position, size, frame)` for every chunk the index names, in its order.
     using Chunk_Call = std::function<void(int64_t, uint32_t, bool)>;
     using Replay = std::function<void(const Chunk_Call&)>;
-    // What the rooms that can hold a frame chunk hold, and the chunks named of another
-    // stream that are as large as a frame (a frame under another id), each chunk there read
-    // once. The rooms of a size seldom left are read with the frame chunks named beside them,
-    // and the first of each usual size; the index is handed over again by `replay` only
-    // where that first room holds more than filler or a chunk of another stream is as large
-    // as a frame. None where the watch cannot judge (the chunks do not stand one behind the
-    // other, too few frames, rooms of too many sizes, or a frame chunk named beside a seldom
-    // room that is none, as an entry some bytes off among filler names): every room is then
-    // judged, the doubtful chunks read.
+    // What the rooms that can hold a frame chunk (Least_Room) hold, and the chunks named of
+    // another stream that are as large as a frame (a frame under another id), each chunk
+    // there read once; the index is handed over again by `replay` where any room or such
+    // chunk was seen, and nothing is read where none was. None where the watch cannot judge
+    // (the chunks do not stand one behind the other, too few frames, rooms of too many
+    // sizes, or a frame chunk named beside a room of a size that stands out is none, as an
+    // entry some bytes off among filler names): every room is then judged, the doubtful
+    // chunks read.
     std::optional<Room_Findings> look(Binary_File& file, int64_t file_length,
                                       const std::function<bool(std::string_view)>& is_frame,
                                       const Replay& replay);
@@ -171,17 +182,25 @@ class Room_Watch {
     bool wide_in_file(int64_t position, uint32_t& size, bool frame);
     // The size of the chunk at `position` as the file gives it.
     std::optional<uint32_t> size_in_file(int64_t position) const;
-    // A room at the edge of a list: noted, or read while looking.
+    // A room at the edge of a list, or between two chunks (`position`: the chunk behind it):
+    // measured, or read while looking.
     void edge(int64_t from, int64_t to, bool after_odd);
     void gap(int64_t position, bool frame);
     void other(int64_t position, uint32_t size);
-    // Reads the room where it can hold a frame chunk; whether it was read.
-    bool read_room(int64_t from, int64_t to, bool after_odd);
+    int64_t least_room() const { return Least_Room(frames_, frame_bytes_, widest_frame_); }
+    // Reads the room where it can hold a frame chunk.
+    void read_room(int64_t from, int64_t to, bool after_odd);
+    // The room's bytes, a byte more behind an odd chunk whose writer left out the pad byte.
+    static int64_t Room_Bytes(int64_t from, int64_t to, bool after_odd) {
+        return to - from + (after_odd ? 1 : 0);
+    }
     // Whether a frame chunk stands where the index names one.
-    bool holds_frame(int64_t position) const;
-    // The least room that can hold a frame chunk: one where the frames are all of one size
-    // (DV), else one that can hold a chunk header.
-    int64_t least_room() const { return widest_frame_ == frame_bytes_ ? frame_bytes_ : 8; }
+    bool holds_frame(Binary_File& file, const std::function<bool(std::string_view)>& is_frame,
+                     int64_t position) const;
+    // Whether a frame chunk named beside a room of a size that stands out among those the
+    // index leaves is none (an entry some bytes off among a writer's filler).
+    bool beside_odd_room_is_none(Binary_File& file,
+                                 const std::function<bool(std::string_view)>& is_frame);
 
     // A room between two chunks of a list, and the chunks beside it.
     struct Room_Seen {
@@ -194,32 +213,19 @@ class Room_Watch {
     };
     // The sizes of the rooms left between two chunks of a list, each with how often it is
     // left and where it was left first (the sizes beyond those counted are only counted
-    // together), and while looking, whether the first room of that size was read and held
-    // nothing but filler.
+    // together): a size that stands out tells an entry that may be some bytes off.
     struct Room_Size {
         int64_t bytes = 0;
         int64_t times = 0;
         std::array<Room_Seen, 2> seen{};
-        bool read = false;
-        bool plain = false;
     };
-    // Reads a room of a size seldom left, and the frame chunks named beside it.
-    void read_seldom(const Room_Seen& room);
     Room_Size* size_of(int64_t room);
     Room_Size* last_size_ = nullptr;  // the size found last: most rooms are of one size
     static constexpr std::size_t Room_Sizes = 8;
     std::array<Room_Size, Room_Sizes> room_sizes_{};
     std::size_t room_sizes_used_ = 0;
     int64_t other_room_sizes_ = 0;
-    int64_t most_ = 0;  // how often the size left most often is left
-    // The rooms before the first and behind the last chunk of each list.
-    struct Edge_Room {
-        int64_t from = 0;
-        int64_t to = 0;
-        std::size_t list = 0;
-        bool after_odd = false;
-    };
-    std::vector<Edge_Room> edges_;
+    int64_t widest_room_ = 0;  // the largest room seen, at the edges of the lists too
     // While the rooms are read: the file and what was found.
     struct Looking {
         Binary_File& file;
@@ -228,11 +234,9 @@ class Room_Watch {
         std::vector<Frame_Chunk> found;
     };
     Looking* looking_ = nullptr;
-    std::size_t list_found_ = 0;  // what was found before the current list
-    bool doubtful_ = false;       // a frame chunk named beside a seldom room is none
     std::span<const Movi_Span> lists_;
     Binary_File* file_ = nullptr;
-    std::vector<int64_t> last_frames_;  // of each list, the last frame named (or -1)
+    int64_t last_frame_named_ = -1;  // of the recording, the last frame chunk named
     bool alike_ = true;
     std::size_t list_ = 0;
     bool in_list_ = false;  // a chunk of the current list was named
@@ -241,7 +245,6 @@ class Room_Watch {
     int64_t end_ = 0;  // where it ends, its pad byte included
     bool frame_named_last_ = false;
     int64_t frames_ = 0;
-    int64_t last_frame_ = -1;   // in the current list
     int64_t frame_bytes_ = 0;   // the smallest frame chunk named that holds a picture
     int64_t widest_frame_ = 0;  // and the largest
     int64_t other_bytes_ = 0;   // the largest chunk named of another stream
