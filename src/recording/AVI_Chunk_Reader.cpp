@@ -43,17 +43,33 @@ bool Readable_Or_End(Binary_File& file, int64_t length, int64_t p, int64_t to) {
     return p == to || (p + Header_Size <= to && Read_Room_Header(file, length, p, to));
 }
 
-// The RIFF lists one behind the other in a file of that length, each 12-byte list header
-// (id, size, form) given by `header_at` for its position (from 0).
+// The bytes read for a RIFF list: its header (id, size, form) and the header of its first
+// chunk with that chunk's list type.
+constexpr std::size_t Riff_Header_Bytes = 24;
+
+// A list behind the first whose id is damaged is still the recording's continuation where
+// it stands where the next list stands, gives the continuation's form and holds its movi
+// list first, as a capture writes it.
+bool Continues_With_Damaged_Id(std::span<const uint8_t, Riff_Header_Bytes> header) {
+    const auto text = [&](std::size_t at) {
+        return std::string_view(reinterpret_cast<const char*>(header.data()) + at, 4);
+    };
+    return text(8) == "AVIX" && text(12) == "LIST" && text(20) == "movi";
+}
+
+// The RIFF lists one behind the other in a file of that length, the bytes of each list's
+// header and first chunk header (Riff_Header_Bytes, zeros beyond the end of the file) given
+// by `header_at` for its position (from 0).
 template <typename Read_Header>
 std::vector<Riff_List> Riff_Lists_Of(int64_t length, Read_Header header_at) {
     std::vector<Riff_List> lists;
     for (int64_t at = 0; at + 12 <= length && lists.size() < Max_Riff_Lists;) {
-        const std::array<uint8_t, 12> header = header_at(at);
+        const std::array<uint8_t, Riff_Header_Bytes> header = header_at(at);
         const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
         const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
         const uint32_t size = Walk_le32(header, 4);
-        if (id != "RIFF" || size < 4 || form != (lists.empty() ? "AVI " : "AVIX")) break;
+        const bool riff = id == "RIFF" || (!lists.empty() && Continues_With_Damaged_Id(header));
+        if (!riff || size < 4 || form != (lists.empty() ? "AVI " : "AVIX")) break;
         const int64_t end = at + 8 + int64_t{size};
         lists.push_back({at, end, end <= length, std::string(form)});
         if (end > length) break;
@@ -141,9 +157,11 @@ void Chunk_Walk_Reader::load(int64_t position) {
 }
 
 std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader) {
-    return Riff_Lists_Of(reader.length(), [&](int64_t at) {
-        std::array<uint8_t, 12> header{};
-        reader.bytes_at(at + 1, header);
+    const int64_t length = reader.length();
+    return Riff_Lists_Of(length, [&](int64_t at) {
+        std::array<uint8_t, Riff_Header_Bytes> header{};
+        reader.bytes_at(at + 1, std::span(header).first(static_cast<std::size_t>(
+                                    std::min<int64_t>(header.size(), length - at))));
         return header;
     });
 }
@@ -270,8 +288,9 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
 
 std::vector<Riff_List> Riff_List_Headers(Binary_File& file, int64_t file_length) {
     return Riff_Lists_Of(file_length, [&](int64_t at) {
-        std::array<uint8_t, 12> header{};
-        file.read_at(at + 1, header);
+        std::array<uint8_t, Riff_Header_Bytes> header{};
+        file.read_at(at + 1, std::span(header).first(static_cast<std::size_t>(
+                                 std::min<int64_t>(header.size(), file_length - at))));
         return header;
     });
 }
