@@ -20,6 +20,39 @@ std::string At(std::size_t position) {
     return "the chunk at byte " + std::to_string(position);
 }
 
+// The smallest whole frame chunk of the file that holds a picture, its header included; 0
+// for none.
+std::size_t Smallest_Frame_Chunk(const std::vector<File_Chunk>& chunks) {
+    std::size_t smallest = 0;
+    for (const File_Chunk& chunk : chunks) {
+        if (chunk.data.empty()) continue;
+        const std::size_t size = chunk.end() - chunk.position;
+        if (smallest == 0 || size < smallest) smallest = size;
+    }
+    return smallest;
+}
+
+// The frame chunks of `smallest` bytes that the bytes in [from, to) no whole chunk covers
+// have room for, each stretch of them on its own.
+std::size_t Room_For_Frames(const Avi_Layout& layout, std::size_t from, std::size_t to,
+                            std::size_t smallest) {
+    std::size_t room = 0;
+    if (smallest == 0 || from >= to) return room;
+    for (const auto& [at, stretch_end] : Uncovered_Stretches(layout, from, to))
+        room += (stretch_end - at) / smallest;
+    return room;
+}
+
+// The file's own chunks account for the frames its header counts: its whole frame chunks,
+// each once, and the frames its damaged stretches between them have room for. Where they
+// do, an entry that repeats another's chunk stands for no frame of its own.
+bool Chunks_Account_For_Counted(const std::vector<File_Chunk>& chunks, const Avi_Layout& layout) {
+    if (chunks.empty()) return false;
+    const std::size_t room = Room_For_Frames(layout, chunks.front().position, chunks.back().end(),
+                                             Smallest_Frame_Chunk(chunks));
+    return chunks.size() + room >= layout.counted;
+}
+
 // ---- An index whose entries stand in another order than their chunks: the index's
 // order is the frame order, and each frame is matched to its entry.
 
@@ -172,9 +205,9 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
     const std::vector<File_Chunk>& chunks, const Avi_Layout& layout,
     const Recording_Places& recording) {
     const Named_Chunks named(layout.entries);
-    // Entries in a row that name one chunk leave their places to the whole chunks no
-    // entry names beside them, where the index holds as many frames as the header counts.
-    const bool index_holds_counted = layout.entries.size() >= layout.counted;
+    // A place that repeats the chunk before it gives way to a whole chunk no entry names
+    // beside it, where the file's own chunks account for the frames counted.
+    const bool repeats_give_way = Chunks_Account_For_Counted(chunks, layout);
     const std::size_t places = recording.read.size();
     std::vector<std::optional<std::size_t>> chunk_at(places);
     std::size_t next = 0;  // the first chunk no place has reached
@@ -198,7 +231,7 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
         }
         const std::size_t shown = index_of(*read.chunk);
         if (last && shown == *last) {
-            if (index_holds_counted && !repeat) repeat = place;
+            if (repeats_give_way && !repeat) repeat = place;
             chunk_at[place] = shown;
             continue;
         }
@@ -216,8 +249,8 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
         }
         Require(!repeat || named.named(chunks[shown]),
                 Frame(*repeat) +
-                    " shows the chunk of the frame before it again, though the "
-                    "index holds the frames the header counts and " +
+                    " shows the chunk of the frame before it again, though the file's chunks "
+                    "account for the frames the header counts and " +
                     At(*read.chunk) + ", which no entry names, stands beside it (shown as " +
                     Frame(place) + "): the frames between are one place off");
         chunk_at[place] = last = shown;
@@ -238,18 +271,39 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
 // A place told as damaged stands where the file holds no whole frame chunk: in bytes
 // between the chunks of the places around it that no whole chunk of the file covers, each
 // stretch of them holding as many places as the smallest whole frame chunk (its header
-// included) fits in it.
+// included) fits in it. And where the recording lists fewer frames than the header counts,
+// such a stretch between two frames shown keeps a place: none of its frames is left out
+// while the frames behind it move up.
 void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& chunks,
                           const Avi_Layout& layout, const Recording_Places& recording,
                           const std::vector<std::optional<std::size_t>>& chunk_at) {
-    std::size_t smallest = 0;
-    for (const File_Chunk& chunk : chunks) {
-        if (chunk.data.empty()) continue;
-        const std::size_t size = chunk.end() - chunk.position;
-        if (smallest == 0 || size < smallest) smallest = size;
-    }
+    const std::size_t smallest = Smallest_Frame_Chunk(chunks);
     if (smallest == 0) return;
     const std::size_t places = chunk_at.size();
+    // Where the recording lists fewer frames than counted, the bytes between two frames
+    // shown keep as many places as they have room for: a frame left out there would move
+    // every frame behind it up a place.
+    if (static_cast<std::size_t>(recording.frames) < layout.counted) {
+        std::optional<std::size_t> shown_before;
+        for (std::size_t place = 0; place < places; ++place) {
+            if (!chunk_at[place]) continue;
+            if (shown_before && *chunk_at[place] > *chunk_at[*shown_before]) {
+                const std::size_t from = chunks[*chunk_at[*shown_before]].end();
+                const std::size_t to = chunks[*chunk_at[place]].position;
+                const std::size_t room = Room_For_Frames(layout, from, to, smallest);
+                const std::size_t kept = place - *shown_before - 1;
+                Require(kept >= room,
+                        std::to_string(kept) + " places kept between " + Frame(*shown_before) +
+                            " and " + Frame(place) + ", where the bytes no whole chunk covers " +
+                            "between byte " + std::to_string(from) + " and byte " +
+                            std::to_string(to) + " hold " + std::to_string(room) +
+                            " frame chunks of " + std::to_string(smallest) +
+                            " bytes, and the recording lists " + std::to_string(recording.frames) +
+                            " of the " + std::to_string(layout.counted) + " frames counted");
+            }
+            shown_before = place;
+        }
+    }
     for (std::size_t first = 0; first < places;) {
         if (chunk_at[first]) {
             ++first;
@@ -262,12 +316,7 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
         const bool judged = end < places || places == static_cast<std::size_t>(recording.frames);
         const std::size_t to = end < places ? chunks[*chunk_at[end]].position : file.size();
         if (damaged > 0 && judged) {
-            std::size_t room = 0;
-            if (from < to) {
-                for (const auto& [at, stretch_end] : Uncovered_Stretches(layout, from, to)) {
-                    room += (stretch_end - at) / smallest;
-                }
-            }
+            const std::size_t room = Room_For_Frames(layout, from, to, smallest);
             Require(damaged <= room, std::to_string(damaged) +
                                          " places told as damaged among frames " +
                                          std::to_string(first + 1) + "-" + std::to_string(end) +
