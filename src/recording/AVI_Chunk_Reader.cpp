@@ -71,6 +71,7 @@ std::vector<Riff_List> Riff_Lists_Of(int64_t length, Read_Header header_at) {
         const bool riff = id == "RIFF" || (!lists.empty() && Continues_With_Damaged_Id(header));
         if (!riff || size < 4 || form != (lists.empty() ? "AVI " : "AVIX")) break;
         const int64_t end = at + 8 + int64_t{size};
+        if (!lists.empty()) lists.back().followed = true;
         lists.push_back({at, end, end <= length, std::string(form)});
         if (end > length) break;
         at = end + (size % 2);
@@ -279,7 +280,16 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
             continue;
         }
         const int64_t data_end = p + header_size + int64_t{header.size};
-        if (data_end > file_length) return Cut_Chunk{p, std::move(header)};
+        if (data_end > file_length) {
+            // A size that runs past the end of the file with chunks that can be read behind
+            // it is damaged, not cut by the end: the walk goes on there.
+            const int64_t resume = resync ? Next_Readable_Chunk(file, file_length, p, end) : end;
+            if (resume < end) {
+                p = resume;
+                continue;
+            }
+            return Cut_Chunk{p, std::move(header)};
+        }
         each(p, header);
         p = data_end + (header.size % 2);
     }
@@ -306,7 +316,8 @@ std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
         const std::string_view type(reinterpret_cast<const char*>(bytes.data()) + 8, 4);
         const uint32_t size = Walk_le32(bytes, 4);
         if (id == "LIST" && size >= 4 && type == "movi") {
-            return Movi_List{p + header_size, p + header_size + int64_t{size}};
+            const int64_t end = p + header_size + int64_t{size};
+            return Movi_List{p + header_size, riff.followed ? std::min(end, riff.end) : end};
         }
         p += header_size + int64_t{size} + (size % 2);
     }

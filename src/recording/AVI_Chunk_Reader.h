@@ -62,6 +62,9 @@ struct Riff_List {
     int64_t end = 0;     // header_pos + 8 + its size field
     bool whole = false;  // the file holds all of it
     std::string form;    // "AVI " or "AVIX"
+    // Another list of the recording stands behind it: its movi list ends within it, whatever
+    // the movi list's own size says.
+    bool followed = false;
 };
 
 // The RIFF lists one behind the other, as far as each starts with "RIFF" and the form an
@@ -107,7 +110,9 @@ int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, i
 // it, "rec " lists entered, each handed over with its header's position (from 0) as far as
 // the file holds it whole. The walk stops at the first chunk the file does not hold whole
 // (given back). At a header whose id is no four printable characters it stops too (what
-// follows is lost with it), or, with `resync`, goes on at the next chunk it can read.
+// follows is lost with it), or, with `resync`, goes on at the next chunk it can read, as it
+// does behind a chunk whose size runs past the end of the file where chunks that can be
+// read stand behind it.
 // Frame chunks are large: each header is read on its own.
 std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
                                           int64_t end, const Each_Chunk& each, bool resync = false);
@@ -122,7 +127,8 @@ struct Movi_List {
     int64_t movi = 0;
     int64_t end = 0;
 };
-// The first "LIST movi" among the chunks of the RIFF list, found header by header.
+// The first "LIST movi" among the chunks of the RIFF list, found header by header; where
+// another list of the recording follows, it ends within its own.
 std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
                                         const Riff_List& riff);
 

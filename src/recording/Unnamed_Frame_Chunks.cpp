@@ -277,14 +277,6 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         for (; behind < marks.size() && marks[behind].position < list.end; ++behind) {
             if (marks[behind].frame) last_frame = behind;
         }
-        // A list without named frames is read where named frames stand behind it (the
-        // index that named its frames lost, or naming them nowhere): its frames take their
-        // places before those. Behind every named frame, a capture's lists no index names
-        // are walked elsewhere.
-        if (last_frame == marks.size() && list.first > frames.back().position) {
-            k = behind;
-            continue;
-        }
         int64_t covered = list.first;
         bool odd = false;
         for (; k < behind; ++k) {
@@ -670,7 +662,12 @@ Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& 
     std::copy_if(found.begin(), found.end(), std::back_inserter(plan.chunks),
                  [](const Frame_Chunk& chunk) { return !chunk.damaged; });
     place();
-    int64_t missing = counted - static_cast<int64_t>(plan.frames.size());
+    // The frames the file holds whole: an entry that names none and took no chunk (beyond
+    // the end of the file, at no frame chunk) stands for one the file does not hold there.
+    const auto whole = std::ranges::count_if(plan.frames, [&](const Frame_Source& frame) {
+        return frame.unnamed || holds[frame.which];
+    });
+    int64_t missing = counted - static_cast<int64_t>(whole);
     if (missing <= 0 || std::none_of(found.begin(), found.end(), [](const Frame_Chunk& c) {
             return c.damaged && c.places > 0;
         })) {

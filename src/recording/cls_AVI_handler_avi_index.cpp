@@ -307,7 +307,13 @@ int64_t cls_AVI_handler::Movi_List_End(int64_t file_length) {
     st_.rec.file.read_at(movi - 4 + 1, size);
     // A capture that ended without closing its file has not written the list's size.
     const int64_t declared = le32_at(size, 0);
-    return declared < 4 ? file_length : movi + declared;
+    const int64_t end = declared < 4 ? file_length : movi + declared;
+    // Where the recording goes on in another RIFF list, the movi list ends within its own.
+    const std::vector<avi_chunks::Riff_List> riffs =
+        avi_chunks::Riff_List_Headers(st_.rec.file, file_length);
+    if (!riffs.empty() && riffs.front().followed && movi < riffs.front().end)
+        return std::min(end, riffs.front().end);
+    return end;
 }
 
 void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const uint8_t> entries,

@@ -290,7 +290,12 @@ Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
             return Odml_In_File(e, length) && Odml_Movi_Riff_Of(riffs, movis, e.offset) >= 0;
         };
         const auto from = std::find_if(first, last, in_file);
-        if (from == last) continue;
+        if (from == last) {
+            // None of its entries names a place in the file (their offsets damaged): the
+            // frames it indexes are those of the list it stands in.
+            name(facts.stands_in[i]);
+            continue;
+        }
         const auto to = std::find_if(std::make_reverse_iterator(last),
                                      std::make_reverse_iterator(from), in_file);
         const int a = Odml_Riff_Of(riffs, static_cast<uint64_t>(from->offset));
@@ -514,11 +519,13 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
 // hold a frame, and at the chunks of entries that overlap another's.
 std::vector<int32_t> Odml_Place_Unnamed(
     Binary_File& file, int64_t length,
-    const std::vector<std::optional<avi_chunks::Movi_List>>& movis, const std::string& chunk_id,
-    int64_t counted, std::vector<OpenDML_Entry>& frames) {
+    const std::vector<std::optional<avi_chunks::Movi_List>>& movis, int last_named,
+    const std::string& chunk_id, int64_t counted, std::vector<OpenDML_Entry>& frames) {
     std::vector<int32_t> damaged_places;
     std::vector<avi_chunks::Movi_Span> lists;
-    for (const std::optional<avi_chunks::Movi_List>& movi : movis) {
+    // The lists behind the last one an index names are walked on their own, behind these.
+    for (std::size_t r = 0; r < movis.size() && static_cast<int>(r) <= last_named; ++r) {
+        const std::optional<avi_chunks::Movi_List>& movi = movis[r];
         if (movi && (lists.empty() || movi->movi + 4 >= lists.back().end))
             lists.push_back({movi->movi + 4, std::min(movi->end, length)});
     }
@@ -715,7 +722,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
         // Whole frame chunks the indexes skip take their places.
-        result.damaged = Odml_Place_Unnamed(file, length, movis, chunk_id,
+        result.damaged = Odml_Place_Unnamed(file, length, movis, named_riffs.last_named, chunk_id,
                                             std::max(counted, int64_t{facts.total_frames}), frames);
         Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
                                   st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);

@@ -66,12 +66,17 @@ std::vector<Stretch> Riff_Lists(std::string_view file) {
 // chunks begin and where its data end.
 std::vector<Stretch> Movi_Lists(std::string_view file) {
     std::vector<Stretch> movis;
-    for (const auto& [riff, riff_end] : Riff_Lists(file)) {
+    const std::vector<Stretch> riffs = Riff_Lists(file);
+    for (std::size_t r = 0; r < riffs.size(); ++r) {
+        const auto& [riff, riff_end] = riffs[r];
+        // A list's chunks stand within it: where the next RIFF list of the recording stands
+        // behind it, its movi list ends there whatever its size says.
+        const std::size_t bound = r + 1 < riffs.size() ? riff_end : file.size();
         for (std::size_t at = riff + 12; at + 12 <= riff_end;) {
             const uint32_t size = Le32_At(file, at + 4);
             if (file.substr(at, 4) == "LIST" && file.substr(at + 8, 4) == "movi") {
                 movis.emplace_back(at + 12,
-                                   std::min<std::size_t>(file.size(), at + 8 + std::size_t{size}));
+                                   std::min<std::size_t>(bound, at + 8 + std::size_t{size}));
                 break;
             }
             at += 8 + std::size_t{size} + size % 2;
