@@ -388,6 +388,8 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         const std::size_t size = std::min<std::size_t>(Le32_At(file, at + 4), file.size() - at - 8);
         chunks.insert(std::ranges::lower_bound(chunks, at, {}, &File_Chunk::position),
                       File_Chunk{at, file.substr(at, 4), file.substr(at + 8, size)});
+        // Its bytes are a whole chunk's: no damaged stretch.
+        Cover(layout, at, at + 8 + size + size % 2);
     }
     if (layout.opendml && !ids_read.empty()) {
         std::erase_if(chunks, [&](const File_Chunk& chunk) {

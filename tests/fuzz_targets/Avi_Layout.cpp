@@ -195,9 +195,10 @@ Header_Facts Read_Header_List(std::string_view file) {
         for (std::size_t at = file.find("LIST", header->first);
              at != npos && at + 12 <= header->second; at = file.find("LIST", at + 1)) {
             if (file.substr(at + 8, 4) != "movi") continue;
+            // Its chunks stand within the header list, whatever its size says.
             facts.inner_movi = Stretch{
                 at + 12,
-                std::min<std::size_t>(file.size(), at + 8 + std::size_t{Le32_At(file, at + 4)})};
+                std::min<std::size_t>(header->second, at + 8 + std::size_t{Le32_At(file, at + 4)})};
             break;
         }
     }
@@ -329,7 +330,26 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
     return facts;
 }
 
+// The stretches in order, those that touch or overlap merged.
+std::vector<Stretch> Merged(std::vector<Stretch> stretches) {
+    std::ranges::sort(stretches);
+    std::vector<Stretch> merged;
+    for (const Stretch& stretch : stretches) {
+        if (!merged.empty() && stretch.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, stretch.second);
+        } else {
+            merged.push_back(stretch);
+        }
+    }
+    return merged;
+}
+
 }  // namespace
+
+void Cover(Avi_Layout& layout, std::size_t from, std::size_t to) {
+    layout.covered.emplace_back(from, to);
+    layout.covered = Merged(std::move(layout.covered));
+}
 
 uint32_t Le32_At(std::string_view bytes, std::size_t at) {
     uint32_t value = 0;
@@ -448,14 +468,7 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     frames.erase(first, last);
     layout.frames = std::move(frames);
 
-    std::ranges::sort(covered);
-    for (const Stretch& stretch : covered) {
-        if (!layout.covered.empty() && stretch.first <= layout.covered.back().second) {
-            layout.covered.back().second = std::max(layout.covered.back().second, stretch.second);
-        } else {
-            layout.covered.push_back(stretch);
-        }
-    }
+    layout.covered = Merged(std::move(covered));
 
     layout.entries = std::move(index.video);
     layout.index_in_file_order = index.indexes_in_file_order;

@@ -82,6 +82,9 @@ struct Avi_Layout {
 // the top-level ones, where the file holds one.
 Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi = false);
 
+// Adds [from, to) to the bytes whole chunks cover.
+void Cover(Avi_Layout& layout, std::size_t from, std::size_t to);
+
 // The bytes in [from, to) that no whole chunk covers, as stretches.
 std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_Layout& layout,
                                                                      std::size_t from,
