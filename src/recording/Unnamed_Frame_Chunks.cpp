@@ -110,8 +110,13 @@ class Room_Walk {
                 if ((header = Read_Room_Header(file_, length_, p - 1, room.to))) --p;
             }
             after_odd = false;
-            if (!header) {
-                const int64_t resume = Next_Readable_Chunk(file_, length_, p, room.to);
+            // A chunk of an id no movi list holds is damage: its bytes are a damaged stretch.
+            const bool foreign = header && !header->list && !Movi_Id(header->id);
+            if (!header || foreign) {
+                const int64_t resume =
+                    foreign ? std::min(room.to, p + Header_Size + int64_t{header->size} +
+                                                    int64_t{header->size % 2})
+                            : Next_Readable_Chunk(file_, length_, p, room.to);
                 const int64_t bytes = resume - p;
                 found.push_back({p,
                                  static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),

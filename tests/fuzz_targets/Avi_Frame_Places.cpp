@@ -43,6 +43,18 @@ std::size_t Room_For_Frames(const Avi_Layout& layout, std::size_t from, std::siz
     return room;
 }
 
+// The frame chunks of `smallest` bytes that the damaged bytes in [from, to) have room for:
+// of the bytes no whole chunk the walks reached covers, those no chunk or list header that
+// stands in them covers either.
+std::size_t Damaged_Room(std::string_view file, const Avi_Layout& layout, std::size_t from,
+                         std::size_t to, std::size_t smallest) {
+    std::size_t room = 0;
+    if (smallest == 0 || from >= to) return room;
+    for (const auto& [at, stretch_end] : Uncovered_Stretches(layout, from, to))
+        room += Damaged_Bytes(file, at, stretch_end) / smallest;
+    return room;
+}
+
 // The file's own chunks account for the frames its header counts: its whole frame chunks,
 // each once, and the frames its damaged stretches between them have room for. Where they
 // do, an entry that repeats another's chunk stands for no frame of its own.
@@ -283,18 +295,18 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
     // Where the recording lists fewer frames than counted, the bytes between two frames
     // shown keep as many places as they have room for: a frame left out there would move
     // every frame behind it up a place.
-    if (static_cast<std::size_t>(recording.frames) < layout.counted) {
+    if (static_cast<std::size_t>(recording.frames) < layout.least_counted) {
         std::optional<std::size_t> shown_before;
         for (std::size_t place = 0; place < places; ++place) {
             if (!chunk_at[place]) continue;
             if (shown_before && *chunk_at[place] > *chunk_at[*shown_before]) {
                 const std::size_t from = chunks[*chunk_at[*shown_before]].end();
                 const std::size_t to = chunks[*chunk_at[place]].position;
-                const std::size_t room = Room_For_Frames(layout, from, to, smallest);
+                const std::size_t room = Damaged_Room(file, layout, from, to, smallest);
                 const std::size_t kept = place - *shown_before - 1;
                 Require(kept >= room,
                         std::to_string(kept) + " places kept between " + Frame(*shown_before) +
-                            " and " + Frame(place) + ", where the bytes no whole chunk covers " +
+                            " and " + Frame(place) + ", where the damaged bytes " +
                             "between byte " + std::to_string(from) + " and byte " +
                             std::to_string(to) + " hold " + std::to_string(room) +
                             " frame chunks of " + std::to_string(smallest) +

@@ -21,6 +21,16 @@ bool Printable_Id(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
+// An id the chunks of a movi list, or of the stretch between two, give: a stream's (two
+// digits, then two printable characters), an index's ("ix" and two digits, "idx1"),
+// filler, a list.
+bool Movi_List_Id(std::string_view id) {
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return (digit(id[0]) && digit(id[1]) && Printable_Id(id.substr(2))) ||
+           (id.starts_with("ix") && digit(id[2]) && digit(id[3])) || id == "idx1" || id == "JUNK" ||
+           id == "LIST" || id == "RIFF";
+}
+
 // A chunk of printable id whose data the file holds, at the position.
 bool Holds_Chunk_At(std::string_view file, std::size_t at) {
     return at <= file.size() && file.size() - at >= 8 && Printable_Id(file.substr(at, 4)) &&
@@ -167,20 +177,32 @@ uint32_t Super_Index_Count(std::string_view file, std::size_t super) {
 // stands (the "indx" of the first stream list of type "vids").
 struct Header_Facts {
     uint32_t counted = 0;
+    uint32_t least_counted = UINT32_MAX;  // none counted: no count says fewer
     std::optional<std::size_t> super_index;
     std::optional<Stretch> inner_movi;
 };
 
 Header_Facts Read_Header_List(std::string_view file) {
     Header_Facts facts;
+    uint32_t main_count = 0;
+    bool opendml_header = false;
     bool in_video_stream = false;  // the walk is in the first "vids" stream list
     bool video_seen = false;
     Each_Header_Chunk(file, [&](std::size_t at, std::string_view id, uint32_t size) {
         const auto count = [&](std::size_t offset) {
-            facts.counted = std::max(facts.counted, Field(file, at, size, offset).value_or(0));
+            const uint32_t value = Field(file, at, size, offset).value_or(0);
+            facts.counted = std::max(facts.counted, value);
+            if (value > 0 && id != "avih")
+                facts.least_counted = std::min(facts.least_counted, value);
+            return value;
         };
-        if (id == "avih") count(16);
-        if (id == "dmlh") count(0);
+        // The main header's count is that of the first RIFF list alone where an OpenDML
+        // header counts the whole recording.
+        if (id == "avih") main_count = count(16);
+        if (id == "dmlh") {
+            count(0);
+            opendml_header = true;
+        }
         if (id == "strh") {
             in_video_stream = !video_seen && file.substr(at + 8, 4) == "vids";
             video_seen = video_seen || in_video_stream;
@@ -202,6 +224,8 @@ Header_Facts Read_Header_List(std::string_view file) {
             break;
         }
     }
+    if (main_count > 0 && !opendml_header)
+        facts.least_counted = std::min(facts.least_counted, main_count);
     if (facts.super_index) {
         facts.counted = std::max(facts.counted, Super_Index_Count(file, *facts.super_index));
     }
@@ -409,6 +433,7 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     Avi_Layout layout;
     const Header_Facts header = Read_Header_List(file);
     layout.counted = header.counted;
+    layout.least_counted = header.least_counted == UINT32_MAX ? 0 : header.least_counted;
     std::vector<Stretch> movis = Movi_Lists(file);
     if (header.inner_movi && !movis.empty()) layout.movi_in_header_list = header.inner_movi;
     if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
@@ -483,6 +508,28 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
         }
     }
     return layout;
+}
+
+std::size_t Damaged_Bytes(std::string_view file, std::size_t from, std::size_t to) {
+    std::size_t damaged = 0;
+    to = std::min(to, file.size());
+    for (std::size_t at = from; at < to;) {
+        if (to - at >= 8 && Movi_List_Id(file.substr(at, 4))) {
+            const std::string_view id = file.substr(at, 4);
+            const std::size_t size = Le32_At(file, at + 4);
+            if ((id == "LIST" || id == "RIFF") && to - at >= 12 && size >= 4) {
+                at += 12;
+                continue;
+            }
+            if (at + 8 + size <= to) {
+                at += 8 + size + size % 2;
+                continue;
+            }
+        }
+        ++damaged;
+        ++at;
+    }
+    return damaged;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_Layout& layout,

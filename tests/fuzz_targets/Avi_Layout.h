@@ -73,6 +73,11 @@ struct Avi_Layout {
     // header's length, the OpenDML header's total and the durations the video stream's
     // super index gives its standard indexes.
     uint32_t counted = 0;
+    // The least frames the header's own counts give (the video stream header's length,
+    // the OpenDML header's total, and the main header's total where no OpenDML header
+    // counts the whole recording; 0 where none does): the index's durations count what the
+    // index holds, which may lack entries.
+    uint32_t least_counted = 0;
     // The header list holds a movi list of its own and another stands at the top level:
     // where that inner list begins and ends.
     std::optional<std::pair<std::size_t, std::size_t>> movi_in_header_list;
@@ -84,6 +89,12 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi = false);
 
 // Adds [from, to) to the bytes whole chunks cover.
 void Cover(Avi_Layout& layout, std::size_t from, std::size_t to);
+
+// Of the bytes in [from, to), those no chunk read from `from` on covers: a chunk of an id a
+// movi list holds (a stream's, an index's, filler) that stands whole there covers its
+// bytes, a list header its 12 bytes (the list entered), and past a byte that begins
+// neither, the next byte is tried.
+std::size_t Damaged_Bytes(std::string_view file, std::size_t from, std::size_t to);
 
 // The bytes in [from, to) that no whole chunk covers, as stretches.
 std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_Layout& layout,
