@@ -6,6 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace avi_chunks {
 namespace {
 
@@ -203,20 +206,87 @@ void Walk_Top_Chunks(Chunk_Walk_Reader& reader, const Each_Chunk& each) {
     }
 }
 
-std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_length, int64_t p,
-                                            int64_t to) {
+namespace {
+
+// A room's header from the bytes read at `p` (`held` of them, those the stretch before `to`
+// and the file hold).
+std::optional<Room_Header> Room_Header_Of(std::span<const uint8_t, Header_Size + 4> bytes,
+                                          std::size_t held, int64_t p, int64_t to) {
     std::optional<Room_Header> header;
-    if (p < 0 || p + Header_Size > std::min(to, file_length)) return header;
-    std::array<uint8_t, Header_Size + 4> bytes{};
-    const auto held =
-        static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, file_length) - p));
-    file.read_at(p + 1, std::span(bytes).first(held));
     const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
     const uint32_t size = Walk_le32(bytes, 4);
     const bool list = (id == "LIST" || id == "RIFF") && held == bytes.size() && size >= 4;
     if (!Printable(id) || (!list && p + Header_Size + int64_t{size} > to)) return header;
     header.emplace(Room_Header{std::string(id), size, list});
     return header;
+}
+
+}  // namespace
+
+std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_length, int64_t p,
+                                            int64_t to) {
+    if (p < 0 || p + Header_Size > std::min(to, file_length)) return std::nullopt;
+    std::array<uint8_t, Header_Size + 4> bytes{};
+    const auto held =
+        static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, file_length) - p));
+    file.read_at(p + 1, std::span(bytes).first(held));
+    return Room_Header_Of(bytes, held, p, to);
+}
+
+Room_Source::Room_Source(Binary_File& file, int64_t file_length)
+    : file_(file), length_(file_length) {
+    // Bytes a rewrite in the background will write are read over the file's own: those
+    // reads go through the file.
+    if (file_length <= 0 || file.reads_over()) return;
+    try {
+        const int fd = file.duplicate_descriptor();
+        void* map =
+            ::mmap(nullptr, static_cast<std::size_t>(file_length), PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map != MAP_FAILED) mapped_ = static_cast<const uint8_t*>(map);
+    } catch (...) {
+        mapped_ = nullptr;  // read through the file
+    }
+}
+
+Room_Source::~Room_Source() {
+    if (mapped_ != nullptr)
+        ::munmap(const_cast<uint8_t*>(mapped_), static_cast<std::size_t>(length_));
+}
+
+void Room_Source::prefault(int64_t p) {
+    // Rooms read close behind one another (filler behind every chunk) have the pages ahead
+    // of them mapped in one call, not one fault at a time; a lone room is read as it is.
+    const bool close_behind = last_read_ >= 0 && p >= last_read_ && p - last_read_ < Dense_Rooms;
+    last_read_ = p;
+    if (!close_behind || p < prefaulted_) return;
+    const int64_t page = ::sysconf(_SC_PAGESIZE);
+    const int64_t from = p / page * page;
+    const int64_t to = std::min(length_, from + Prefault_Window);
+#ifdef MADV_POPULATE_READ
+    ::madvise(const_cast<uint8_t*>(mapped_) + from, static_cast<std::size_t>(to - from),
+              MADV_POPULATE_READ);
+#endif
+    prefaulted_ = to;
+}
+
+bool Room_Source::filler_fills(int64_t from, int64_t to) {
+    if (mapped_ == nullptr || from < 0 || to > length_ || to - from < Header_Size) return false;
+    prefault(from);
+    const uint8_t* at = mapped_ + from;
+    const int64_t size = Walk_le32({at, Header_Size}, 4);
+    return std::equal(at, at + 4, "JUNK") && Header_Size + size + size % 2 == to - from;
+}
+
+std::optional<Room_Header> Room_Source::header(int64_t p, int64_t to) {
+    if (mapped_ == nullptr) return Read_Room_Header(file_, length_, p, to);
+    if (p < 0 || p + Header_Size > std::min(to, length_)) return std::nullopt;
+    prefault(p);
+    std::array<uint8_t, Header_Size + 4> bytes{};
+    const auto held =
+        static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, length_) - p));
+    std::copy_n(mapped_ + p, held, bytes.begin());
+    return Room_Header_Of(bytes, held, p, to);
 }
 
 int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to) {

@@ -104,6 +104,39 @@ struct Room_Header {
 std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_length, int64_t p,
                                             int64_t to);
 
+// Where the headers of many rooms are read from: the file's bytes mapped into memory where
+// the system allows it, so that a walk over many small rooms standing close together costs
+// no system call (nor a copy of the bytes between them) per room; else the file itself.
+// Positions from 0.
+class Room_Source {
+  public:
+    Room_Source(Binary_File& file, int64_t file_length);
+    ~Room_Source();
+    Room_Source(const Room_Source&) = delete;
+    Room_Source& operator=(const Room_Source&) = delete;
+
+    Binary_File& file() { return file_; }
+    int64_t length() const { return length_; }
+    // The header read at `p`, as Read_Room_Header reads it.
+    std::optional<Room_Header> header(int64_t p, int64_t to);
+    // The room [from, to) is one whole filler chunk ("JUNK"), as writers that align their
+    // chunks leave behind each: nothing else can stand in it. Told from the mapped bytes
+    // alone; false where the file is not mapped.
+    bool filler_fills(int64_t from, int64_t to);
+
+  private:
+    // Rooms this close behind the one read before are read as a run.
+    static constexpr int64_t Dense_Rooms = 64 << 10;
+    static constexpr int64_t Prefault_Window = 4 << 20;
+    void prefault(int64_t p);
+
+    Binary_File& file_;
+    int64_t length_;
+    const uint8_t* mapped_ = nullptr;  // the file's first length_ bytes, or none
+    int64_t last_read_ = -1;           // where a header was read last
+    int64_t prefaulted_ = 0;           // the pages before this are mapped
+};
+
 // Where the chunks of a movi list can be read again behind a damaged header at `p`, before
 // `to`: behind the damaged chunk itself where only its id is damaged (its size leads to a
 // chunk that can be read, or to `to`), else at the next chunk of a movi list's kind (a

@@ -86,6 +86,8 @@ class Binary_File {
         std::vector<uint8_t> bytes;
     };
     void read_over(std::vector<Pending_Bytes> pending) { pending_ = std::move(pending); }
+    // Whether reads return bytes other than the file's own (read_over).
+    bool reads_over() const { return !pending_.empty(); }
     // Work that must be done before this object changes the file (waiting for the rewrite
     // in the background); it runs once, at the first write, cut or sync, or at
     // settle_pending, with the bytes read over dropped first.

@@ -92,9 +92,8 @@ bool By_Place(const Frame_Chunk& a, const Frame_Chunk& b) {
 // Reads the chunks of one room, each header once.
 class Room_Walk {
   public:
-    Room_Walk(Binary_File& file, int64_t file_length,
-              const std::function<bool(std::string_view)>& is_frame)
-        : file_(file), length_(file_length), is_frame_(is_frame) {}
+    Room_Walk(Room_Source& source, const std::function<bool(std::string_view)>& is_frame)
+        : source_(source), is_frame_(is_frame) {}
 
     // The frame chunks and damaged stretches of the room, appended to `found`. A damaged
     // stretch keeps as many places as frame chunks of `frame_bytes` its own bytes could
@@ -103,11 +102,11 @@ class Room_Walk {
         int64_t p = room.from;
         bool after_odd = room.after_odd;
         while (p + Header_Size <= room.to) {
-            std::optional<Room_Header> header = Read_Room_Header(file_, length_, p, room.to);
+            std::optional<Room_Header> header = source_.header(p, room.to);
             // A writer that leaves out the pad byte of an odd chunk: the next chunk stands
             // a byte earlier.
             if (!header && after_odd) {
-                if ((header = Read_Room_Header(file_, length_, p - 1, room.to))) --p;
+                if ((header = source_.header(p - 1, room.to))) --p;
             }
             after_odd = false;
             // A chunk of an id no movi list holds is damage: its bytes are a damaged stretch.
@@ -116,7 +115,7 @@ class Room_Walk {
                 const int64_t resume =
                     foreign ? std::min(room.to, p + Header_Size + int64_t{header->size} +
                                                     int64_t{header->size % 2})
-                            : Next_Readable_Chunk(file_, length_, p, room.to);
+                            : Next_Readable_Chunk(source_.file(), source_.length(), p, room.to);
                 const int64_t bytes = resume - p;
                 found.push_back({p,
                                  static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),
@@ -137,8 +136,7 @@ class Room_Walk {
     }
 
   private:
-    Binary_File& file_;
-    int64_t length_;
+    Room_Source& source_;
     const std::function<bool(std::string_view)>& is_frame_;
 };
 
@@ -267,7 +265,8 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
             marks.push_back(mark(others[o++], false));
         }
     }
-    Room_Walk walk(file, file_length, is_frame);
+    Room_Source source(file, file_length);
+    Room_Walk walk(source, is_frame);
     const auto read_room = [&](const Room& room) {
         // Behind an odd chunk whose writer left out the pad byte the room is a byte longer.
         if (room.to - room.from + (room.after_odd ? 1 : 0) >= least_room)
@@ -409,8 +408,9 @@ void Room_Watch::other(int64_t position, uint32_t size) {
 }
 
 void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
-    if (Room_Bytes(from, to, after_odd) < least_room()) return;
-    Room_Walk walk(looking_->file, looking_->file_length, looking_->is_frame);
+    if (Room_Bytes(from, to, after_odd) < least_room() || looking_->source.filler_fills(from, to))
+        return;
+    Room_Walk walk(looking_->source, looking_->is_frame);
     walk.walk({from, to, after_odd}, frame_bytes_, looking_->found);
 }
 
@@ -446,7 +446,8 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
     // Where no room can hold a frame chunk and no chunk named of another stream is as large
     // as a frame, nothing is read.
     if (widest_room_ < least_room() && other_bytes_ < frame_bytes_) return findings;
-    Looking looking{file, file_length, is_frame, {}};
+    Room_Source source(file, file_length);
+    Looking looking{file, source, is_frame, {}};
     looking_ = &looking;
     list_ = 0;
     in_list_ = false;

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "recording/AVI_Chunk_Reader.h"
 #include "recording/Binary_File.h"
 
 namespace avi_chunks {
@@ -229,7 +230,7 @@ class Room_Watch {
     // While the rooms are read: the file and what was found.
     struct Looking {
         Binary_File& file;
-        int64_t file_length;
+        Room_Source& source;
         const std::function<bool(std::string_view)>& is_frame;
         std::vector<Frame_Chunk> found;
     };
