@@ -33,6 +33,15 @@ bool Digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// An id a chunk of a movi list, or of the stretch between two of them, may have: a stream's
+// ("00dc", "01wb"), an index's ("ix00", "idx1"), filler, a list. Where the file is searched
+// for the next chunk, only these are taken.
+bool Movi_Id(std::string_view id) {
+    return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
+           (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "idx1" ||
+           id == "JUNK" || id == "LIST" || id == "RIFF";
+}
+
 // Whether a chunk that can be read stands at `p`, or the stretch ends there.
 bool Readable_Or_End(Binary_File& file, int64_t length, int64_t p, int64_t to) {
     return p == to || (p + Header_Size <= to && Read_Room_Header(file, length, p, to));
@@ -75,12 +84,6 @@ std::vector<Riff_List> Riff_Lists_Of(int64_t length, Read_Header header_at) {
 }
 
 }  // namespace
-
-bool Movi_Id(std::string_view id) {
-    return id.size() == 4 && ((Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
-                              (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) ||
-                              id == "idx1" || id == "JUNK" || id == "LIST" || id == "RIFF");
-}
 
 Chunk_Walk_Reader::Chunk_Walk_Reader(Binary_File& file, std::vector<Planned_Bytes> planned)
     : file_(file),

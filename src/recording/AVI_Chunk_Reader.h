@@ -16,11 +16,6 @@
 
 namespace avi_chunks {
 
-// An id a chunk of a movi list, or of the stretch between two of them, may have: a stream's
-// ("00dc", "01wb"), an index's ("ix00", "idx1"), filler, a list. Where the file is searched for the
-// next chunk, only these are taken, and a chunk of another id there is damage.
-bool Movi_Id(std::string_view id);
-
 // An 8-byte chunk header: a four-character id and a 32-bit size.
 struct Chunk_Header {
     std::string id;

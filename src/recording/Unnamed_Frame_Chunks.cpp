@@ -109,13 +109,9 @@ class Room_Walk {
                 if ((header = source_.header(p - 1, room.to))) --p;
             }
             after_odd = false;
-            // A chunk of an id no movi list holds is damage: its bytes are a damaged stretch.
-            const bool foreign = header && !header->list && !Movi_Id(header->id);
-            if (!header || foreign) {
+            if (!header) {
                 const int64_t resume =
-                    foreign ? std::min(room.to, p + Header_Size + int64_t{header->size} +
-                                                    int64_t{header->size % 2})
-                            : Next_Readable_Chunk(source_.file(), source_.length(), p, room.to);
+                    Next_Readable_Chunk(source_.file(), source_.length(), p, room.to);
                 const int64_t bytes = resume - p;
                 found.push_back({p,
                                  static_cast<uint32_t>(std::min<int64_t>(bytes, UINT32_MAX)),

@@ -295,7 +295,9 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
     // Where the recording lists fewer frames than counted, the bytes between two frames
     // shown keep as many places as they have room for: a frame left out there would move
     // every frame behind it up a place.
-    if (static_cast<std::size_t>(recording.frames) < layout.least_counted) {
+    // A count of more frames than the file could hold is damaged: it asks for nothing.
+    if (static_cast<std::size_t>(recording.frames) < layout.least_counted &&
+        layout.least_counted <= file.size() / smallest) {
         std::optional<std::size_t> shown_before;
         for (std::size_t place = 0; place < places; ++place) {
             if (!chunk_at[place]) continue;
@@ -345,7 +347,8 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
 // or the whole frame chunks and the writer's repeats (an entry that names the chunk the
 // entry before it names), whichever is more. A place kept for an entry that names no
 // frame the file holds (beyond the end of the file, at no frame chunk, empty) is the
-// index's own and is told when read: those places come on top.
+// index's own and is told when read: those places come on top, and so do those behind the
+// places read.
 void Judge_Place_Count(const std::vector<File_Chunk>& chunks, const Avi_Layout& layout,
                        const Recording_Places& recording) {
     std::size_t repeats = 0;
@@ -364,7 +367,10 @@ void Judge_Place_Count(const std::vector<File_Chunk>& chunks, const Avi_Layout& 
         static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told)) +
         recording.unreadable_unread;
     const std::size_t given = std::max<std::size_t>(layout.counted, chunks.size() + repeats);
-    Require(static_cast<std::size_t>(recording.frames) <= given + told,
+    // The places behind those read may each show a whole chunk that no walk of the file
+    // reaches (one found behind a damaged stretch): the check has not seen them.
+    const std::size_t unread = static_cast<std::size_t>(recording.frames) - recording.read.size();
+    Require(static_cast<std::size_t>(recording.frames) <= given + told + unread,
             "the recording lists " + std::to_string(recording.frames) +
                 " frames, where the file counts " + std::to_string(layout.counted) + " and holds " +
                 std::to_string(chunks.size()) + " whole frame chunks and " +

@@ -21,16 +21,6 @@ bool Printable_Id(std::string_view id) {
     return std::all_of(id.begin(), id.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-// An id the chunks of a movi list, or of the stretch between two, give: a stream's (two
-// digits, then two printable characters), an index's ("ix" and two digits, "idx1"),
-// filler, a list.
-bool Movi_List_Id(std::string_view id) {
-    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return (digit(id[0]) && digit(id[1]) && Printable_Id(id.substr(2))) ||
-           (id.starts_with("ix") && digit(id[2]) && digit(id[3])) || id == "idx1" || id == "JUNK" ||
-           id == "LIST" || id == "RIFF";
-}
-
 // A chunk of printable id whose data the file holds, at the position.
 bool Holds_Chunk_At(std::string_view file, std::size_t at) {
     return at <= file.size() && file.size() - at >= 8 && Printable_Id(file.substr(at, 4)) &&
@@ -111,7 +101,8 @@ void Walk_Movi(std::string_view file, std::size_t from, std::size_t to, List lis
             p += 12;
             continue;
         }
-        if (p + 8 + std::size_t{size} > file.size()) break;
+        // A chunk ends within its list: one whose size runs past the list is damaged.
+        if (p + 8 + std::size_t{size} > std::min(to, file.size())) break;
         chunk(File_Chunk{p, id, file.substr(p + 8, size)});
         p += 8 + std::size_t{size} + size % 2;
     }
@@ -483,9 +474,15 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
             // A list named so (an entry pointing at a movi list's own header) covers its
             // header only: the chunks in it, a damaged one among them, are judged as they
             // stand.
+            // Its bytes reach no further than the next movi list's header: the chunks of a
+            // movi list are judged by the walks of it.
             const std::string_view id = file.substr(at, 4);
             const bool list = (id == "LIST" || id == "RIFF") && at + 12 <= file.size();
-            cover(at, list ? at + 12 : at + 8 + std::size_t{Le32_At(file, at + 4)});
+            std::size_t end = list ? at + 12 : at + 8 + std::size_t{Le32_At(file, at + 4)};
+            for (const auto& [first, movi_end] : movis) {
+                if (first >= at + 12) end = std::min(end, first - 12);
+            }
+            cover(at, end);
         }
     }
     std::ranges::sort(frames, {}, &File_Chunk::position);
@@ -514,7 +511,7 @@ std::size_t Damaged_Bytes(std::string_view file, std::size_t from, std::size_t t
     std::size_t damaged = 0;
     to = std::min(to, file.size());
     for (std::size_t at = from; at < to;) {
-        if (to - at >= 8 && Movi_List_Id(file.substr(at, 4))) {
+        if (to - at >= 8 && Printable_Id(file.substr(at, 4))) {
             const std::string_view id = file.substr(at, 4);
             const std::size_t size = Le32_At(file, at + 4);
             if ((id == "LIST" || id == "RIFF") && to - at >= 12 && size >= 4) {

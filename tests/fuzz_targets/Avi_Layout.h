@@ -90,10 +90,9 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi = false);
 // Adds [from, to) to the bytes whole chunks cover.
 void Cover(Avi_Layout& layout, std::size_t from, std::size_t to);
 
-// Of the bytes in [from, to), those no chunk read from `from` on covers: a chunk of an id a
-// movi list holds (a stream's, an index's, filler) that stands whole there covers its
-// bytes, a list header its 12 bytes (the list entered), and past a byte that begins
-// neither, the next byte is tried.
+// Of the bytes in [from, to), those no chunk read from `from` on covers: a chunk of
+// printable id that stands whole there covers its bytes, a list header its 12 bytes (the
+// list entered), and past a byte that begins neither, the next byte is tried.
 std::size_t Damaged_Bytes(std::string_view file, std::size_t from, std::size_t to);
 
 // The bytes in [from, to) that no whole chunk covers, as stretches.
