@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -236,6 +237,14 @@ std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_leng
     return Room_Header_Of(bytes, held, p, to);
 }
 
+namespace {
+std::atomic<int64_t> Room_Headers{0};
+}  // namespace
+
+int64_t Room_Headers_Read() {
+    return Room_Headers.load(std::memory_order_relaxed);
+}
+
 Room_Source::Room_Source(Binary_File& file, int64_t file_length)
     : file_(file), length_(file_length) {
     // Bytes a rewrite in the background will write are read over the file's own: those
@@ -275,6 +284,7 @@ void Room_Source::prefault(int64_t p) {
 
 bool Room_Source::filler_fills(int64_t from, int64_t to) {
     if (mapped_ == nullptr || from < 0 || to > length_ || to - from < Header_Size) return false;
+    Room_Headers.fetch_add(1, std::memory_order_relaxed);
     prefault(from);
     const uint8_t* at = mapped_ + from;
     const int64_t size = Walk_le32({at, Header_Size}, 4);
@@ -282,6 +292,7 @@ bool Room_Source::filler_fills(int64_t from, int64_t to) {
 }
 
 std::optional<Room_Header> Room_Source::header(int64_t p, int64_t to) {
+    Room_Headers.fetch_add(1, std::memory_order_relaxed);
     if (mapped_ == nullptr) return Read_Room_Header(file_, length_, p, to);
     if (p < 0 || p + Header_Size > std::min(to, length_)) return std::nullopt;
     prefault(p);

@@ -99,6 +99,10 @@ struct Room_Header {
 std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_length, int64_t p,
                                             int64_t to);
 
+// How many headers of rooms the index leaves this process has read (Room_Source): the
+// measure of what an opening reads beyond the index, however the bytes are reached.
+int64_t Room_Headers_Read();
+
 // Where the headers of many rooms are read from: the file's bytes mapped into memory where
 // the system allows it, so that a walk over many small rooms standing close together costs
 // no system call (nor a copy of the bytes between them) per room; else the file itself.

@@ -566,6 +566,12 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
         whole.substr(20 + header_size));
     const std::vector<std::size_t> inner_at = {inner_movi.find("inner one") - 8,
                                                inner_movi.find("inner two") - 8};
+    // Chunk 3 damaged (its id unreadable) and its entry lost, the counts as before.
+    const std::string third_damaged =
+        avi_chunk_id(avi_entry_removed(whole, 3), 3, riff_builder::Unprintable);
+    // Entry 3 a copy of entry 2 (chunk 3 named by none), chunk 5 damaged and its entry lost.
+    const std::string repeat_beside_damaged = avi_chunk_id(
+        avi_entry_removed(avi_entry_copied(whole, 3, 2), 5), 5, riff_builder::Unprintable);
     struct Case {
         const char* name;
         std::string bytes;
@@ -635,6 +641,23 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          sound_damaged,
          at,
          {1, 2, 3, Told_Damaged, 4, 5},
+         true},
+        {"intact, the last frame shown twice", whole, at, {1, 2, 3, 4, 5, 6, 6}, true},
+        {"chunk 3 damaged, its place told",
+         third_damaged,
+         at,
+         {1, 2, Told_Damaged, 4, 5, 6},
+         false},
+        {"chunk 3 damaged, its place left out", third_damaged, at, {1, 2, 4, 5, 6}, true},
+        {"a repeat beside a damaged chunk, each at its place",
+         repeat_beside_damaged,
+         at,
+         {1, 2, 3, 4, Told_Damaged, 6},
+         false},
+        {"a repeat beside a damaged chunk, the repeat shown",
+         repeat_beside_damaged,
+         at,
+         {1, 2, 2, 3, 4, 6},
          true},
     };
     for (const Case& c : cases) {

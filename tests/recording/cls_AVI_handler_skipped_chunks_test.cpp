@@ -12,6 +12,7 @@
 
 #include "avi_edits.h"
 #include "opendml_avi.h"
+#include "recording/AVI_Chunk_Reader.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
 #include "small_avi.h"
@@ -53,7 +54,7 @@ class Skipped_Chunks_Test : public Recording_Test {
 };
 
 TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
-    const Small_Avi shape = with_frames(40);
+    const Small_Avi shape = with_frames(50);
     const std::string whole = small_avi(six_frames());
     const auto beyond = [&](std::string bytes, std::initializer_list<std::size_t> frames) {
         for (const std::size_t frame : frames)
@@ -155,6 +156,57 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     // empty chunk is no measure of a frame, so the damaged sound chunk keeps no place.
     Small_Avi dropped_many_sounds = many_sounds;
     dropped_many_sounds.frames[1].clear();
+    // Eight frames: entry 4 a copy of entry 3 (chunk 4 named by none), chunk 6 damaged and
+    // its entry lost; then entries 4 and 5 copies of entry 3, chunk 7 damaged and its entry
+    // lost. The repeats give their places to the unnamed chunks beside them, and the damaged
+    // chunk keeps its own.
+    const std::string eight = small_avi(with_frames(8));
+    const std::string repeat_beside_damaged = avi_chunk_id(
+        avi_entry_removed(avi_entry_copied(eight, 4, 3), 6), 6, riff_builder::Unprintable);
+    const std::string two_repeats_beside_damaged =
+        avi_chunk_id(avi_entry_removed(avi_entry_copied(avi_entry_copied(eight, 4, 3), 5, 3), 7), 7,
+                     riff_builder::Unprintable);
+    OpenDML_Avi odml_seventh_damaged = opendml_frames(8);
+    odml_seventh_damaged.damaged = {{.frame = 6}};
+    const std::string odml_two_repeats_beside_damaged = opendml_entry_removed(
+        opendml_entry_copied(opendml_entry_copied(opendml_avi(odml_seventh_damaged), 0, 3, 2), 0, 4,
+                             2),
+        0, 6);
+    std::vector<int> with_damaged_sixth(8);
+    std::iota(with_damaged_sixth.begin(), with_damaged_sixth.end(), 1);
+    std::vector<int> with_damaged_seventh = with_damaged_sixth;
+    with_damaged_sixth[5] = Skipped_Told_Damaged;
+    with_damaged_seventh[6] = Skipped_Told_Damaged;
+    // Fifty frames: a filler chunk as large as a frame chunk behind frame 10, and the entry
+    // of frame 30 lost; and the entry of frame 20 naming the sound chunk beside its own.
+    Small_Avi fifty_with_filler = with_frames(50);
+    fifty_with_filler.unnamed_after.assign(10, "");
+    fifty_with_filler.unnamed_after[9] = riff_builder::chunk("JUNK", std::string(40, '\0'));
+    const std::string fifty = small_avi(with_frames(50));
+    std::vector<int> every_of_fifty(50);
+    std::iota(every_of_fifty.begin(), every_of_fifty.end(), 1);
+    // Six frames, seven counted, and between frames 3 and 4 an unnamed damaged chunk with
+    // room for two frames: it keeps one place, the one the counts miss.
+    Small_Avi damaged_double = six_frames();
+    damaged_double.unnamed_after = {
+        "", "", riff_builder::chunk(riff_builder::Unprintable, std::string(100, 'x'))};
+    // Two RIFF lists (frames 1-3, then 4-8), their damages at the boundary.
+    OpenDML_Avi two_riffs = opendml_frames(8);
+    two_riffs.in_first = 3;
+    OpenDML_Avi third_damaged = two_riffs;
+    third_damaged.damaged = {{.frame = 2}};
+    OpenDML_Avi third_and_fourth_damaged = two_riffs;
+    third_and_fourth_damaged.damaged = {{.frame = 2}, {.frame = 3}};
+    OpenDML_Avi fourth_damaged = two_riffs;
+    fourth_damaged.damaged = {{.frame = 3}};
+    std::string second_id_damaged = opendml_entry_removed(opendml_avi(fourth_damaged), 1, 0);
+    second_id_damaged.replace(second_id_damaged.find("RIFF", 4), 4, riff_builder::Unprintable);
+    const auto told_at = [](std::initializer_list<int> damaged) {
+        std::vector<int> frames(8);
+        std::iota(frames.begin(), frames.end(), 1);
+        for (const int place : damaged) frames[static_cast<std::size_t>(place - 1)] = 0;
+        return frames;
+    };
     struct Case {
         const char* name;
         std::string bytes;
@@ -251,6 +303,27 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   avi_frame_counts(small_avi(dropped_many_sounds), 7),
                   {1, Skipped_Told_Dropped, 3, 4, 5, 6},
                   reaches_six_of_seven},
+             Case{"a repeat beside a damaged chunk whose entry is lost", repeat_beside_damaged,
+                  with_damaged_sixth},
+             Case{"two repeats beside a damaged chunk whose entry is lost",
+                  two_repeats_beside_damaged, with_damaged_seventh},
+             Case{"OpenDML: two repeats beside a damaged chunk whose entry is lost",
+                  odml_two_repeats_beside_damaged, with_damaged_seventh},
+             Case{"a frame-sized filler chunk behind frame 10, the entry of frame 30 lost",
+                  avi_entry_removed(small_avi(fifty_with_filler), 30), every_of_fifty},
+             Case{"the entry of frame 20 naming the sound chunk beside it",
+                  avi_entry_moved(fifty, 20, avi_entry_offset(fifty, 20) + 48), every_of_fifty},
+             Case{"a damaged chunk with room for two frames where one is missing, 7 counted",
+                  avi_frame_counts(small_avi(damaged_double), 7),
+                  {1, 2, 3, Skipped_Told_Damaged, 4, 5, 6}},
+             Case{"OpenDML: the last frame of the first RIFF list damaged, its entry lost",
+                  opendml_entry_removed(opendml_avi(third_damaged), 0, 2), told_at({3})},
+             Case{"OpenDML: the frames either side of the RIFF boundary damaged, entries lost",
+                  opendml_entry_removed(
+                      opendml_entry_removed(opendml_avi(third_and_fourth_damaged), 1, 0), 0, 2),
+                  told_at({3, 4})},
+             Case{"OpenDML: the second RIFF list's id and its first frame damaged, entry lost",
+                  second_id_damaged, told_at({4})},
          }) {
         SCOPED_TRACE(c.name);
         write_file(path("skips.avi"), c.bytes);
@@ -309,25 +382,34 @@ int64_t Read_Calls() {
 }
 
 // The file is read only where the index leaves room for a frame: opening a file twice as
-// long, with filler behind every chunk, intact or with one entry lost, reads no more often
-// but for the few blocks of a longer file that other readers of the opening take in (its
-// header lists, the search for the recording's header).
+// long, with filler smaller than a frame behind every chunk, intact or with one entry lost,
+// or with the first sound entry's size damaged, reads no more often (by the system's count
+// of read calls and the rooms' headers read, however their bytes are reached) but for the
+// few blocks of a longer file that other readers of the opening take in (its header lists,
+// the search for the recording's header).
 TEST_F(Skipped_Chunks_Test, OpeningReadsNoMoreOftenForALongerFile) {
-    const auto reads_to_open = [&](int frames, bool entry_lost) {
+    enum class Shape { Intact, Entry_Lost, Sound_Size_Damaged };
+    const auto reads_to_open = [&](int frames, Shape damage) {
         Small_Avi shape = with_frames(frames);
         shape.junk_after = 20;
         std::string bytes = small_avi(shape);
-        if (entry_lost) bytes = avi_entry_removed(bytes, 7);
+        if (damage == Shape::Entry_Lost) bytes = avi_entry_removed(bytes, 7);
+        if (damage == Shape::Sound_Size_Damaged) {
+            bytes.replace(avi_layout(bytes).audio_entries.at(0) + 12, 4,
+                          riff_builder::le32(14'000'000));
+        }
         write_file(path("reads.avi"), bytes);
         cls_AVI_handler rec;
-        const int64_t before = Read_Calls();
+        const int64_t before = Read_Calls() + avi_chunks::Room_Headers_Read();
         EXPECT_TRUE(rec.Open_File(path("reads.avi")));
         EXPECT_EQ(rec.num_frames(), frames);
-        return Read_Calls() - before;
+        return Read_Calls() + avi_chunks::Room_Headers_Read() - before;
     };
-    for (const bool entry_lost : {false, true}) {
-        SCOPED_TRACE(entry_lost ? "an entry lost" : "intact");
-        EXPECT_LE(reads_to_open(4000, entry_lost), reads_to_open(2000, entry_lost) + 4);
+    for (const auto& [damage, name] :
+         {std::pair{Shape::Intact, "intact"}, std::pair{Shape::Entry_Lost, "an entry lost"},
+          std::pair{Shape::Sound_Size_Damaged, "the first sound entry's size damaged"}}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(reads_to_open(4000, damage), reads_to_open(2000, damage) + 4);
     }
 }
 
