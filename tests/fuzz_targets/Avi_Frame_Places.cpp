@@ -20,6 +20,10 @@ std::string At(std::size_t position) {
     return "the chunk at byte " + std::to_string(position);
 }
 
+// Frames at least this large (a DV frame is 120,000 or 144,000 bytes) are measured in the
+// room of a damaged stretch.
+constexpr std::size_t Exact_Room_Frame = 1024;
+
 // The smallest whole frame chunk of the file that holds a picture, its header included; 0
 // for none.
 std::size_t Smallest_Frame_Chunk(const std::vector<File_Chunk>& chunks) {
@@ -295,9 +299,12 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
     // Where the recording lists fewer frames than counted, the bytes between two frames
     // shown keep as many places as they have room for: a frame left out there would move
     // every frame behind it up a place.
-    // A count of more frames than the file could hold is damaged: it asks for nothing.
+    // A count of more frames than the file could hold is damaged: it asks for nothing. Of
+    // frames as small as a few chunk headers, the remains of list headers and small chunks
+    // in a damaged stretch change its measure by frames: only frames of a camera's size
+    // are measured so.
     if (static_cast<std::size_t>(recording.frames) < layout.least_counted &&
-        layout.least_counted <= file.size() / smallest) {
+        layout.least_counted <= file.size() / smallest && smallest >= Exact_Room_Frame) {
         std::optional<std::size_t> shown_before;
         for (std::size_t place = 0; place < places; ++place) {
             if (!chunk_at[place]) continue;
