@@ -334,14 +334,25 @@ std::vector<std::string> avi_corpus() {
     return corpus;
 }
 
+// Six frames, each with a sound chunk behind it; the frames of a camera's size at least,
+// whose damaged stretches the AVI check measures.
+Small_Avi Six_Frames_With_Sound() {
+    Small_Avi six;
+    six.with_audio = true;
+    six.frames.clear();
+    for (int i = 1; i <= 6; ++i) {
+        std::string frame = "frame " + std::to_string(i) + " of six ";
+        frame.resize(1200, static_cast<char>('a' + i));
+        six.frames.push_back(frame);
+    }
+    return six;
+}
+
 // Small AVIs with a sound chunk behind every frame whose index does not name every whole
 // frame chunk where it stands, as the reader's own tables have them: each frame takes its
 // own place, so the check passes them.
 std::vector<std::string> skipped_chunk_corpus() {
-    Small_Avi six;
-    six.with_audio = true;
-    six.frames.clear();
-    for (int i = 1; i <= 6; ++i) six.frames.push_back("frame " + std::to_string(i) + " of six");
+    const Small_Avi six = Six_Frames_With_Sound();
     const std::string whole = small_avi(six);
     const auto beyond = static_cast<uint32_t>(2 * whole.size());
     Small_Avi dropped = six;
@@ -523,10 +534,7 @@ constexpr int Told_Dropped = -1;
 constexpr int Told_No_Frame = -2;
 
 TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
-    Small_Avi six;
-    six.with_audio = true;
-    six.frames.clear();
-    for (int i = 1; i <= 6; ++i) six.frames.push_back("frame " + std::to_string(i) + " of six");
+    const Small_Avi six = Six_Frames_With_Sound();
     const std::string whole = small_avi(six);
     // Every frame chunk stands where it does in the intact file: the damage below changes
     // ids, entries and counts, never where a chunk stands.
