@@ -246,32 +246,21 @@ int64_t Room_Headers_Read() {
 }
 
 Room_Source::Room_Source(Binary_File& file, int64_t file_length)
-    : file_(file), length_(file_length) {
-    // Bytes a rewrite in the background will write are read over the file's own: those
-    // reads go through the file.
-    if (file_length <= 0 || file.reads_over()) return;
-    try {
-        const int fd = file.duplicate_descriptor();
-        void* map =
-            ::mmap(nullptr, static_cast<std::size_t>(file_length), PROT_READ, MAP_SHARED, fd, 0);
-        ::close(fd);
-        if (map != MAP_FAILED) mapped_ = static_cast<const uint8_t*>(map);
-    } catch (...) {
-        mapped_ = nullptr;  // read through the file
-    }
-}
+    : file_(file), length_(file_length) {}
 
 Room_Source::~Room_Source() {
     if (mapped_ != nullptr)
         ::munmap(const_cast<uint8_t*>(mapped_), static_cast<std::size_t>(length_));
 }
 
-void Room_Source::prefault(int64_t p) {
-    // Rooms read close behind one another (filler behind every chunk) have the pages ahead
-    // of them mapped in one call, not one fault at a time; a lone room is read as it is.
+void Room_Source::track(int64_t p) {
     const bool close_behind = last_read_ >= 0 && p >= last_read_ && p - last_read_ < Dense_Rooms;
     last_read_ = p;
-    if (!close_behind || p < prefaulted_) return;
+    close_run_ = close_behind ? close_run_ + 1 : 0;
+    if (close_run_ < Dense_Run) return;
+    if (!map_tried_) map();
+    if (mapped_ == nullptr || p < prefaulted_) return;
+    // The pages ahead of a run of close rooms are mapped in one call, not a fault at a time.
     const int64_t page = ::sysconf(_SC_PAGESIZE);
     const int64_t from = p / page * page;
     const int64_t to = std::min(length_, from + Prefault_Window);
@@ -282,10 +271,26 @@ void Room_Source::prefault(int64_t p) {
     prefaulted_ = to;
 }
 
+void Room_Source::map() {
+    map_tried_ = true;
+    // Bytes a rewrite in the background will write are read over the file's own: those
+    // reads go through the file.
+    if (length_ <= 0 || file_.reads_over()) return;
+    try {
+        const int fd = file_.duplicate_descriptor();
+        void* map =
+            ::mmap(nullptr, static_cast<std::size_t>(length_), PROT_READ, MAP_SHARED, fd, 0);
+        ::close(fd);
+        if (map != MAP_FAILED) mapped_ = static_cast<const uint8_t*>(map);
+    } catch (...) {
+        mapped_ = nullptr;  // read through the file
+    }
+}
+
 bool Room_Source::filler_fills(int64_t from, int64_t to) {
     if (mapped_ == nullptr || from < 0 || to > length_ || to - from < Header_Size) return false;
     Room_Headers.fetch_add(1, std::memory_order_relaxed);
-    prefault(from);
+    track(from);
     const uint8_t* at = mapped_ + from;
     const int64_t size = Walk_le32({at, Header_Size}, 4);
     return std::equal(at, at + 4, "JUNK") && Header_Size + size + size % 2 == to - from;
@@ -293,9 +298,9 @@ bool Room_Source::filler_fills(int64_t from, int64_t to) {
 
 std::optional<Room_Header> Room_Source::header(int64_t p, int64_t to) {
     Room_Headers.fetch_add(1, std::memory_order_relaxed);
+    track(p);
     if (mapped_ == nullptr) return Read_Room_Header(file_, length_, p, to);
     if (p < 0 || p + Header_Size > std::min(to, length_)) return std::nullopt;
-    prefault(p);
     std::array<uint8_t, Header_Size + 4> bytes{};
     const auto held =
         static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, length_) - p));

@@ -103,10 +103,11 @@ std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_leng
 // measure of what an opening reads beyond the index, however the bytes are reached.
 int64_t Room_Headers_Read();
 
-// Where the headers of many rooms are read from: the file's bytes mapped into memory where
-// the system allows it, so that a walk over many small rooms standing close together costs
-// no system call (nor a copy of the bytes between them) per room; else the file itself.
-// Positions from 0.
+// Where the headers of many rooms are read from: the file itself, and once the rooms come
+// close behind one another (filler behind every chunk) its bytes mapped into memory where
+// the system allows it, so that a walk over many small rooms costs no system call (nor a
+// copy of the bytes between them) per room. A few rooms far apart are read as they are,
+// no more of the file taken in than their headers. Positions from 0.
 class Room_Source {
   public:
     Room_Source(Binary_File& file, int64_t file_length);
@@ -120,20 +121,26 @@ class Room_Source {
     std::optional<Room_Header> header(int64_t p, int64_t to);
     // The room [from, to) is one whole filler chunk ("JUNK"), as writers that align their
     // chunks leave behind each: nothing else can stand in it. Told from the mapped bytes
-    // alone; false where the file is not mapped.
+    // alone; false where the file is not (yet) mapped.
     bool filler_fills(int64_t from, int64_t to);
 
   private:
-    // Rooms this close behind the one read before are read as a run.
+    // Rooms this close behind the one read before, this many in a row, are read as a run
+    // (a few close rooms, as at the boundary of two RIFF lists, are not).
     static constexpr int64_t Dense_Rooms = 64 << 10;
-    static constexpr int64_t Prefault_Window = 4 << 20;
-    void prefault(int64_t p);
+    static constexpr int Dense_Run = 16;
+    static constexpr int64_t Prefault_Window = 1 << 20;
+    // Notes a room read at `p`; in a run of close rooms, maps the file and the pages ahead.
+    void track(int64_t p);
+    void map();
 
     Binary_File& file_;
     int64_t length_;
     const uint8_t* mapped_ = nullptr;  // the file's first length_ bytes, or none
-    int64_t last_read_ = -1;           // where a header was read last
-    int64_t prefaulted_ = 0;           // the pages before this are mapped
+    bool map_tried_ = false;
+    int64_t last_read_ = -1;  // where a header was read last
+    int64_t prefaulted_ = 0;  // the pages before this are mapped
+    int close_run_ = 0;       // rooms read close behind one another
 };
 
 // Where the chunks of a movi list can be read again behind a damaged header at `p`, before
