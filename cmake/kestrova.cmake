@@ -32,8 +32,11 @@ endfunction()
 # How many cases a CTest entry runs in one process at least (whole suites; see
 # cmake/gtest_batches.cmake).
 set(KESTROVA_TESTS_PER_ENTRY 24 CACHE STRING "Test cases a CTest entry runs in one process")
-# Seconds an entry may run (the sanitizer build's are several times slower).
-set(KESTROVA_TEST_TIMEOUT 300 CACHE STRING "Seconds a CTest entry of test suites may run")
+# Seconds an entry may run. The longest entries take half a minute to a minute on a quiet
+# machine and five times that or more beside other work (300 s seen with the machine
+# loaded twenty deep); the limit is only there to end one that hangs. The sanitizer
+# build's entries are several times slower again.
+set(KESTROVA_TEST_TIMEOUT 600 CACHE STRING "Seconds a CTest entry of test suites may run")
 set(KESTROVA_TEST_BATCH_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/gtest_batches.cmake)
 
 # kestrova_register_test_batches(<target> <folder>)

@@ -13,23 +13,28 @@
 #
 #   operator_check.sh <kestrova> [case ...]     (no case named: every case)
 #
-# Adding a case:
-#   1. Write a function case_<name> below the helpers. It starts the program with
-#      start_capture (or start_program and the steps it needs), drives it with
-#      press_in / click_in / menu_item / answer_box / send_box, and checks it with
-#      wait_window / wait_no_window / wait_exit / frame_of ... Call `fail "why"` when the
-#      program does not do what it should; a helper that times out fails on its own.
-#      Take what a wait found from the wait itself: `id=$(wait_window "title") || exit 1`,
-#      `file=$(wait_answer ...) || exit 1`, never from a second look after it; a helper
-#      given an empty window id fails the case.
-#      Give input with xdotool as usual: `xdotool` here is a function that notes the time
-#      of every input it gives (note_input; start_program and send_box note theirs).
-#   2. Add <name> to the list `all_cases` at the bottom.
-# Each case runs in a subshell of its own with a fresh home and runtime folder; the
-# program it started is ended after it, whatever happened, and a screenshot of a failed
-# case is kept in $KESTROVA_OPERATOR_SHOTS (default: the folder the check runs in), with
-# the case's last steps told. A case that has not ended within case_limit is ended and
-# told with the commands it was waiting on. Each case passed is told with its time.
+# The cases named run one after another on one X server and window manager. `make test`
+# runs each case as a CTest entry of its own (operator:<case>; tests/operator/
+# CMakeLists.txt), so that a parallel run has several side by side, each on an X server
+# and window manager of its own.
+#
+# Adding a case: write a function case_<name> below the helpers; every such function is a
+# case, and a CTest entry once the build has configured again (it does when this file
+# changes). It starts the program with start_capture (or start_program and the steps it
+# needs), drives it with press_in / click_in / menu_item / answer_box / send_box, and
+# checks it with wait_window / wait_no_window / wait_exit / frame_of ... Call `fail "why"`
+# when the program does not do what it should; a helper that times out fails on its own.
+# Take what a wait found from the wait itself: `id=$(wait_window "title") || exit 1`,
+# `file=$(wait_answer ...) || exit 1`, never from a second look after it; a helper given
+# an empty window id fails the case. Give input with xdotool as usual: `xdotool` here is
+# a function that notes the time of every input it gives (note_input; start_program and
+# send_box note theirs).
+# Each case runs in a subshell of its own with a fresh home, runtime and temporary folder
+# (the program keeps files of its own in the last, under fixed names); the program it
+# started is ended after it, whatever happened, and a screenshot of a failed case is kept
+# in $KESTROVA_OPERATOR_SHOTS (default: the folder the check runs in), with the case's
+# last steps told. A case that has not ended within case_limit is ended and told with the
+# commands it was waiting on. Each case passed is told with its time.
 #
 # Without the X tools the check is skipped on a developer's machine (exit 77) but fails
 # on CI (CI set); scripts/install-deps.sh installs them.
@@ -2308,44 +2313,9 @@ case_windows_framed_late() {
 
 # --- running ------------------------------------------------------------------------
 
-all_cases=(
-  capture_close_ends_program
-  marathon_close_returns_course_mode
-  marathon_open_leaves_the_file
-  result_window_comes_back
-  viewing_result_window_comes_back
-  viewing_windows_on_screen
-  settime_close_leaves_marathon_mode
-  viewer_close_asks_to_exit
-  read_only_heat_refuses_changes
-  no_time_from_a_frame_that_cannot_be_read
-  release_then_close_keeps_every_frame
-  esc_asks_once
-  held_capture_keeps_storing_off_the_button
-  restart_camera_during_hold
-  start_contact_line
-  windows_on_screen
-  live_setup_save_question_keeps_the_change
-  marathon_without_selected_heat
-  event_name_box_follows_the_viewer
-  event_name_box_after_an_export
-  avi_frames_past_end_are_told
-  frames_past_end_stepped_by_hand
-  refused_frame_stepped_by_hand
-  avi_cut_inside_its_index_shows_every_frame
-  avi_index_skipping_a_frame_shows_it_at_its_place
-  avi_index_without_its_last_entries_shows_every_frame
-  avi_two_damaged_chunks_keep_their_places
-  held_return_answers_one_box
-  video_capture_in_marathon_mode
-  leaving_marathon_in_capture_mode
-  folder_dialog_over_settime
-  marathon_beside_capture
-  marathon_place_kept_over_a_restart
-  settime_needs_a_started_heat
-  marathon_heat_needs_its_own_number
-  windows_framed_late
-)
+# Every case: the functions case_<name> above, in the order of their names. The CTest
+# entries (CMakeLists.txt) are found the same way, one per case.
+mapfile -t all_cases < <(declare -F | sed -n 's/^declare -f case_//p')
 
 start_display() {
   Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$work/display" \
@@ -2378,8 +2348,9 @@ start_display() {
 
 # How long a case may take at most: every wait in it is bounded, but a command that never
 # returns (an X query to a server that no longer answers) is not; such a case is ended
-# here and told, with where it stood, and the check goes on with the next case.
-case_limit=300
+# here and told, with where it stood, and the check goes on with the next case. A CTest
+# entry sets it (KESTROVA_OPERATOR_CASE_LIMIT) and ends the entry a while after it.
+case_limit=${KESTROVA_OPERATOR_CASE_LIMIT:-300}
 
 # process_tree <pid>: the process and all its descendants, one line each, with the kernel
 # function each one sleeps in: where a case that stopped moving stands.
@@ -2405,11 +2376,11 @@ trace_lines=40
 run_case() {
   local name=$1 case_pid status deadline
   case_dir="$work/$name"
-  mkdir -p "$case_dir/home" "$case_dir/run"
+  mkdir -p "$case_dir/home" "$case_dir/run" "$case_dir/tmp"
   chmod 700 "$case_dir/run"
   echo "case $name"
   (
-    export HOME="$case_dir/home" XDG_RUNTIME_DIR="$case_dir/run"
+    export HOME="$case_dir/home" XDG_RUNTIME_DIR="$case_dir/run" TMPDIR="$case_dir/tmp"
     unset XDG_DATA_HOME XDG_CONFIG_HOME WAYLAND_DISPLAY
     exec {trace_fd}>"$case_dir/trace"
     BASH_XTRACEFD=$trace_fd
