@@ -324,7 +324,20 @@ void Room_Watch::edge(int64_t from, int64_t to, bool after_odd) {
     if (looking_ != nullptr) {
         read_room(from, to, after_odd);
     } else {
-        widest_room_ = std::max(widest_room_, Room_Bytes(from, to, after_odd));
+        note(from, to, after_odd);
+    }
+}
+
+void Room_Watch::note(int64_t from, int64_t to, bool after_odd) {
+    const int64_t bytes = Room_Bytes(from, to, after_odd);
+    widest_room_ = std::max(widest_room_, bytes);
+    const int64_t least = least_room();
+    if (bytes < least) {
+        skipped_below_ = std::max(skipped_below_, least);
+    } else if (noted_rooms_.size() < Noted_Rooms) {
+        noted_rooms_.push_back({from, to, after_odd});
+    } else {
+        noted_all_ = false;
     }
 }
 
@@ -380,7 +393,7 @@ void Room_Watch::gap(int64_t position, bool frame) {
         return;
     }
     const int64_t room = position - end_;
-    widest_room_ = std::max(widest_room_, Room_Bytes(end_, position, size_ % 2 != 0));
+    note(end_, position, size_ % 2 != 0);
     Room_Size* size = size_of(room);
     if (size == nullptr && room_sizes_used_ < Room_Sizes) {
         size = &room_sizes_[room_sizes_used_++];
@@ -445,12 +458,18 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
     Room_Source source(file, file_length);
     Looking looking{file, source, is_frame, {}};
     looking_ = &looking;
-    list_ = 0;
-    in_list_ = false;
-    position_ = 0;
-    size_ = 0;
-    replay([this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
-    if (in_list_) close_list();
+    if (noted_all_ && skipped_below_ <= least_room() && other_bytes_ < frame_bytes_) {
+        // Every room that can hold a frame was noted: those are read, the index not again.
+        for (const Noted_Room& room : noted_rooms_) read_room(room.from, room.to, room.after_odd);
+    } else {
+        list_ = 0;
+        in_list_ = false;
+        position_ = 0;
+        size_ = 0;
+        replay(
+            [this](int64_t position, uint32_t size, bool frame) { chunk(position, size, frame); });
+        if (in_list_) close_list();
+    }
     looking_ = nullptr;
     findings.chunks = std::move(looking.found);
     std::stable_sort(findings.chunks.begin(), findings.chunks.end(), By_Place);

@@ -129,8 +129,10 @@ class Room_Watch {
         if (position > end_) {
             // Most rooms are of the size the room before was: counted here.
             if (looking_ == nullptr && last_size_ != nullptr &&
-                last_size_->bytes == position - end_ && last_size_->times >= 2) {
+                last_size_->bytes == position - end_ && last_size_->times >= 2 &&
+                last_size_->bytes + 1 < least_room()) {
                 ++last_size_->times;
+                skipped_below_ = std::max(skipped_below_, least_room());
             } else {
                 gap(position, frame);
             }
@@ -227,6 +229,20 @@ class Room_Watch {
     std::size_t room_sizes_used_ = 0;
     int64_t other_room_sizes_ = 0;
     int64_t widest_room_ = 0;  // the largest room seen, at the edges of the lists too
+    // The rooms seen that could hold a frame chunk when they were seen (a few: where they
+    // are more, the index is handed over again), and the least room that would have been
+    // read at the rooms passed: where the least room that can hold a frame is as large,
+    // every room that can is among those noted.
+    struct Noted_Room {
+        int64_t from = 0;
+        int64_t to = 0;
+        bool after_odd = false;
+    };
+    static constexpr std::size_t Noted_Rooms = 256;
+    std::vector<Noted_Room> noted_rooms_;
+    bool noted_all_ = true;
+    int64_t skipped_below_ = 0;
+    void note(int64_t from, int64_t to, bool after_odd);
     // While the rooms are read: the file and what was found.
     struct Looking {
         Binary_File& file;
