@@ -2333,13 +2333,30 @@ start_display() {
     exit 1
   fi
   export DISPLAY=":$(head -n 1 "$work/display")"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
+  # The server answers before the window manager is started: with many servers starting
+  # at once on a loaded machine, one may tell its number a moment before it takes clients.
   deadline_in "$bound"
-  until past "$deadline"; do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    kill -0 "$wm_pid" 2>/dev/null || break
+  until xprop -root >/dev/null 2>&1; do
+    if past "$deadline" || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+      echo "operator check: FAILED, the X server (Xvfb) on $DISPLAY does not answer" >&2
+      cat "$work/xvfb.log" >&2
+      exit 1
+    fi
     sleep 0.1
+  done
+  # A window manager that could not take the display is started again, a few times.
+  local attempt
+  for attempt in 1 2 3; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    deadline_in "$bound"
+    until past "$deadline"; do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
   done
   echo "operator check: FAILED, the window manager (openbox) did not start" >&2
   cat "$work/openbox.log" >&2
