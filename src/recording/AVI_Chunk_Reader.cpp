@@ -34,13 +34,12 @@ bool Digit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// An id a chunk of a movi list, or of the stretch between two of them, may have: a stream's
-// ("00dc", "01wb"), an index's ("ix00", "idx1"), filler, a list. Where the file is searched
-// for the next chunk, only these are taken.
+// An id a chunk of a movi list may have: a stream's ("00dc", "01wb"), an index's ("ix00"),
+// filler, a list. Where the file is searched for the next chunk, only these are taken.
 bool Movi_Id(std::string_view id) {
     return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
-           (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "idx1" ||
-           id == "JUNK" || id == "LIST" || id == "RIFF";
+           (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "JUNK" ||
+           id == "LIST" || id == "RIFF";
 }
 
 // Whether a chunk that can be read stands at `p`, or the stretch ends there.
