@@ -42,9 +42,16 @@ bool Movi_Id(std::string_view id) {
            id == "LIST" || id == "RIFF";
 }
 
-// Whether a chunk that can be read stands at `p`, or the stretch ends there.
+// Whether a chunk stands at `p`, or the stretch ends there: one that can be read, or one
+// with the id of a movi list's chunk whose size is damaged in turn (the walk tells that
+// stretch on its own; the chunk before it is whole).
 bool Readable_Or_End(Binary_File& file, int64_t length, int64_t p, int64_t to) {
-    return p == to || (p + Header_Size <= to && Read_Room_Header(file, length, p, to));
+    if (p == to) return true;
+    if (p + Header_Size > std::min(to, length)) return false;
+    if (Read_Room_Header(file, length, p, to)) return true;
+    std::array<uint8_t, 4> id{};
+    file.read_at(p + 1, id);
+    return Movi_Id(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
 }
 
 // The bytes read for a RIFF list: its header (id, size, form) and the header of its first

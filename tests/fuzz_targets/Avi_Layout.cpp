@@ -290,8 +290,10 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
     facts.opendml = true;
     std::set<std::size_t> indexes;
     std::set<std::size_t> named_by_super;
+    // A standard index: "ix##", two longs an entry, an index of chunks (its type 1).
     const auto standard_index_at = [&](std::size_t at) {
-        return at + 32 <= file.size() && file.substr(at, 2) == "ix";
+        return at + 32 <= file.size() && file.substr(at, 2) == "ix" && file[at + 8] == 2 &&
+               file[at + 9] == 0 && file[at + 11] == 1;
     };
     if (header.super_index) {
         const std::size_t super = *header.super_index;
