@@ -201,6 +201,15 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     fourth_damaged.damaged = {{.frame = 3}};
     std::string second_id_damaged = opendml_entry_removed(opendml_avi(fourth_damaged), 1, 0);
     second_id_damaged.replace(second_id_damaged.find("RIFF", 4), 4, riff_builder::Unprintable);
+    // Chunk 3's id and size damaged, the entries of frames 3 and 4 lost, and behind frame 4 a
+    // sound chunk no entry names whose size runs past the end: the walk past the damage
+    // takes frame 4, though the chunk behind it cannot be read in turn.
+    OpenDML_Avi odml_third_damaged = opendml_frames(Skipped_Frames);
+    odml_third_damaged.damaged = {{.frame = 2, .size = true}};
+    odml_third_damaged.unnamed_after = {"", "", "",
+                                        "01wb" + riff_builder::le32(1u << 30) + "sound 4 "};
+    const std::string odml_frame_before_a_damaged_size =
+        opendml_entry_removed(opendml_entry_removed(opendml_avi(odml_third_damaged), 0, 3), 0, 2);
     const auto told_at = [](std::initializer_list<int> damaged) {
         std::vector<int> frames(8);
         std::iota(frames.begin(), frames.end(), 1);
@@ -324,6 +333,9 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   told_at({3, 4})},
              Case{"OpenDML: the second RIFF list's id and its first frame damaged, entry lost",
                   second_id_damaged, told_at({4})},
+             Case{"OpenDML: frame 4 between a damaged chunk and a chunk of a damaged size",
+                  odml_frame_before_a_damaged_size,
+                  {1, 2, Skipped_Told_Damaged, 4, 5, 6}},
          }) {
         SCOPED_TRACE(c.name);
         write_file(path("skips.avi"), c.bytes);
