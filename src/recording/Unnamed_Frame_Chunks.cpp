@@ -660,9 +660,24 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
     return frames;
 }
 
-Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds,
+Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& holds_chunk,
                        const std::vector<Frame_Chunk>& found, int64_t counted) {
     Frame_Plan plan;
+    // An entry that names a place in a damaged stretch holds that place: the frame stands
+    // there, where the file cannot be read (behind the last whole frame too, where the
+    // stretch keeps no place of its own).
+    std::vector<bool> holds = holds_chunk;
+    std::vector<int64_t> in_damage(found.size(), 0);  // entries naming a place in each
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (holds[i]) continue;
+        const auto after = std::ranges::upper_bound(found, named[i], {}, &Frame_Chunk::position);
+        if (after == found.begin()) continue;
+        const Frame_Chunk& chunk = *std::prev(after);
+        if (chunk.damaged && named[i] < chunk.position + int64_t{chunk.size}) {
+            holds[i] = true;
+            ++in_damage[static_cast<std::size_t>(std::prev(after) - found.begin())];
+        }
+    }
     // Entries that repeat one chunk give way to the unnamed chunks beside them where the
     // file's own chunks account for the frames counted: the whole chunks, each once, and
     // the places its damaged stretches have room for. Where they fall short, a repeat is the
@@ -672,7 +687,10 @@ Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& 
     for (std::size_t h = 0; h < held.size(); ++h) {
         if (h == 0 || held[h].first != held[h - 1].first) ++accounted;
     }
-    for (const Frame_Chunk& chunk : found) accounted += chunk.damaged ? chunk.places : 1;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+        const Frame_Chunk& chunk = found[k];
+        accounted += !chunk.damaged ? 1 : std::max<int64_t>(0, chunk.places - in_damage[k]);
+    }
     const bool repeats_give_way = accounted >= counted;
     const auto place = [&] {
         std::vector<int64_t> positions;
@@ -697,12 +715,13 @@ Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& 
     // The places the damaged stretches keep, each at its own place among the chunks in the
     // order they stand.
     plan.chunks.clear();
-    for (const Frame_Chunk& chunk : found) {
+    for (std::size_t c = 0; c < found.size(); ++c) {
+        const Frame_Chunk& chunk = found[c];
         if (!chunk.damaged) {
             plan.chunks.push_back(chunk);
             continue;
         }
-        for (int64_t k = 0; k < chunk.places && missing > 0; ++k, --missing) {
+        for (int64_t k = in_damage[c]; k < chunk.places && missing > 0; ++k, --missing) {
             plan.chunks.push_back({chunk.position + k, chunk.size, {}, true, 1});
         }
     }

@@ -24,8 +24,9 @@ using test_support::write_file;
 using Answer = test_support::Scripted_Prompts::Answer;
 
 constexpr int Skipped_Frames = 6;
-constexpr int Skipped_Told_Damaged = 0;   // a place told as damaged
-constexpr int Skipped_Told_Dropped = -1;  // a place told as a frame the camera dropped
+constexpr int Skipped_Told_Damaged = 0;    // a place told as damaged
+constexpr int Skipped_Told_Dropped = -1;   // a place told as a frame the camera dropped
+constexpr int Skipped_Told_No_Frame = -2;  // an entry told as naming no frame
 
 class Skipped_Chunks_Test : public Recording_Test {
   protected:
@@ -210,6 +211,10 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                                         "01wb" + riff_builder::le32(1u << 30) + "sound 4 "};
     const std::string odml_frame_before_a_damaged_size =
         opendml_entry_removed(opendml_entry_removed(opendml_avi(odml_third_damaged), 0, 3), 0, 2);
+    // Entries 4 and 5 copies of entry 3, and the last chunk damaged, its entry kept: the
+    // repeats give way to chunks 4 and 5, and the last frame keeps the place its entry names.
+    const std::string repeats_before_a_damaged_last = avi_chunk_id(
+        avi_entry_copied(avi_entry_copied(whole, 4, 3), 5, 3), 6, riff_builder::Unprintable);
     const auto told_at = [](std::initializer_list<int> damaged) {
         std::vector<int> frames(8);
         std::iota(frames.begin(), frames.end(), 1);
@@ -333,6 +338,9 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   told_at({3, 4})},
              Case{"OpenDML: the second RIFF list's id and its first frame damaged, entry lost",
                   second_id_damaged, told_at({4})},
+             Case{"two repeats before the last chunk, damaged, its entry kept",
+                  repeats_before_a_damaged_last,
+                  {1, 2, 3, 4, 5, Skipped_Told_No_Frame}},
              Case{"OpenDML: frame 4 between a damaged chunk and a chunk of a damaged size",
                   odml_frame_before_a_damaged_size,
                   {1, 2, Skipped_Told_Damaged, 4, 5, 6}},
@@ -364,10 +372,13 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                     ADD_FAILURE() << "frame " << frame << " not told";
                     continue;
                 }
-                const std::string why = expected == Skipped_Told_Damaged
-                                            ? " cannot be read: the file is damaged at its place! "
-                                            : " cannot be shown: the camera dropped it, the file "
-                                              "holds no picture for it! ";
+                const std::string why =
+                    expected == Skipped_Told_Damaged
+                        ? " cannot be read: the file is damaged at its place! "
+                    : expected == Skipped_Told_No_Frame
+                        ? " cannot be read: the file holds no frame where its index points! "
+                        : " cannot be shown: the camera dropped it, the file holds no picture for "
+                          "it! ";
                 EXPECT_EQ(now.back(), "Frame " + std::to_string(frame) + why + path("skips.avi"));
                 continue;
             }
