@@ -30,7 +30,9 @@ constexpr int64_t OpenDML_Header_Size = 32;
 constexpr int64_t OpenDML_Entry_Size = 8;
 constexpr int64_t OpenDML_Block = 10'000;
 constexpr int OpenDML_Blocks = 10;
-// The chunks of an index this short are each looked at in the file.
+// The chunks of an index this short are each looked at in the file. A heat's recording
+// names hundreds of frames and their sound at least, so a writer's file sits near this
+// edge only for a clip of a second or two, where reading every chunk costs nothing.
 constexpr std::size_t Short_Index = 64;
 
 // The ids of the video stream's chunks ("00db" uncompressed, "00dc" compressed, "00__"
