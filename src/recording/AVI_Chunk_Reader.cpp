@@ -24,7 +24,7 @@ uint32_t Walk_le32(std::span<const uint8_t> bytes, std::size_t at) {
 constexpr int64_t Header_Size = 8;
 // How far a damaged stretch is searched for the next chunk that can be read. A writer's
 // chunks stand no further apart than its largest chunk (a PAL DV frame, 144,000 bytes), so
-// a sound file never sits near this edge; a damaged run of more than a hundred DV frames
+// an intact file never sits near this edge; a damaged run of more than a hundred DV frames
 // leaves the frames behind it to the walk of the next list or to the counts.
 constexpr int64_t Search_Reach = 16 << 20;
 constexpr int64_t Search_Block = 64 << 10;
