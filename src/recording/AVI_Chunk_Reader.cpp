@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -274,8 +275,16 @@ void Room_Source::track(int64_t p) {
     const int64_t from = p / page * page;
     const int64_t to = std::min(length_, from + Prefault_Window);
 #ifdef MADV_POPULATE_READ
-    ::madvise(const_cast<uint8_t*>(mapped_) + from, static_cast<std::size_t>(to - from),
-              MADV_POPULATE_READ);
+    // Pages the file no longer holds (cut short by another program since it was opened)
+    // cannot be mapped: the rooms are read through the file from here on, and what it no
+    // longer holds reads as nothing there, where touching those pages would end the program.
+    if (::madvise(const_cast<uint8_t*>(mapped_) + from, static_cast<std::size_t>(to - from),
+                  MADV_POPULATE_READ) != 0 &&
+        errno == EFAULT) {
+        ::munmap(const_cast<uint8_t*>(mapped_), static_cast<std::size_t>(length_));
+        mapped_ = nullptr;
+        return;
+    }
 #endif
     prefaulted_ = to;
 }
@@ -300,6 +309,7 @@ bool Room_Source::filler_fills(int64_t from, int64_t to) {
     if (mapped_ == nullptr || from < 0 || to > length_ || to - from < Header_Size) return false;
     Room_Headers.fetch_add(1, std::memory_order_relaxed);
     track(from);
+    if (mapped_ == nullptr) return false;
     const uint8_t* at = mapped_ + from;
     const int64_t size = Walk_le32({at, Header_Size}, 4);
     return std::equal(at, at + 4, "JUNK") && Header_Size + size + size % 2 == to - from;
