@@ -421,9 +421,14 @@ std::optional<Movi_List> Riff_Movi_List(Binary_File& file, int64_t file_length,
         const std::string_view id(reinterpret_cast<const char*>(bytes.data()), 4);
         const std::string_view type(reinterpret_cast<const char*>(bytes.data()) + 8, 4);
         const uint32_t size = Walk_le32(bytes, 4);
-        if (id == "LIST" && size >= 4 && type == "movi") {
-            const int64_t end = p + header_size + int64_t{size};
+        const int64_t end = p + header_size + int64_t{size};
+        if (id == "LIST" && size >= 4 && type == "movi")
             return Movi_List{p + header_size, riff.followed ? std::min(end, riff.end) : end};
+        // A list whose size runs past its RIFF list is damaged: the chunks in it are walked
+        // one by one, and the movi list may stand among them.
+        if (id == "LIST" && size >= 4 && end > riff.end) {
+            p += header_size + 4;
+            continue;
         }
         p += header_size + int64_t{size} + (size % 2);
     }

@@ -859,8 +859,9 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     };
     OpenDML_Frames Read_OpenDML_Indexes();
     // The frames of a plain AVI file without an index, found by walking its movi list (the
-    // video chunks of stream 0, as far as the file holds them whole); their text chunks go
-    // into the text-stream index.
+    // video chunks of stream 0, as far as the file holds them whole; past a damaged header
+    // the walk goes on at the next chunk it can read); their text chunks go into the
+    // text-stream index.
     OpenDML_Frames Walk_Movi_Frames();
     // Takes the index that reaches more frames (of two that reach as many, the one that
     // names more), bounds the frame count by what it reaches, keeps the count of the

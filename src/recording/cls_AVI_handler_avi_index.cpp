@@ -619,9 +619,15 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const int64_t end = Movi_List_End(length);
         std::vector<cls_IDX> text;
         int64_t smallest_chunk = 0;  // of the frame chunks the first list holds whole
+        // The damaged stretches the walk went past: the frames found before each, its bytes.
+        std::vector<std::pair<std::size_t, int64_t>> skipped;
+        int64_t next_at = movi + 4;  // where the next chunk stands where nothing is damaged
         const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
-            file, length, movi, end, [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+            file, length, movi, end,
+            [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
+                if (at > next_at) skipped.emplace_back(found.frames.size(), at - next_at);
+                next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
                 if (Is_Video_Chunk(id)) {
                     found.frames.push_back({at, chunk.size});
                     const int64_t bytes = Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
@@ -635,7 +641,26 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
                     entry.dwChunkLength = chunk.size;
                     text.push_back(entry);
                 }
-            });
+            },
+            true);
+        // A damaged stretch before a frame keeps as many places as frame chunks its bytes
+        // could hold, told as unreadable (the headers of lists entered, a few bytes, keep
+        // none); behind the last frame it keeps none.
+        if (smallest_chunk > 0 && !skipped.empty()) {
+            std::vector<OpenDML_Entry> placed;
+            placed.reserve(found.frames.size());
+            auto next = skipped.begin();
+            for (std::size_t k = 0; k < found.frames.size(); ++k) {
+                for (; next != skipped.end() && next->first == k; ++next) {
+                    for (int64_t place = 0; place < next->second / smallest_chunk; ++place) {
+                        placed.push_back({length, static_cast<uint32_t>(smallest_chunk)});
+                        found.unreadable.push_back(static_cast<int32_t>(placed.size()));
+                    }
+                }
+                placed.push_back(found.frames[k]);
+            }
+            found.frames = std::move(placed);
+        }
         // A capture past 1 GB goes on in "RIFF AVIX" lists behind the first: their frames
         // follow, in the order they stand. A frame chunk whose size runs past the end of
         // the file while frames stand behind it keeps its place, told as unreadable, and so
@@ -657,14 +682,16 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
             avi_chunks::Riff_List_Headers(file, length);
         for (std::size_t r = 1; r < riffs.size(); ++r) {
             const std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
-                file, length, riffs[r], [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                file, length, riffs[r],
+                [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                     if (!Is_Video_Chunk(chunk.id)) return;
                     for (; lost_places > 0; --lost_places) {
                         found.frames.push_back({length, lost_size});
                         found.unreadable.push_back(static_cast<int32_t>(found.frames.size()));
                     }
                     found.frames.push_back({at, chunk.size});
-                });
+                },
+                true);
             if (cut_here && Is_Video_Chunk(cut_here->header.id)) {
                 lost_places = 1;
                 lost_size = cut_here->header.size;

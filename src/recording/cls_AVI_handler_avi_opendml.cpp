@@ -529,14 +529,20 @@ std::vector<int32_t> Odml_Place_Unnamed(
         if (movi && (lists.empty() || movi->movi + 4 >= lists.back().end))
             lists.push_back({movi->movi + 4, std::min(movi->end, length)});
     }
-    // Frames named behind the last list found stand in a list whose headers are damaged:
-    // the recording goes on there, and the bytes from the end of the last list found are
-    // its own.
-    if (!lists.empty() && lists.back().end < length &&
-        std::ranges::any_of(frames, [&](const OpenDML_Entry& frame) {
-            return frame.offset >= lists.back().end && Odml_In_File(frame, length);
-        })) {
-        lists.push_back({lists.back().end, length});
+    // Frames named behind the last list found, standing where they are named, stand in a
+    // list whose headers are damaged: the recording goes on there, and the bytes from the
+    // end of the last list found are its own. Entries there that name no frame chunk (the
+    // first few looked at) tell nothing of the bytes behind the recording.
+    if (!lists.empty() && lists.back().end < length) {
+        int looked = 0;
+        for (const OpenDML_Entry& frame : frames) {
+            if (frame.offset < lists.back().end || !Odml_In_File(frame, length)) continue;
+            if (Odml_Holds_Frame(file, length, frame, chunk_id)) {
+                lists.push_back({lists.back().end, length});
+                break;
+            }
+            if (++looked == Odml_Entries_Looked_At) break;
+        }
     }
     // A writer's own indexes leave no room for a frame: seen in one pass over their entries.
     const auto is_frame = [&](std::string_view id) { return id == chunk_id; };

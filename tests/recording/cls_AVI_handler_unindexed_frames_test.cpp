@@ -228,9 +228,8 @@ TEST_F(Unindexed_Frames_Test, TextsOfAnUnclosedRiffListStayWithTheirFrames) {
 // indexes far beyond the end of the file or gives a damaged chunk id, and that has no idx1,
 // or one with idx1 whose video stream type is damaged (its OpenDML index is not taken): the
 // frames of the movi lists of both RIFF lists are read at their places. A frame chunk of
-// the first list whose size runs past the end of the file loses the frames behind it in
-// that list: they keep their places (the main header counts the first list's frames) and
-// are told when read.
+// the first list whose size runs past the end of the file keeps its place and is told when
+// read; the whole frames behind it are shown at theirs.
 TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEveryRiffList) {
     constexpr int Frames = Dv_Frames;
     Dv_OpenDML dv;
@@ -281,7 +280,7 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
                   last_entry_beyond_no_chunk,
                   {6},
                   "its index entry points beyond the end of the file! "},
-             Case{"and the chunk size of frame 4", chunk_damaged, {4, 5, 6}},
+             Case{"and the chunk size of frame 4", chunk_damaged, {4}},
              Case{"standard index places damaged", places_damaged, {}},
          }) {
         write_file(path("damaged.avi"), c.bytes);
