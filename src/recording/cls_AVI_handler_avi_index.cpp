@@ -618,20 +618,30 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         if (movi < Chunk_Header_Size || movi + 4 > length) return found;
         const int64_t end = Movi_List_End(length);
         std::vector<cls_IDX> text;
-        int64_t smallest_chunk = 0;  // of the frame chunks the first list holds whole
-        // The damaged stretches the walk went past: the frames found before each, its bytes.
-        std::vector<std::pair<std::size_t, int64_t>> skipped;
+        // Of the frame chunks the first list holds whole that hold a picture (an empty one,
+        // a frame the camera dropped, is no measure of a frame).
+        int64_t smallest_chunk = 0;
+        // The stretches the walk went past: the frames found before each, where it begins,
+        // its bytes.
+        struct Skipped {
+            std::size_t before = 0;
+            int64_t from = 0;
+            int64_t bytes = 0;
+        };
+        std::vector<Skipped> skipped;
         int64_t next_at = movi + 4;  // where the next chunk stands where nothing is damaged
         const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
             file, length, movi, end,
             [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                 const std::string_view id = chunk.id;
-                if (at > next_at) skipped.emplace_back(found.frames.size(), at - next_at);
+                if (at > next_at) skipped.push_back({found.frames.size(), next_at, at - next_at});
                 next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
                 if (Is_Video_Chunk(id)) {
                     found.frames.push_back({at, chunk.size});
                     const int64_t bytes = Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
-                    smallest_chunk = smallest_chunk == 0 ? bytes : std::min(smallest_chunk, bytes);
+                    if (chunk.size > 0)
+                        smallest_chunk =
+                            smallest_chunk == 0 ? bytes : std::min(smallest_chunk, bytes);
                 } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
                     // On the movi list's base, where the frame reader looks without a
                     // settled idx1 base.
@@ -644,15 +654,24 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
             },
             true);
         // A damaged stretch before a frame keeps as many places as frame chunks its bytes
-        // could hold, told as unreadable (the headers of lists entered, a few bytes, keep
-        // none); behind the last frame it keeps none.
+        // could hold, told as unreadable; behind the last frame it keeps none. The header of
+        // a list the walk entered ("rec ") is no damage.
         if (smallest_chunk > 0 && !skipped.empty()) {
+            const auto places = [&](const Skipped& stretch) {
+                int64_t bytes = stretch.bytes;
+                if (bytes < smallest_chunk) return int64_t{0};
+                std::array<uint8_t, 4> id{};
+                file.read_at(stretch.from + 1, id);
+                if (std::string_view(reinterpret_cast<const char*>(id.data()), 4) == "LIST")
+                    bytes -= Chunk_Header_Size + 4;
+                return bytes / smallest_chunk;
+            };
             std::vector<OpenDML_Entry> placed;
             placed.reserve(found.frames.size());
             auto next = skipped.begin();
             for (std::size_t k = 0; k < found.frames.size(); ++k) {
-                for (; next != skipped.end() && next->first == k; ++next) {
-                    for (int64_t place = 0; place < next->second / smallest_chunk; ++place) {
+                for (; next != skipped.end() && next->before == k; ++next) {
+                    for (int64_t place = places(*next); place > 0; --place) {
                         placed.push_back({length, static_cast<uint32_t>(smallest_chunk)});
                         found.unreadable.push_back(static_cast<int32_t>(placed.size()));
                     }
