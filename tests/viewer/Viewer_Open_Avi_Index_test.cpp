@@ -453,12 +453,12 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   {}},
              Case{"OpenDML file without its header list, the chunk size of frame 4 damaged",
                   chunk_damaged,
-                  {"Frames 4-6 of the recording's 10 frames cannot be read: the chunk sizes of "
+                  {"Frame 4 of the recording's 10 frames cannot be read: the chunk sizes of "
                    "the file are damaged there.",
-                   "The recording is cut short before its index: the 7 frames it holds are "
+                   "The recording is cut short before its index: the 9 frames it holds are "
                    "shown."},
                   Frames,
-                  {4, 5, 6},
+                  {4},
                   "cannot be read: the chunk sizes of the file are damaged there! "},
              Case{"frame 5 dropped beside the lost idx1 entry of frame 6",
                   dropped_beside_lost,
