@@ -381,8 +381,11 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
             p = Next_Readable_Chunk(file, file_length, p, end);
             continue;
         }
-        if (header.id == "LIST" && header.size >= 4 && held == bytes.size()) {
-            p += header_size + 4;  // into the list
+        // Into a list: a "rec " list, or a list header met in damaged bytes ("RIFF" too, as
+        // the search for the next chunk takes it), whose chunks are judged one by one.
+        if ((header.id == "LIST" || header.id == "RIFF") && header.size >= 4 &&
+            held == bytes.size()) {
+            p += header_size + 4;
             continue;
         }
         const int64_t data_end = p + header_size + int64_t{header.size};

@@ -152,13 +152,12 @@ int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, i
 
 // The walk over a movi list whose data (its "movi" code) begin at `movi` and end before
 // `end` (positions from 0; the end is bounded by the file's length, given): the chunks in
-// it, "rec " lists entered, each handed over with its header's position (from 0) as far as
-// the file holds it whole. The walk stops at the first chunk the file does not hold whole
-// (given back). At a header whose id is no four printable characters it stops too (what
-// follows is lost with it), or, with `resync`, goes on at the next chunk it can read, as it
-// does behind a chunk whose size runs past the end of the file where chunks that can be
-// read stand behind it.
-// Frame chunks are large: each header is read on its own.
+// it, "rec " lists (and any list header, "RIFF" too) entered, each handed over with its header's
+// position (from 0) as far as the file holds it whole. The walk stops at the first chunk the file
+// does not hold whole (given back). At a header whose id is no four printable characters it stops
+// too (what follows is lost with it), or, with `resync`, goes on at the next chunk it can read, as
+// it does behind a chunk whose size runs past the end of the file where chunks that can be read
+// stand behind it. Frame chunks are large: each header is read on its own.
 std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
                                           int64_t end, const Each_Chunk& each, bool resync = false);
 
