@@ -580,6 +580,20 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
     // Entry 3 a copy of entry 2 (chunk 3 named by none), chunk 5 damaged and its entry lost.
     const std::string repeat_beside_damaged = avi_chunk_id(
         avi_entry_removed(avi_entry_copied(whole, 3, 2), 5), 5, riff_builder::Unprintable);
+    // Bytes no chunk covers between frames 2 and 3, a frame chunk's worth, with 7 frames
+    // counted; then the same bytes split in two by a whole sound chunk, neither half
+    // room for a frame chunk.
+    const std::string garbage(700, '\x01');
+    const std::string sound_between = riff_builder::chunk("01wb", "sound between");
+    const std::string unread_between =
+        avi_frame_counts(avi_movi_spliced(whole, at[2], 0, garbage + garbage), 7);
+    const std::string split_by_sound =
+        avi_frame_counts(avi_movi_spliced(whole, at[2], 0, garbage + sound_between + garbage), 7);
+    const auto moved_on = [&](std::size_t inserted) {
+        std::vector<std::size_t> moved = at;
+        for (std::size_t i = 2; i < moved.size(); ++i) moved[i] += inserted;
+        return moved;
+    };
     struct Case {
         const char* name;
         std::string bytes;
@@ -667,6 +681,15 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          at,
          {1, 2, 2, 3, 4, 6},
          true},
+        {"a frame chunk's room of damaged bytes, its place told",
+         unread_between,
+         moved_on(2 * garbage.size()),
+         {1, 2, Told_Damaged, 3, 4, 5, 6},
+         false},
+        {"a frame chunk's room of damaged bytes, no place kept", unread_between,
+         moved_on(2 * garbage.size()), every, true},
+        {"damaged bytes split by a whole sound chunk, no place kept", split_by_sound,
+         moved_on(2 * garbage.size() + sound_between.size()), every, false},
     };
     for (const Case& c : cases) {
         fuzz_targets::Recording_Places recording;

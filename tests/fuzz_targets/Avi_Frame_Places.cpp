@@ -48,14 +48,14 @@ std::size_t Room_For_Frames(const Avi_Layout& layout, std::size_t from, std::siz
 }
 
 // The frame chunks of `smallest` bytes that the damaged bytes in [from, to) have room for:
-// of the bytes no whole chunk the walks reached covers, those no chunk or list header that
-// stands in them covers either.
+// of the bytes no whole chunk the walks reached covers, each run of those that no chunk or
+// list header standing in them covers either.
 std::size_t Damaged_Room(std::string_view file, const Avi_Layout& layout, std::size_t from,
                          std::size_t to, std::size_t smallest) {
     std::size_t room = 0;
     if (smallest == 0 || from >= to) return room;
     for (const auto& [at, stretch_end] : Uncovered_Stretches(layout, from, to))
-        room += Damaged_Bytes(file, at, stretch_end) / smallest;
+        for (const std::size_t run : Damaged_Runs(file, at, stretch_end)) room += run / smallest;
     return room;
 }
 

@@ -509,26 +509,34 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     return layout;
 }
 
-std::size_t Damaged_Bytes(std::string_view file, std::size_t from, std::size_t to) {
-    std::size_t damaged = 0;
+std::vector<std::size_t> Damaged_Runs(std::string_view file, std::size_t from, std::size_t to) {
+    std::vector<std::size_t> runs;
+    std::size_t run = 0;
+    const auto end_run = [&] {
+        if (run > 0) runs.push_back(run);
+        run = 0;
+    };
     to = std::min(to, file.size());
     for (std::size_t at = from; at < to;) {
         if (to - at >= 8 && Printable_Id(file.substr(at, 4))) {
             const std::string_view id = file.substr(at, 4);
             const std::size_t size = Le32_At(file, at + 4);
             if ((id == "LIST" || id == "RIFF") && to - at >= 12 && size >= 4) {
+                end_run();
                 at += 12;
                 continue;
             }
             if (at + 8 + size <= to) {
+                end_run();
                 at += 8 + size + size % 2;
                 continue;
             }
         }
-        ++damaged;
+        ++run;
         ++at;
     }
-    return damaged;
+    end_run();
+    return runs;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_Layout& layout,

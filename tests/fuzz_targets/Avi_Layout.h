@@ -90,10 +90,12 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi = false);
 // Adds [from, to) to the bytes whole chunks cover.
 void Cover(Avi_Layout& layout, std::size_t from, std::size_t to);
 
-// Of the bytes in [from, to), those no chunk read from `from` on covers: a chunk of
-// printable id that stands whole there covers its bytes, a list header its 12 bytes (the
-// list entered), and past a byte that begins neither, the next byte is tried.
-std::size_t Damaged_Bytes(std::string_view file, std::size_t from, std::size_t to);
+// The runs of bytes in [from, to) that no chunk read from `from` on covers, each as long
+// as it is: a chunk of printable id that stands whole there covers its bytes, a list
+// header its 12 bytes (the list entered), and past a byte that begins neither, the next
+// byte is tried. A frame chunk's bytes stand together, so no frame stands across a chunk
+// or list header between two runs.
+std::vector<std::size_t> Damaged_Runs(std::string_view file, std::size_t from, std::size_t to);
 
 // The bytes in [from, to) that no whole chunk covers, as stretches.
 std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_Layout& layout,
