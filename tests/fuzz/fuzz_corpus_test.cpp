@@ -594,6 +594,13 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
         for (std::size_t i = 2; i < moved.size(); ++i) moved[i] += inserted;
         return moved;
     };
+    // A whole chunk of a few bytes under the video id, which no entry names, before frame
+    // 3: no picture in a recording of frames of a camera's size. Then a whole frame chunk
+    // so.
+    const std::string few_bytes = riff_builder::chunk("00dc", "7 bytes");
+    const std::string few_bytes_unnamed = avi_chunks_inserted(whole, 3, few_bytes);
+    const std::string frame_unnamed =
+        avi_chunks_inserted(whole, 3, riff_builder::chunk("00dc", six.frames[2]));
     struct Case {
         const char* name;
         std::string bytes;
@@ -688,6 +695,10 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          false},
         {"a frame chunk's room of damaged bytes, no place kept", unread_between,
          moved_on(2 * garbage.size()), every, true},
+        {"a chunk of a few bytes no entry names, shown at no place", few_bytes_unnamed,
+         moved_on(few_bytes.size()), every, false},
+        {"a frame chunk no entry names, shown at no place", frame_unnamed,
+         moved_on(8 + six.frames[2].size()), every, true},
         {"damaged bytes split by a whole sound chunk, no place kept", split_by_sound,
          moved_on(2 * garbage.size() + sound_between.size()), every, false},
     };

@@ -69,6 +69,18 @@ bool Chunks_Account_For_Counted(const std::vector<File_Chunk>& chunks, const Avi
     return chunks.size() + room >= layout.counted;
 }
 
+// The smallest data size of the frame chunks the program read; none where it read none.
+std::optional<std::size_t> Least_Read_Size(const Recording_Places& recording,
+                                           std::string_view file) {
+    std::optional<std::size_t> least;
+    for (const Place_Read& read : recording.read) {
+        if (!read.chunk) continue;
+        const std::size_t size = Le32_At(file, *read.chunk + 4);
+        least = std::min(least.value_or(size), size);
+    }
+    return least;
+}
+
 // ---- An index whose entries stand in another order than their chunks: the index's
 // order is the frame order, and each frame is matched to its entry.
 
@@ -419,6 +431,16 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     if (layout.opendml && !ids_read.empty()) {
         std::erase_if(chunks, [&](const File_Chunk& chunk) {
             return std::ranges::find(ids_read, chunk.id) == ids_read.end();
+        });
+    }
+    // In a recording of a camera's frames (every frame read at least Exact_Room_Frame
+    // bytes), a chunk of a few bytes under a video id is no picture of it: a DV frame is
+    // 120,000 or 144,000 bytes. Such a chunk asks for no place (an empty one, a frame the
+    // camera dropped, still does).
+    if (const auto least_read = Least_Read_Size(recording, file);
+        least_read && *least_read >= Exact_Room_Frame) {
+        std::erase_if(chunks, [&](const File_Chunk& chunk) {
+            return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame;
         });
     }
     Judge_Place_Count(chunks, layout, recording);
