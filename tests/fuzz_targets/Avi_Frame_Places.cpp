@@ -69,18 +69,6 @@ bool Chunks_Account_For_Counted(const std::vector<File_Chunk>& chunks, const Avi
     return chunks.size() + room >= layout.counted;
 }
 
-// The smallest data size of the frame chunks the program read; none where it read none.
-std::optional<std::size_t> Least_Read_Size(const Recording_Places& recording,
-                                           std::string_view file) {
-    std::optional<std::size_t> least;
-    for (const Place_Read& read : recording.read) {
-        if (!read.chunk) continue;
-        const std::size_t size = Le32_At(file, *read.chunk + 4);
-        least = std::min(least.value_or(size), size);
-    }
-    return least;
-}
-
 // ---- An index whose entries stand in another order than their chunks: the index's
 // order is the frame order, and each frame is matched to its entry.
 
@@ -417,10 +405,12 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     // of one id: only the chunks of the ids read are the stream's frames there.
     std::vector<File_Chunk> chunks = layout.frames;
     std::vector<std::string_view> ids_read;
+    std::optional<std::size_t> least_read;  // the smallest size a chunk read gives
     for (const Place_Read& read : recording.read) {
         if (!read.chunk) continue;
         const std::size_t at = *read.chunk;
         ids_read.push_back(file.substr(at, 4));
+        least_read = std::min<std::size_t>(least_read.value_or(SIZE_MAX), Le32_At(file, at + 4));
         if (std::ranges::binary_search(chunks, at, {}, &File_Chunk::position)) continue;
         const std::size_t size = std::min<std::size_t>(Le32_At(file, at + 4), file.size() - at - 8);
         chunks.insert(std::ranges::lower_bound(chunks, at, {}, &File_Chunk::position),
@@ -437,8 +427,7 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     // bytes), a chunk of a few bytes under a video id is no picture of it: a DV frame is
     // 120,000 or 144,000 bytes. Such a chunk asks for no place (an empty one, a frame the
     // camera dropped, still does).
-    if (const auto least_read = Least_Read_Size(recording, file);
-        least_read && *least_read >= Exact_Room_Frame) {
+    if (least_read && *least_read >= Exact_Room_Frame) {
         std::erase_if(chunks, [&](const File_Chunk& chunk) {
             return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame;
         });
