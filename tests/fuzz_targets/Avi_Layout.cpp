@@ -431,7 +431,10 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     if (header.inner_movi && !movis.empty()) layout.movi_in_header_list = header.inner_movi;
     if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
 
-    const bool opendml = file.find("indx") != npos;
+    // An OpenDML file's super index stands in its header list, before its first movi list;
+    // the bytes "indx" in a frame's data behind it make no index of the file.
+    const std::size_t super_index = file.find("indx");
+    const bool opendml = super_index != npos && super_index < file.find("movi");
     Index_Facts index = opendml ? Read_Opendml(file, header) : Read_Idx1(file);
     layout.opendml = index.opendml;
 
