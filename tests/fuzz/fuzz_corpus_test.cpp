@@ -601,12 +601,22 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
     const std::string few_bytes_unnamed = avi_chunks_inserted(whole, 3, few_bytes);
     const std::string frame_unnamed =
         avi_chunks_inserted(whole, 3, riff_builder::chunk("00dc", six.frames[2]));
+    // Damaged bytes between frames 2 and 3 with room for two chunks of a smaller frame that
+    // stands behind damage before frame 6, where no walk of the file reaches it and no
+    // place read shows it (the check reads the first places of a long recording only).
+    const std::string smaller_frame = riff_builder::chunk("00dc", std::string(1100, 's'));
+    const std::string two_smaller(2 * smaller_frame.size(), '\x01');
+    const std::string smaller_behind_damage = avi_frame_counts(
+        avi_movi_spliced(avi_movi_spliced(whole, at[5], 0, std::string(20, '\x01') + smaller_frame),
+                         at[2], 0, two_smaller),
+        9);
     struct Case {
         const char* name;
         std::string bytes;
         std::vector<std::size_t> chunks;  // where the frame chunks stand
         std::vector<int> places;
         bool stops;
+        std::size_t unread = 0;  // places listed behind those read
     };
     const std::vector<int> every{1, 2, 3, 4, 5, 6};
     const std::vector<Case> cases = {
@@ -701,10 +711,22 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          moved_on(8 + six.frames[2].size()), every, true},
         {"damaged bytes split by a whole sound chunk, no place kept", split_by_sound,
          moved_on(2 * garbage.size() + sound_between.size()), every, false},
+        {"damaged bytes told by a smaller frame chunk behind damage, unread",
+         smaller_behind_damage,
+         moved_on(two_smaller.size()),
+         {1, 2, Told_Damaged, Told_Damaged, 3, 4},
+         false,
+         3},
+        {"damaged bytes told past the room of a smaller frame chunk behind damage",
+         smaller_behind_damage,
+         moved_on(two_smaller.size()),
+         {1, 2, Told_Damaged, Told_Damaged, Told_Damaged, 3, 4},
+         true,
+         3},
     };
     for (const Case& c : cases) {
         fuzz_targets::Recording_Places recording;
-        recording.frames = static_cast<int32_t>(c.places.size());
+        recording.frames = static_cast<int32_t>(c.places.size() + c.unread);
         for (const int place : c.places) {
             fuzz_targets::Place_Read& read = recording.read.emplace_back();
             if (place > 0) read.chunk = c.chunks.at(static_cast<std::size_t>(place - 1));

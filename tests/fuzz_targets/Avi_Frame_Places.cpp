@@ -287,14 +287,21 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
 // A place told as damaged stands where the file holds no whole frame chunk: in bytes
 // between the chunks of the places around it that no whole chunk of the file covers, each
 // stretch of them holding as many places as the smallest whole frame chunk (its header
-// included) fits in it. And where the recording lists fewer frames than the header counts,
-// such a stretch between two frames shown keeps a place: none of its frames is left out
-// while the frames behind it move up.
+// included) fits in it, those standing whole in damaged bytes (`in_damage`) among them. And
+// where the recording lists fewer frames than the header counts, such a stretch between two
+// frames shown keeps a place: none of its frames is left out while the frames behind it
+// move up.
 void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& chunks,
-                          const Avi_Layout& layout, const Recording_Places& recording,
+                          const std::vector<File_Chunk>& in_damage, const Avi_Layout& layout,
+                          const Recording_Places& recording,
                           const std::vector<std::optional<std::size_t>>& chunk_at) {
     const std::size_t smallest = Smallest_Frame_Chunk(chunks);
     if (smallest == 0) return;
+    // A frame chunk the walks do not reach (behind damage, read at a place past those read
+    // here) may be the smallest the program measures a damaged stretch by.
+    const std::size_t least_in_damage = Smallest_Frame_Chunk(in_damage);
+    const std::size_t smallest_told =
+        least_in_damage == 0 ? smallest : std::min(smallest, least_in_damage);
     const std::size_t places = chunk_at.size();
     // Where the recording lists fewer frames than counted, the bytes between two frames
     // shown keep as many places as they have room for: a frame left out there would move
@@ -337,14 +344,14 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
         const bool judged = end < places || places == static_cast<std::size_t>(recording.frames);
         const std::size_t to = end < places ? chunks[*chunk_at[end]].position : file.size();
         if (damaged > 0 && judged) {
-            const std::size_t room = Room_For_Frames(layout, from, to, smallest);
+            const std::size_t room = Room_For_Frames(layout, from, to, smallest_told);
             Require(damaged <= room, std::to_string(damaged) +
                                          " places told as damaged among frames " +
                                          std::to_string(first + 1) + "-" + std::to_string(end) +
                                          ", where the bytes no whole chunk covers between byte " +
                                          std::to_string(from) + " and byte " + std::to_string(to) +
                                          " hold " + std::to_string(room) + " frame chunks of " +
-                                         std::to_string(smallest) + " bytes");
+                                         std::to_string(smallest_told) + " bytes");
         }
         first = end;
     }
@@ -418,20 +425,25 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         // Its bytes are a whole chunk's: no damaged stretch.
         Cover(layout, at, at + 8 + size + size % 2);
     }
-    if (layout.opendml && !ids_read.empty()) {
-        std::erase_if(chunks, [&](const File_Chunk& chunk) {
-            return std::ranges::find(ids_read, chunk.id) == ids_read.end();
-        });
-    }
-    // In a recording of a camera's frames (every frame read at least Exact_Room_Frame
-    // bytes), a chunk of a few bytes under a video id is no picture of it: a DV frame is
-    // 120,000 or 144,000 bytes. Such a chunk asks for no place (an empty one, a frame the
-    // camera dropped, still does).
-    if (least_read && *least_read >= Exact_Room_Frame) {
-        std::erase_if(chunks, [&](const File_Chunk& chunk) {
-            return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame;
-        });
-    }
+    std::vector<File_Chunk> in_damage = Frame_Chunks_In_Damage(file, layout);
+    const auto keep_frames = [&](std::vector<File_Chunk>& found) {
+        if (layout.opendml && !ids_read.empty()) {
+            std::erase_if(found, [&](const File_Chunk& chunk) {
+                return std::ranges::find(ids_read, chunk.id) == ids_read.end();
+            });
+        }
+        // In a recording of a camera's frames (every frame read at least Exact_Room_Frame
+        // bytes), a chunk of a few bytes under a video id is no picture of it: a DV frame
+        // is 120,000 or 144,000 bytes. Such a chunk asks for no place (an empty one, a
+        // frame the camera dropped, still does).
+        if (least_read && *least_read >= Exact_Room_Frame) {
+            std::erase_if(found, [&](const File_Chunk& chunk) {
+                return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame;
+            });
+        }
+    };
+    keep_frames(chunks);
+    keep_frames(in_damage);
     Judge_Place_Count(chunks, layout, recording);
     // A recording that lists no frame (its index names no frame chunk of the file) is
     // refused by the viewer: "No video frames in this file!" tells every chunk left out.
@@ -442,7 +454,7 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     }
     const std::vector<std::optional<std::size_t>> chunk_at =
         Judge_Frames_In_File_Order(chunks, layout, recording);
-    Judge_Damaged_Places(file, chunks, layout, recording, chunk_at);
+    Judge_Damaged_Places(file, chunks, in_damage, layout, recording, chunk_at);
 }
 
 }  // namespace fuzz_targets

@@ -557,4 +557,17 @@ std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_L
     return stretches;
 }
 
+std::vector<File_Chunk> Frame_Chunks_In_Damage(std::string_view file, const Avi_Layout& layout) {
+    std::vector<File_Chunk> found;
+    for (const auto& [from, to] : Uncovered_Stretches(layout, 0, file.size())) {
+        for (std::size_t at = from; to - at >= 8; ++at) {
+            if (!Stream_0_Frame_Id(file.substr(at, 4))) continue;
+            const std::size_t size = Le32_At(file, at + 4);
+            if (size <= to - at - 8)
+                found.push_back({at, file.substr(at, 4), file.substr(at + 8, size)});
+        }
+    }
+    return found;
+}
+
 }  // namespace fuzz_targets

@@ -102,4 +102,9 @@ std::vector<std::pair<std::size_t, std::size_t>> Uncovered_Stretches(const Avi_L
                                                                      std::size_t from,
                                                                      std::size_t to);
 
+// The frame chunks of stream 0 that stand whole in the bytes no whole chunk covers (behind
+// a damaged stretch, where the walks do not reach): every header there whose data the
+// stretch holds, whatever stands before it.
+std::vector<File_Chunk> Frame_Chunks_In_Damage(std::string_view file, const Avi_Layout& layout);
+
 }  // namespace fuzz_targets
