@@ -150,6 +150,38 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
 
 }  // namespace
 
+void Frame_Sizes::add_other(int64_t bytes) {
+    smallest_ = smallest_ == 0 ? bytes : std::min(smallest_, bytes);
+    widest_ = std::max(widest_, bytes);
+    for (std::size_t s = 0; s < used_; ++s) {
+        if (sizes_[s].bytes == bytes) {
+            ++sizes_[s].times;
+            last_ = s;
+            return;
+        }
+    }
+    if (used_ == sizes_.size()) {
+        many_ = true;
+        return;
+    }
+    sizes_[used_] = {bytes, 1};
+    last_ = used_++;
+}
+
+Frame_Sizes::Measure Frame_Sizes::measure() const {
+    if (many_) return {smallest_, widest_};
+    int64_t most = 0;
+    for (std::size_t s = 0; s < used_; ++s) most = std::max(most, sizes_[s].times);
+    Measure measure;
+    for (std::size_t s = 0; s < used_; ++s) {
+        if (Stands_Out(sizes_[s].times, most)) continue;
+        const int64_t bytes = sizes_[s].bytes;
+        measure.smallest = measure.smallest == 0 ? bytes : std::min(measure.smallest, bytes);
+        measure.widest = std::max(measure.widest, bytes);
+    }
+    return measure;
+}
+
 std::vector<bool> Doubtful_Chunks(std::span<const Named_Chunk> chunks,
                                   std::span<const std::size_t> order,
                                   std::span<const Movi_Span> lists) {
@@ -219,17 +251,15 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     Room_Findings findings;
     Sort_By_Position(frames);
     Sort_By_Position(others);
+    Frame_Sizes sizes_given;
     for (const Named_Chunk& frame : frames) {
-        const int64_t bytes = Frame_Bytes(frame.size);
-        if (bytes > 0)
-            findings.frame_bytes =
-                findings.frame_bytes == 0 ? bytes : std::min(findings.frame_bytes, bytes);
+        if (const int64_t bytes = Frame_Bytes(frame.size); bytes > 0) sizes_given.add(bytes);
     }
+    const Frame_Sizes::Measure measure = sizes_given.measure();
+    findings.frame_bytes = measure.smallest;
     if (findings.frame_bytes == 0 || lists.empty()) return findings;
-    int64_t widest = 0;
-    for (const Named_Chunk& frame : frames) widest = std::max(widest, Frame_Bytes(frame.size));
     const int64_t least_room =
-        Least_Room(static_cast<int64_t>(frames.size()), findings.frame_bytes, widest);
+        Least_Room(static_cast<int64_t>(frames.size()), measure.smallest, measure.widest);
     // Every chunk named, of any stream, by position.
     struct Mark {
         int64_t position = 0;
@@ -450,6 +480,9 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
         other_room_sizes_ > 0 || beside_odd_room_is_none(file, is_frame)) {
         return std::nullopt;
     }
+    const Frame_Sizes::Measure measure = sizes_.measure();
+    frame_bytes_ = measure.smallest;
+    widest_frame_ = measure.widest;
     Room_Findings findings;
     findings.frame_bytes = frame_bytes_;
     // Where no room can hold a frame chunk and no chunk named of another stream is as large

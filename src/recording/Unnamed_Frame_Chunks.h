@@ -71,6 +71,44 @@ inline int64_t Frame_Bytes(uint32_t size) {
     return size == 0 ? 0 : 8 + int64_t{size} + int64_t{size % 2};
 }
 
+// The sizes of the frame chunks of a recording, each with how often it is given, and the
+// measure of a frame taken from them: the smallest and the largest of the sizes the writer
+// gives. A size given once or twice among many of another (`Stands_Out`) is a damaged one
+// (a chunk whose size lost bits), no measure of a frame: measured by it, a damaged stretch
+// would keep many more places than the frames it lost. Of frames of many sizes (more than a
+// few kept apart) every size is a measure.
+class Frame_Sizes {
+  public:
+    // Frame_Bytes of a frame chunk that holds a picture. Called for every frame of a long
+    // recording: the common step is inline.
+    void add(int64_t bytes) {
+        if (used_ > 0 && sizes_[last_].bytes == bytes) {
+            ++sizes_[last_].times;
+            return;
+        }
+        add_other(bytes);
+    }
+    struct Measure {
+        int64_t smallest = 0;  // 0: no frame that holds a picture
+        int64_t widest = 0;
+    };
+    Measure measure() const;
+
+  private:
+    void add_other(int64_t bytes);
+    struct Size {
+        int64_t bytes = 0;
+        int64_t times = 0;
+    };
+    static constexpr std::size_t Kept_Sizes = 8;
+    std::array<Size, Kept_Sizes> sizes_{};
+    std::size_t used_ = 0;
+    std::size_t last_ = 0;  // the size given last: most frames are of the size before
+    bool many_ = false;     // more sizes than those kept apart
+    int64_t smallest_ = 0;  // of every size given
+    int64_t widest_ = 0;
+};
+
 // Of the chunks an index names (`order` giving their places in `chunks` by position), those
 // an entry may name wrongly, whose ids are to be read from the file: one that overlaps a
 // chunk named otherwise (some bytes off, at a chunk of another stream; a writer's repeat
@@ -138,10 +176,12 @@ class Room_Watch {
             }
         }
         if (frame) {
-            if (size > 0) {
+            // While the rooms are read the measure is the one the sizes given settled.
+            if (size > 0 && looking_ == nullptr) {
                 const int64_t bytes = Frame_Bytes(size);
                 frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
                 widest_frame_ = std::max(widest_frame_, bytes);
+                sizes_.add(bytes);
             }
             ++frames_;
             last_frame_named_ = std::max(last_frame_named_, position);
@@ -262,9 +302,12 @@ class Room_Watch {
     int64_t end_ = 0;  // where it ends, its pad byte included
     bool frame_named_last_ = false;
     int64_t frames_ = 0;
-    int64_t frame_bytes_ = 0;   // the smallest frame chunk named that holds a picture
-    int64_t widest_frame_ = 0;  // and the largest
-    int64_t other_bytes_ = 0;   // the largest chunk named of another stream
+    // The smallest frame chunk named that holds a picture, and the largest; once the
+    // rooms are read, of the sizes the writer gives (Frame_Sizes).
+    int64_t frame_bytes_ = 0;
+    int64_t widest_frame_ = 0;
+    Frame_Sizes sizes_;
+    int64_t other_bytes_ = 0;  // the largest chunk named of another stream
 };
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names

@@ -618,9 +618,9 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         if (movi < Chunk_Header_Size || movi + 4 > length) return found;
         const int64_t end = Movi_List_End(length);
         std::vector<cls_IDX> text;
-        // Of the frame chunks the first list holds whole that hold a picture (an empty one,
-        // a frame the camera dropped, is no measure of a frame).
-        int64_t smallest_chunk = 0;
+        // The sizes of the frame chunks the first list holds whole that hold a picture (an
+        // empty one, a frame the camera dropped, is no measure of a frame).
+        avi_chunks::Frame_Sizes sizes;
         // The stretches the walk went past: the frames found before each, where it begins,
         // its bytes.
         struct Skipped {
@@ -638,10 +638,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
                 next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
                 if (Is_Video_Chunk(id)) {
                     found.frames.push_back({at, chunk.size});
-                    const int64_t bytes = Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
-                    if (chunk.size > 0)
-                        smallest_chunk =
-                            smallest_chunk == 0 ? bytes : std::min(smallest_chunk, bytes);
+                    if (chunk.size > 0) sizes.add(avi_chunks::Frame_Bytes(chunk.size));
                 } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
                     // On the movi list's base, where the frame reader looks without a
                     // settled idx1 base.
@@ -653,6 +650,8 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
                 }
             },
             true);
+        // The smallest frame chunk of the sizes the writer gives.
+        const int64_t smallest_chunk = sizes.measure().smallest;
         // A damaged stretch before a frame keeps as many places as frame chunks its bytes
         // could hold, told as unreadable; behind the last frame it keeps none. The header of
         // a list the walk entered ("rec ") is no damage.

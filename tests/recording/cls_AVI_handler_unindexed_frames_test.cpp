@@ -244,6 +244,15 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
     ASSERT_EQ(no_header_list.substr(frame_4, 4), "00dc");
     std::string chunk_damaged = no_header_list;
     chunk_damaged.replace(frame_4 + 4, 4, le32(0x7FFF'0000));
+    // The size of frame 2's chunk damaged smaller, a bit of it lost (its picture is then
+    // the chunk's first bytes, and the rest of its data a damaged stretch), and the id of
+    // frame 5's chunk damaged: a damaged size is no measure of a frame, so the damaged
+    // stretches keep the places a frame's chunk could hold in them, frame 5's one.
+    const std::size_t frame_2 = no_header_list.find("movi") + 4 + 8 + shape.frames[0].size();
+    std::string size_cut_and_id_damaged = no_header_list;
+    size_cut_and_id_damaged.replace(frame_2 + 4, 4, le32(shape.frames[1].size() & ~0x2'0000u));
+    size_cut_and_id_damaged.replace(frame_4 + 8 + shape.frames[3].size(), 4,
+                                    riff_builder::Unprintable);
     // The header list whole, but the places of the standard indexes in the super index
     // damaged: they lie far beyond the end of the file, which holds both RIFF lists whole.
     std::string places_damaged = opendml_avi(shape);
@@ -270,6 +279,7 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
         std::string bytes;
         std::vector<int32_t> unreadable;
         std::string why = "the chunk sizes of the file are damaged there! ";
+        int32_t size_cut = 0;  // the frame whose chunk's size lost a bit: its picture not whole
     };
     for (const Case& c : {
              Case{"header list damaged", no_header_list, {}},
@@ -281,6 +291,11 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
                   {6},
                   "its index entry points beyond the end of the file! "},
              Case{"and the chunk size of frame 4", chunk_damaged, {4}},
+             Case{"and frame 2's chunk size a bit smaller, frame 5's chunk id",
+                  size_cut_and_id_damaged,
+                  {5},
+                  "the chunk sizes of the file are damaged there! ",
+                  2},
              Case{"standard index places damaged", places_damaged, {}},
          }) {
         write_file(path("damaged.avi"), c.bytes);
@@ -305,6 +320,7 @@ TEST_F(Unindexed_Frames_Test, OpenDmlFileWithoutAHeaderListListsTheFramesOfEvery
                 continue;
             }
             EXPECT_EQ(rec.Frame_in_store(), frame) << c.name;
+            if (frame == c.size_cut) continue;
             const auto data = rec.Frame_address();
             frames.emplace_back(data.begin(), data.end());
             expected.push_back(original[static_cast<std::size_t>(frame - 1)]);
