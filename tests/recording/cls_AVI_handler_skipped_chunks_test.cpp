@@ -215,6 +215,13 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     // repeats give way to chunks 4 and 5, and the last frame keeps the place its entry names.
     const std::string repeats_before_a_damaged_last = avi_chunk_id(
         avi_entry_copied(avi_entry_copied(whole, 4, 3), 5, 3), 6, riff_builder::Unprintable);
+    // Entry 2's size lost a bit (8 of its chunk's 40 bytes named: frame 2 shows those),
+    // chunk 5 damaged and its entry lost, 8 counted: a damaged size is no measure of a
+    // frame, so the rest of chunk 2 keeps no place and chunk 5 keeps its own.
+    const std::string size_cut_and_fifth_damaged =
+        avi_frame_counts(avi_chunk_id(avi_entry_removed(avi_entry_length(whole, 2, 40 & ~0x20u), 5),
+                                      5, riff_builder::Unprintable),
+                         8);
     const auto told_at = [](std::initializer_list<int> damaged) {
         std::vector<int> frames(8);
         std::iota(frames.begin(), frames.end(), 1);
@@ -226,6 +233,7 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         std::string bytes;
         std::vector<int> frames;  // the chunk shown at each place (from 1), or how it is told
         std::vector<std::string> said = {};
+        int size_cut = 0;  // the place whose entry names fewer bytes than its chunk holds
     };
     for (const Case& c : {
              Case{"entry 3 removed, the counts one less",
@@ -344,6 +352,12 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{"OpenDML: frame 4 between a damaged chunk and a chunk of a damaged size",
                   odml_frame_before_a_damaged_size,
                   {1, 2, Skipped_Told_Damaged, 4, 5, 6}},
+             Case{
+                 "entry 2's size a bit smaller, chunk 5 damaged and its entry lost, 8 counted",
+                 size_cut_and_fifth_damaged,
+                 {1, 2, 3, 4, Skipped_Told_Damaged, 6},
+                 {"The index of this AVI file reaches 6 of its 8 frames; only those can be shown."},
+                 2},
          }) {
         SCOPED_TRACE(c.name);
         write_file(path("skips.avi"), c.bytes);
@@ -384,8 +398,9 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
             }
             EXPECT_EQ(now.size(), told) << "frame " << frame << " told: " << now.back();
             const auto data = rec.Frame_address();
+            const std::string& chunk = shape.frames[static_cast<std::size_t>(expected - 1)];
             EXPECT_EQ(std::string(data.begin(), data.end()),
-                      shape.frames[static_cast<std::size_t>(expected - 1)])
+                      frame == c.size_cut ? chunk.substr(0, 40 & ~0x20u) : chunk)
                 << "frame " << frame;
         }
     }
