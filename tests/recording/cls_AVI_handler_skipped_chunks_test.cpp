@@ -222,6 +222,9 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         avi_frame_counts(avi_chunk_id(avi_entry_removed(avi_entry_length(whole, 2, 40 & ~0x20u), 5),
                                       5, riff_builder::Unprintable),
                          8);
+    // And entry 3 beyond the end of the file, so that the chunks named no longer stand one
+    // behind the other and every room is looked at.
+    const std::string size_cut_beside_beyond = beyond(size_cut_and_fifth_damaged, {3});
     const auto told_at = [](std::initializer_list<int> damaged) {
         std::vector<int> frames(8);
         std::iota(frames.begin(), frames.end(), 1);
@@ -355,6 +358,12 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{
                  "entry 2's size a bit smaller, chunk 5 damaged and its entry lost, 8 counted",
                  size_cut_and_fifth_damaged,
+                 {1, 2, 3, 4, Skipped_Told_Damaged, 6},
+                 {"The index of this AVI file reaches 6 of its 8 frames; only those can be shown."},
+                 2},
+             Case{
+                 "and entry 3 beyond the end",
+                 size_cut_beside_beyond,
                  {1, 2, 3, 4, Skipped_Told_Damaged, 6},
                  {"The index of this AVI file reaches 6 of its 8 frames; only those can be shown."},
                  2},
