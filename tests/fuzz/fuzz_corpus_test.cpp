@@ -610,6 +610,23 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
         avi_movi_spliced(avi_movi_spliced(whole, at[5], 0, std::string(20, '\x01') + smaller_frame),
                          at[2], 0, two_smaller),
         9);
+    // A frame chunk of a smaller size (a picture all the same) before frame 3, and between
+    // frames 3 and 4 damaged bytes with room for one such chunk but none of the others, 8
+    // counted: the file does not tell which frame they lost, so keeping no place there
+    // passes; bytes with room for two of the larger chunks keep a place.
+    const std::string with_smaller = avi_chunks_inserted(whole, 3, smaller_frame);
+    const std::string room_for_smaller(smaller_frame.size() + 40, '\x01');
+    const std::string room_for_two(2 * (8 + six.frames[0].size()) + 40, '\x01');
+    const auto two_sizes = [&](const std::string& damage) {
+        return avi_frame_counts(
+            avi_movi_spliced(with_smaller, at[3] + smaller_frame.size(), 0, damage), 8);
+    };
+    const auto two_sizes_at = [&](const std::string& damage) {
+        std::vector<std::size_t> chunks = {at[0], at[1], at[2]};
+        for (std::size_t i = 2; i < at.size(); ++i)
+            chunks.push_back(at[i] + smaller_frame.size() + (i >= 3 ? damage.size() : 0));
+        return chunks;
+    };
     struct Case {
         const char* name;
         std::string bytes;
@@ -723,6 +740,16 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          {1, 2, Told_Damaged, Told_Damaged, Told_Damaged, 3, 4},
          true,
          3},
+        {"frames of two sizes, damaged bytes with room for a smaller one only, no place kept",
+         two_sizes(room_for_smaller),
+         two_sizes_at(room_for_smaller),
+         {1, 2, 3, 4, 5, 6, 7},
+         false},
+        {"frames of two sizes, damaged bytes with room for two larger ones, no place kept",
+         two_sizes(room_for_two),
+         two_sizes_at(room_for_two),
+         {1, 2, 3, 4, 5, 6, 7},
+         true},
     };
     for (const Case& c : cases) {
         fuzz_targets::Recording_Places recording;

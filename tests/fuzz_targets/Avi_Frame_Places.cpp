@@ -36,6 +36,14 @@ std::size_t Smallest_Frame_Chunk(const std::vector<File_Chunk>& chunks) {
     return smallest;
 }
 
+// The largest whole frame chunk of the file, its header included.
+std::size_t Largest_Frame_Chunk(const std::vector<File_Chunk>& chunks) {
+    std::size_t largest = 0;
+    for (const File_Chunk& chunk : chunks)
+        largest = std::max(largest, chunk.end() - chunk.position);
+    return largest;
+}
+
 // The frame chunks of `smallest` bytes that the bytes in [from, to) no whole chunk covers
 // have room for, each stretch of them on its own.
 std::size_t Room_For_Frames(const Avi_Layout& layout, std::size_t from, std::size_t to,
@@ -289,8 +297,10 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
 // stretch of them holding as many places as the smallest whole frame chunk (its header
 // included) fits in it, those standing whole in damaged bytes (`in_damage`) among them. And
 // where the recording lists fewer frames than the header counts, such a stretch between two
-// frames shown keeps a place: none of its frames is left out while the frames behind it
-// move up.
+// frames shown keeps as many places as the largest whole frame chunk fits in it: none of
+// its frames is left out while the frames behind it move up. (Of frames of one size, as a
+// camera's, the two measures are one; where sizes differ, the file does not tell which
+// frames a damaged stretch lost, only how many it could hold at most and at least.)
 void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& chunks,
                           const std::vector<File_Chunk>& in_damage, const Avi_Layout& layout,
                           const Recording_Places& recording,
@@ -310,6 +320,7 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
     // frames as small as a few chunk headers, the remains of list headers and small chunks
     // in a damaged stretch change its measure by frames: only frames of a camera's size
     // are measured so.
+    const std::size_t largest = Largest_Frame_Chunk(chunks);
     if (static_cast<std::size_t>(recording.frames) < layout.least_counted &&
         layout.least_counted <= file.size() / smallest && smallest >= Exact_Room_Frame) {
         std::optional<std::size_t> shown_before;
@@ -318,14 +329,14 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
             if (shown_before && *chunk_at[place] > *chunk_at[*shown_before]) {
                 const std::size_t from = chunks[*chunk_at[*shown_before]].end();
                 const std::size_t to = chunks[*chunk_at[place]].position;
-                const std::size_t room = Damaged_Room(file, layout, from, to, smallest);
+                const std::size_t room = Damaged_Room(file, layout, from, to, largest);
                 const std::size_t kept = place - *shown_before - 1;
                 Require(kept >= room,
                         std::to_string(kept) + " places kept between " + Frame(*shown_before) +
                             " and " + Frame(place) + ", where the damaged bytes " +
                             "between byte " + std::to_string(from) + " and byte " +
                             std::to_string(to) + " hold " + std::to_string(room) +
-                            " frame chunks of " + std::to_string(smallest) +
+                            " frame chunks of " + std::to_string(largest) +
                             " bytes, and the recording lists " + std::to_string(recording.frames) +
                             " of the " + std::to_string(layout.counted) + " frames counted");
             }
