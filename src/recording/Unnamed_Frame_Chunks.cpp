@@ -150,12 +150,12 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
 
 }  // namespace
 
-void Frame_Sizes::add_other(int64_t bytes) {
+void Frame_Sizes::add_other(int64_t bytes, int64_t times) {
     smallest_ = smallest_ == 0 ? bytes : std::min(smallest_, bytes);
     widest_ = std::max(widest_, bytes);
     for (std::size_t s = 0; s < used_; ++s) {
         if (sizes_[s].bytes == bytes) {
-            ++sizes_[s].times;
+            sizes_[s].times += times;
             last_ = s;
             return;
         }
@@ -164,7 +164,7 @@ void Frame_Sizes::add_other(int64_t bytes) {
         many_ = true;
         return;
     }
-    sizes_[used_] = {bytes, 1};
+    sizes_[used_] = {bytes, times};
     last_ = used_++;
 }
 
@@ -441,7 +441,7 @@ void Room_Watch::gap(int64_t position, bool frame) {
 void Room_Watch::other(int64_t position, uint32_t size) {
     // A chunk as large as a frame, named for another stream, may be a frame under
     // another id: its id is read.
-    if (Frame_Bytes(size) < frame_bytes_) return;
+    if (Frame_Bytes(size) < frame_bytes()) return;
     std::string id = Id_At(looking_->file, position);
     if (looking_->is_frame(id)) looking_->found.push_back({position, size, std::move(id)});
 }
@@ -450,7 +450,7 @@ void Room_Watch::read_room(int64_t from, int64_t to, bool after_odd) {
     if (Room_Bytes(from, to, after_odd) < least_room() || looking_->source.filler_fills(from, to))
         return;
     Room_Walk walk(looking_->source, looking_->is_frame);
-    walk.walk({from, to, after_odd}, frame_bytes_, looking_->found);
+    walk.walk({from, to, after_odd}, frame_bytes(), looking_->found);
 }
 
 bool Room_Watch::beside_odd_room_is_none(Binary_File& file,
@@ -476,22 +476,22 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
                                               const Replay& replay) {
     if (in_list_) close_list();
     // Rooms of too many sizes tell no usual one: every room is judged.
-    if (!alike_ || frames_ <= static_cast<int64_t>(Few_Frames) || frame_bytes_ == 0 ||
+    if (!alike_ || frames_ <= static_cast<int64_t>(Few_Frames) || frame_bytes() == 0 ||
         other_room_sizes_ > 0 || beside_odd_room_is_none(file, is_frame)) {
         return std::nullopt;
     }
-    const Frame_Sizes::Measure measure = sizes_.measure();
-    frame_bytes_ = measure.smallest;
-    widest_frame_ = measure.widest;
+    hand_same_size();
+    measure_ = sizes_.measure();
+    measured_ = true;
     Room_Findings findings;
-    findings.frame_bytes = frame_bytes_;
+    findings.frame_bytes = frame_bytes();
     // Where no room can hold a frame chunk and no chunk named of another stream is as large
     // as a frame, nothing is read.
-    if (widest_room_ < least_room() && other_bytes_ < frame_bytes_) return findings;
+    if (widest_room_ < least_room() && other_bytes_ < frame_bytes()) return findings;
     Room_Source source(file, file_length);
     Looking looking{file, source, is_frame, {}};
     looking_ = &looking;
-    if (noted_all_ && skipped_below_ <= least_room() && other_bytes_ < frame_bytes_) {
+    if (noted_all_ && skipped_below_ <= least_room() && other_bytes_ < frame_bytes()) {
         // Every room that can hold a frame was noted: those are read, the index not again.
         for (const Noted_Room& room : noted_rooms_) read_room(room.from, room.to, room.after_odd);
     } else {

@@ -79,23 +79,25 @@ inline int64_t Frame_Bytes(uint32_t size) {
 // few kept apart) every size is a measure.
 class Frame_Sizes {
   public:
-    // Frame_Bytes of a frame chunk that holds a picture. Called for every frame of a long
-    // recording: the common step is inline.
-    void add(int64_t bytes) {
+    // Frame_Bytes of a frame chunk that holds a picture, given `times` times. Called for
+    // every frame of a long recording: the common step is inline.
+    void add(int64_t bytes, int64_t times = 1) {
         if (used_ > 0 && sizes_[last_].bytes == bytes) {
-            ++sizes_[last_].times;
+            sizes_[last_].times += times;
             return;
         }
-        add_other(bytes);
+        add_other(bytes, times);
     }
     struct Measure {
         int64_t smallest = 0;  // 0: no frame that holds a picture
         int64_t widest = 0;
     };
     Measure measure() const;
+    // The smallest and the largest of every size given, the damaged ones too.
+    Measure every_size() const { return {smallest_, widest_}; }
 
   private:
-    void add_other(int64_t bytes);
+    void add_other(int64_t bytes, int64_t times);
     struct Size {
         int64_t bytes = 0;
         int64_t times = 0;
@@ -176,12 +178,14 @@ class Room_Watch {
             }
         }
         if (frame) {
-            // While the rooms are read the measure is the one the sizes given settled.
-            if (size > 0 && looking_ == nullptr) {
-                const int64_t bytes = Frame_Bytes(size);
-                frame_bytes_ = frame_bytes_ == 0 ? bytes : std::min(frame_bytes_, bytes);
-                widest_frame_ = std::max(widest_frame_, bytes);
-                sizes_.add(bytes);
+            // Most frames are of the size of the frame before: counted here, handed to the
+            // sizes when another comes.
+            if (size == same_size_ && size > 0) {
+                ++same_size_times_;
+            } else if (size > 0 && looking_ == nullptr) {
+                hand_same_size();
+                sizes_.add(Frame_Bytes(size));
+                same_size_ = size;
             }
             ++frames_;
             last_frame_named_ = std::max(last_frame_named_, position);
@@ -230,7 +234,16 @@ class Room_Watch {
     void edge(int64_t from, int64_t to, bool after_odd);
     void gap(int64_t position, bool frame);
     void other(int64_t position, uint32_t size);
-    int64_t least_room() const { return Least_Room(frames_, frame_bytes_, widest_frame_); }
+    // The measure of a frame: while the index is watched, every size named; once the rooms
+    // are read, the sizes the writer gives (Frame_Sizes).
+    Frame_Sizes::Measure frame_measure() const {
+        return measured_ ? measure_ : sizes_.every_size();
+    }
+    int64_t frame_bytes() const { return frame_measure().smallest; }
+    int64_t least_room() const {
+        const Frame_Sizes::Measure measure = frame_measure();
+        return Least_Room(frames_, measure.smallest, measure.widest);
+    }
     // Reads the room where it can hold a frame chunk.
     void read_room(int64_t from, int64_t to, bool after_odd);
     // The room's bytes, a byte more behind an odd chunk whose writer left out the pad byte.
@@ -302,11 +315,15 @@ class Room_Watch {
     int64_t end_ = 0;  // where it ends, its pad byte included
     bool frame_named_last_ = false;
     int64_t frames_ = 0;
-    // The smallest frame chunk named that holds a picture, and the largest; once the
-    // rooms are read, of the sizes the writer gives (Frame_Sizes).
-    int64_t frame_bytes_ = 0;
-    int64_t widest_frame_ = 0;
-    Frame_Sizes sizes_;
+    Frame_Sizes sizes_;            // of the frame chunks named that hold a picture
+    uint32_t same_size_ = 0;       // the size of the frame named last, and how often it was
+    int64_t same_size_times_ = 0;  // named since, not yet handed to the sizes
+    void hand_same_size() {
+        if (same_size_times_ > 0) sizes_.add(Frame_Bytes(same_size_), same_size_times_);
+        same_size_times_ = 0;
+    }
+    Frame_Sizes::Measure measure_;
+    bool measured_ = false;
     int64_t other_bytes_ = 0;  // the largest chunk named of another stream
 };
 
