@@ -102,6 +102,8 @@ class Frame_Sizes {
         int64_t bytes = 0;
         int64_t times = 0;
     };
+    // A camera's writer gives its frames one size (DV), a damaged file a few more; frames
+    // of varying size (another codec) give hundreds: no writer's file sits near this edge.
     static constexpr std::size_t Kept_Sizes = 8;
     std::array<Size, Kept_Sizes> sizes_{};
     std::size_t used_ = 0;
