@@ -709,7 +709,12 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
                  frame != first + static_cast<std::ptrdiff_t>(index.read.count) &&
                  looked < Odml_Entries_Looked_At && !names_frames;
                  ++frame) {
-                if (!Odml_In_File(*frame, length)) continue;
+                // An entry beyond the end of the file names no frame of a RIFF list the file
+                // holds whole (its base is damaged); of a list cut short it may.
+                if (!Odml_In_File(*frame, length)) {
+                    if (own >= 0 && riffs[static_cast<std::size_t>(own)].whole) ++looked;
+                    continue;
+                }
                 ++looked;
                 names_frames =
                     Odml_Holds_Frame(file, length, *frame, chunk_id) && !in_another_list(*frame);
