@@ -627,6 +627,12 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
             chunks.push_back(at[i] + smaller_frame.size() + (i >= 3 ? damage.size() : 0));
         return chunks;
     };
+    // The same with a chunk of a few bytes behind the damage, which a place not read may
+    // show, and damaged bytes with room for four such chunks between frames 2 and 3.
+    const std::string few_behind_damage = avi_frame_counts(
+        avi_movi_spliced(avi_movi_spliced(whole, at[5], 0, std::string(20, '\x01') + few_bytes),
+                         at[2], 0, std::string(4 * few_bytes.size(), '\x01')),
+        11);
     struct Case {
         const char* name;
         std::string bytes;
@@ -739,6 +745,12 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          moved_on(two_smaller.size()),
          {1, 2, Told_Damaged, Told_Damaged, Told_Damaged, 3, 4},
          true,
+         3},
+        {"damaged bytes told by a chunk of a few bytes behind damage, unread",
+         few_behind_damage,
+         moved_on(4 * few_bytes.size()),
+         {1, 2, Told_Damaged, Told_Damaged, Told_Damaged, Told_Damaged, 3, 4},
+         false,
          3},
         {"frames of two sizes, damaged bytes with room for a smaller one only, no place kept",
          two_sizes(room_for_smaller),

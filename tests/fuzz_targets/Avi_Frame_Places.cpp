@@ -437,7 +437,10 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         Cover(layout, at, at + 8 + size + size % 2);
     }
     std::vector<File_Chunk> in_damage = Frame_Chunks_In_Damage(file, layout);
-    const auto keep_frames = [&](std::vector<File_Chunk>& found) {
+    // The places behind those read may show chunks of a few bytes: where some were not
+    // read, the chunks of damaged bytes are all kept as measures of a frame.
+    const bool all_read = recording.read.size() >= static_cast<std::size_t>(recording.frames);
+    const auto keep_frames = [&](std::vector<File_Chunk>& found, bool camera_rule) {
         if (layout.opendml && !ids_read.empty()) {
             std::erase_if(found, [&](const File_Chunk& chunk) {
                 return std::ranges::find(ids_read, chunk.id) == ids_read.end();
@@ -447,14 +450,14 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         // bytes), a chunk of a few bytes under a video id is no picture of it: a DV frame
         // is 120,000 or 144,000 bytes. Such a chunk asks for no place (an empty one, a
         // frame the camera dropped, still does).
-        if (least_read && *least_read >= Exact_Room_Frame) {
+        if (camera_rule && least_read && *least_read >= Exact_Room_Frame) {
             std::erase_if(found, [&](const File_Chunk& chunk) {
                 return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame;
             });
         }
     };
-    keep_frames(chunks);
-    keep_frames(in_damage);
+    keep_frames(chunks, true);
+    keep_frames(in_damage, all_read);
     Judge_Place_Count(chunks, layout, recording);
     // A recording that lists no frame (its index names no frame chunk of the file) is
     // refused by the viewer: "No video frames in this file!" tells every chunk left out.
