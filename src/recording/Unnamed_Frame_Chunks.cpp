@@ -150,32 +150,34 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
 
 }  // namespace
 
-void Frame_Sizes::add_other(int64_t bytes, int64_t times) {
-    smallest_ = smallest_ == 0 ? bytes : std::min(smallest_, bytes);
-    widest_ = std::max(widest_, bytes);
-    for (std::size_t s = 0; s < used_; ++s) {
-        if (sizes_[s].bytes == bytes) {
-            sizes_[s].times += times;
-            last_ = s;
-            return;
-        }
-    }
-    if (used_ == sizes_.size()) {
+void Frame_Sizes::start_run(uint32_t size) {
+    if (run_ < used_) sizes_[run_].times += run_times_;
+    run_size_ = size;
+    run_times_ = 1;
+    smallest_ = smallest_ == 0 ? size : std::min(smallest_, size);
+    widest_ = std::max(widest_, size);
+    const auto used = sizes_.begin() + static_cast<std::ptrdiff_t>(used_);
+    const auto kept =
+        std::find_if(sizes_.begin(), used, [&](const Size& other) { return other.size == size; });
+    if (kept != used) {
+        run_ = static_cast<std::size_t>(kept - sizes_.begin());
+    } else if (used_ < sizes_.size()) {
+        sizes_[used_] = {size, 0};
+        run_ = used_++;
+    } else {
         many_ = true;
-        return;
+        run_ = Kept_Sizes;
     }
-    sizes_[used_] = {bytes, times};
-    last_ = used_++;
 }
 
 Frame_Sizes::Measure Frame_Sizes::measure() const {
-    if (many_) return {smallest_, widest_};
+    if (many_) return every_size();
     int64_t most = 0;
-    for (std::size_t s = 0; s < used_; ++s) most = std::max(most, sizes_[s].times);
+    for (std::size_t s = 0; s < used_; ++s) most = std::max(most, times_of(s));
     Measure measure;
     for (std::size_t s = 0; s < used_; ++s) {
-        if (Stands_Out(sizes_[s].times, most)) continue;
-        const int64_t bytes = sizes_[s].bytes;
+        if (Stands_Out(times_of(s), most)) continue;
+        const int64_t bytes = Frame_Bytes(sizes_[s].size);
         measure.smallest = measure.smallest == 0 ? bytes : std::min(measure.smallest, bytes);
         measure.widest = std::max(measure.widest, bytes);
     }
@@ -253,7 +255,7 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
     Sort_By_Position(others);
     Frame_Sizes sizes_given;
     for (const Named_Chunk& frame : frames) {
-        if (const int64_t bytes = Frame_Bytes(frame.size); bytes > 0) sizes_given.add(bytes);
+        if (frame.size > 0) sizes_given.add(frame.size);
     }
     const Frame_Sizes::Measure measure = sizes_given.measure();
     findings.frame_bytes = measure.smallest;
@@ -480,7 +482,6 @@ std::optional<Room_Findings> Room_Watch::look(Binary_File& file, int64_t file_le
         other_room_sizes_ > 0 || beside_odd_room_is_none(file, is_frame)) {
         return std::nullopt;
     }
-    hand_same_size();
     measure_ = sizes_.measure();
     measured_ = true;
     Room_Findings findings;

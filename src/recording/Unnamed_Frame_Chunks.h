@@ -79,14 +79,15 @@ inline int64_t Frame_Bytes(uint32_t size) {
 // few kept apart) every size is a measure.
 class Frame_Sizes {
   public:
-    // Frame_Bytes of a frame chunk that holds a picture, given `times` times. Called for
-    // every frame of a long recording: the common step is inline.
-    void add(int64_t bytes, int64_t times = 1) {
-        if (used_ > 0 && sizes_[last_].bytes == bytes) {
-            sizes_[last_].times += times;
+    // The size of a frame chunk that holds a picture (its data, more than none). Called for
+    // every frame of a long recording: most frames are of the size of the frame before,
+    // counted inline in a run that is handed over when another size comes.
+    void add(uint32_t size) {
+        if (size == run_size_) {
+            ++run_times_;
             return;
         }
-        add_other(bytes, times);
+        start_run(size);
     }
     struct Measure {
         int64_t smallest = 0;  // 0: no frame that holds a picture
@@ -94,12 +95,14 @@ class Frame_Sizes {
     };
     Measure measure() const;
     // The smallest and the largest of every size given, the damaged ones too.
-    Measure every_size() const { return {smallest_, widest_}; }
+    Measure every_size() const { return {Frame_Bytes(smallest_), Frame_Bytes(widest_)}; }
 
   private:
-    void add_other(int64_t bytes, int64_t times);
+    void start_run(uint32_t size);
+    // How often the size kept at `s` was given, the current run included.
+    int64_t times_of(std::size_t s) const { return sizes_[s].times + (s == run_ ? run_times_ : 0); }
     struct Size {
-        int64_t bytes = 0;
+        uint32_t size = 0;
         int64_t times = 0;
     };
     // A camera's writer gives its frames one size (DV), a damaged file a few more; frames
@@ -107,10 +110,14 @@ class Frame_Sizes {
     static constexpr std::size_t Kept_Sizes = 8;
     std::array<Size, Kept_Sizes> sizes_{};
     std::size_t used_ = 0;
-    std::size_t last_ = 0;  // the size given last: most frames are of the size before
-    bool many_ = false;     // more sizes than those kept apart
-    int64_t smallest_ = 0;  // of every size given
-    int64_t widest_ = 0;
+    bool many_ = false;  // more sizes than those kept apart
+    // The run of frames of one size given last: its size, where it is kept (Kept_Sizes
+    // where it is not), and how often it was given in the run.
+    uint32_t run_size_ = 0;
+    std::size_t run_ = Kept_Sizes;
+    int64_t run_times_ = 0;
+    uint32_t smallest_ = 0;  // of every size given
+    uint32_t widest_ = 0;
 };
 
 // Of the chunks an index names (`order` giving their places in `chunks` by position), those
@@ -180,15 +187,7 @@ class Room_Watch {
             }
         }
         if (frame) {
-            // Most frames are of the size of the frame before: counted here, handed to the
-            // sizes when another comes.
-            if (size == same_size_ && size > 0) {
-                ++same_size_times_;
-            } else if (size > 0 && looking_ == nullptr) {
-                hand_same_size();
-                sizes_.add(Frame_Bytes(size));
-                same_size_ = size;
-            }
+            if (size > 0 && looking_ == nullptr) sizes_.add(size);
             ++frames_;
             last_frame_named_ = std::max(last_frame_named_, position);
         } else {
@@ -317,13 +316,7 @@ class Room_Watch {
     int64_t end_ = 0;  // where it ends, its pad byte included
     bool frame_named_last_ = false;
     int64_t frames_ = 0;
-    Frame_Sizes sizes_;            // of the frame chunks named that hold a picture
-    uint32_t same_size_ = 0;       // the size of the frame named last, and how often it was
-    int64_t same_size_times_ = 0;  // named since, not yet handed to the sizes
-    void hand_same_size() {
-        if (same_size_times_ > 0) sizes_.add(Frame_Bytes(same_size_), same_size_times_);
-        same_size_times_ = 0;
-    }
+    Frame_Sizes sizes_;  // of the frame chunks named that hold a picture
     Frame_Sizes::Measure measure_;
     bool measured_ = false;
     int64_t other_bytes_ = 0;  // the largest chunk named of another stream

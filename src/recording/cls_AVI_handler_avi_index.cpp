@@ -638,7 +638,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
                 next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
                 if (Is_Video_Chunk(id)) {
                     found.frames.push_back({at, chunk.size});
-                    if (chunk.size > 0) sizes.add(avi_chunks::Frame_Bytes(chunk.size));
+                    if (chunk.size > 0) sizes.add(chunk.size);
                 } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
                     // On the movi list's base, where the frame reader looks without a
                     // settled idx1 base.

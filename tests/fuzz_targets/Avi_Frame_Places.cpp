@@ -24,24 +24,21 @@ std::string At(std::size_t position) {
 // room of a damaged stretch.
 constexpr std::size_t Exact_Room_Frame = 1024;
 
-// The smallest whole frame chunk of the file that holds a picture, its header included; 0
-// for none.
-std::size_t Smallest_Frame_Chunk(const std::vector<File_Chunk>& chunks) {
+// The smallest and the largest whole frame chunk of the file that holds a picture, its
+// header included; 0 for none.
+struct Chunk_Sizes {
     std::size_t smallest = 0;
+    std::size_t largest = 0;
+};
+Chunk_Sizes Frame_Chunk_Sizes(const std::vector<File_Chunk>& chunks) {
+    Chunk_Sizes sizes;
     for (const File_Chunk& chunk : chunks) {
         if (chunk.data.empty()) continue;
         const std::size_t size = chunk.end() - chunk.position;
-        if (smallest == 0 || size < smallest) smallest = size;
+        if (sizes.smallest == 0 || size < sizes.smallest) sizes.smallest = size;
+        sizes.largest = std::max(sizes.largest, size);
     }
-    return smallest;
-}
-
-// The largest whole frame chunk of the file, its header included.
-std::size_t Largest_Frame_Chunk(const std::vector<File_Chunk>& chunks) {
-    std::size_t largest = 0;
-    for (const File_Chunk& chunk : chunks)
-        largest = std::max(largest, chunk.end() - chunk.position);
-    return largest;
+    return sizes;
 }
 
 // The frame chunks of `smallest` bytes that the bytes in [from, to) no whole chunk covers
@@ -73,7 +70,7 @@ std::size_t Damaged_Room(std::string_view file, const Avi_Layout& layout, std::s
 bool Chunks_Account_For_Counted(const std::vector<File_Chunk>& chunks, const Avi_Layout& layout) {
     if (chunks.empty()) return false;
     const std::size_t room = Room_For_Frames(layout, chunks.front().position, chunks.back().end(),
-                                             Smallest_Frame_Chunk(chunks));
+                                             Frame_Chunk_Sizes(chunks).smallest);
     return chunks.size() + room >= layout.counted;
 }
 
@@ -305,11 +302,11 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
                           const std::vector<File_Chunk>& in_damage, const Avi_Layout& layout,
                           const Recording_Places& recording,
                           const std::vector<std::optional<std::size_t>>& chunk_at) {
-    const std::size_t smallest = Smallest_Frame_Chunk(chunks);
+    const auto [smallest, largest] = Frame_Chunk_Sizes(chunks);
     if (smallest == 0) return;
     // A frame chunk the walks do not reach (behind damage, read at a place past those read
     // here) may be the smallest the program measures a damaged stretch by.
-    const std::size_t least_in_damage = Smallest_Frame_Chunk(in_damage);
+    const std::size_t least_in_damage = Frame_Chunk_Sizes(in_damage).smallest;
     const std::size_t smallest_told =
         least_in_damage == 0 ? smallest : std::min(smallest, least_in_damage);
     const std::size_t places = chunk_at.size();
@@ -320,7 +317,6 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
     // frames as small as a few chunk headers, the remains of list headers and small chunks
     // in a damaged stretch change its measure by frames: only frames of a camera's size
     // are measured so.
-    const std::size_t largest = Largest_Frame_Chunk(chunks);
     if (static_cast<std::size_t>(recording.frames) < layout.least_counted &&
         layout.least_counted <= file.size() / smallest && smallest >= Exact_Room_Frame) {
         std::optional<std::size_t> shown_before;
