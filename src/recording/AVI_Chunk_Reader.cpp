@@ -62,14 +62,14 @@ bool Readable_Or_End(Binary_File& file, int64_t length, int64_t p, int64_t to) {
 // chunk with that chunk's list type.
 constexpr std::size_t Riff_Header_Bytes = 24;
 
-// A list behind the first whose id is damaged is still the recording's continuation where
-// it stands where the next list stands, gives the continuation's form and holds its movi
-// list first, as a capture writes it.
-bool Continues_With_Damaged_Id(std::span<const uint8_t, Riff_Header_Bytes> header) {
+// A list behind the first whose id or whose form is damaged is still the recording's
+// continuation where it stands where the next list stands, gives the other of the two as
+// a continuation's and holds its movi list first, as a capture writes it.
+bool Continues_Damaged(std::span<const uint8_t, Riff_Header_Bytes> header) {
     const auto text = [&](std::size_t at) {
         return std::string_view(reinterpret_cast<const char*>(header.data()) + at, 4);
     };
-    return text(8) == "AVIX" && text(12) == "LIST" && text(20) == "movi";
+    return (text(0) == "RIFF" || text(8) == "AVIX") && text(12) == "LIST" && text(20) == "movi";
 }
 
 // The RIFF lists one behind the other in a file of that length, the bytes of each list's
@@ -83,8 +83,10 @@ std::vector<Riff_List> Riff_Lists_Of(int64_t length, Read_Header header_at) {
         const std::string_view id(reinterpret_cast<const char*>(header.data()), 4);
         const std::string_view form(reinterpret_cast<const char*>(header.data()) + 8, 4);
         const uint32_t size = Walk_le32(header, 4);
-        const bool riff = id == "RIFF" || (!lists.empty() && Continues_With_Damaged_Id(header));
-        if (!riff || size < 4 || form != (lists.empty() ? "AVI " : "AVIX")) break;
+        const bool riff = lists.empty()
+                              ? id == "RIFF" && form == "AVI "
+                              : (id == "RIFF" && form == "AVIX") || Continues_Damaged(header);
+        if (!riff || size < 4) break;
         const int64_t end = at + 8 + int64_t{size};
         if (!lists.empty()) lists.back().followed = true;
         lists.push_back({at, end, end <= length, std::string(form)});

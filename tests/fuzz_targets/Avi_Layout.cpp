@@ -44,15 +44,13 @@ void Each_Chunk(std::string_view file, std::size_t from, std::size_t to, Each ea
 std::vector<Stretch> Riff_Lists(std::string_view file) {
     std::vector<Stretch> lists;
     for (std::size_t riff = 0; riff + 12 <= file.size();) {
-        // A continuation whose "RIFF" is damaged is still one where it holds its movi list
-        // first, as a capture writes it.
-        const bool continuation = !lists.empty() && riff + 24 <= file.size() &&
-                                  file.substr(riff + 12, 4) == "LIST" &&
-                                  file.substr(riff + 20, 4) == "movi";
-        if ((file.substr(riff, 4) != "RIFF" && !continuation) ||
-            file.substr(riff + 8, 4) != (lists.empty() ? "AVI " : "AVIX")) {
-            break;
-        }
+        // A continuation whose "RIFF" or whose "AVIX" is damaged is still one where it
+        // holds its movi list first, as a capture writes it.
+        const bool id = file.substr(riff, 4) == "RIFF";
+        const bool form = file.substr(riff + 8, 4) == (lists.empty() ? "AVI " : "AVIX");
+        const bool movi_first = riff + 24 <= file.size() && file.substr(riff + 12, 4) == "LIST" &&
+                                file.substr(riff + 20, 4) == "movi";
+        if (!(id && form) && (lists.empty() || !(id || form) || !movi_first)) break;
         const std::size_t end =
             std::min<std::size_t>(file.size(), riff + 8 + std::size_t{Le32_At(file, riff + 4)});
         lists.emplace_back(riff, end);

@@ -202,6 +202,21 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     fourth_damaged.damaged = {{.frame = 3}};
     std::string second_id_damaged = opendml_entry_removed(opendml_avi(fourth_damaged), 1, 0);
     second_id_damaged.replace(second_id_damaged.find("RIFF", 4), 4, riff_builder::Unprintable);
+    // The same with the second RIFF list's form damaged in place of its id.
+    std::string second_form_damaged = opendml_entry_removed(opendml_avi(fourth_damaged), 1, 0);
+    second_form_damaged.replace(second_form_damaged.find("AVIX"), 4, riff_builder::Unprintable);
+    // The second RIFF list's form damaged, the first list's standard index naming places
+    // beyond the end of the file (its base damaged: the list is walked) and its movi list's
+    // size reaching over the second list, whose own index names its frames: each frame once.
+    std::string form_damaged_first_walked = opendml_avi(two_riffs);
+    form_damaged_first_walked.replace(form_damaged_first_walked.find("AVIX"), 4,
+                                      riff_builder::Unprintable);
+    form_damaged_first_walked.replace(
+        opendml_standard_indexes(form_damaged_first_walked).at(0) + 8 + 12, 8, le64(1ull << 40));
+    const std::size_t first_movi = form_damaged_first_walked.find("movi") - 8;
+    form_damaged_first_walked.replace(
+        first_movi + 4, 4,
+        riff_builder::le32(static_cast<uint32_t>(form_damaged_first_walked.size() - first_movi)));
     // Chunk 3's id and size damaged, the entries of frames 3 and 4 lost, and behind frame 4 a
     // sound chunk no entry names whose size runs past the end: the walk past the damage
     // takes frame 4, though the chunk behind it cannot be read in turn.
@@ -349,6 +364,11 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   told_at({3, 4})},
              Case{"OpenDML: the second RIFF list's id and its first frame damaged, entry lost",
                   second_id_damaged, told_at({4})},
+             Case{"OpenDML: the second RIFF list's form and its first frame damaged, entry lost",
+                  second_form_damaged, told_at({4})},
+             Case{"OpenDML: the second RIFF list's form damaged, the first walked, its movi list "
+                  "reaching over the second",
+                  form_damaged_first_walked, told_at({})},
              Case{"two repeats before the last chunk, damaged, its entry kept",
                   repeats_before_a_damaged_last,
                   {1, 2, 3, 4, 5, Skipped_Told_No_Frame}},
