@@ -365,6 +365,32 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
         return static_cast<int>(std::ranges::count_if(
             riffs, [&](const avi_chunks::Riff_List& riff) { return riff.header_pos < at; }));
     };
+    // The chunks the whole indexes name, each with the RIFF list its index stands in: a
+    // walk of another list whose movi list's size reaches over them (its own damaged, or
+    // the header of the list behind it) lists none of them again, they are that index's.
+    std::vector<std::pair<int64_t, int>> named_chunks;
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        if (!indexes[i].read.whole) continue;
+        const auto [first, last] = of_index(indexes[i].read);
+        for (auto frame = first; frame != last; ++frame) {
+            if (Odml_In_File(*frame, length))
+                named_chunks.emplace_back(frame->offset, facts.stands_in[i]);
+        }
+    }
+    std::ranges::sort(named_chunks);
+    const auto walk_of = [&](std::size_t riff) {
+        std::vector<OpenDML_Entry> walked = Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
+        if (named_chunks.empty()) return walked;
+        std::erase_if(walked, [&](const OpenDML_Entry& frame) {
+            const auto [from, to] = std::equal_range(
+                named_chunks.begin(), named_chunks.end(), std::pair{frame.offset, INT_MIN},
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+            return std::any_of(from, to, [&](const std::pair<int64_t, int>& named) {
+                return named.second != static_cast<int>(riff);
+            });
+        });
+        return walked;
+    };
     std::vector<OpenDML_Entry> listed;
     listed.reserve(frames.size());
     int64_t missing = 0;
@@ -378,8 +404,7 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
             if (facts.named[riff] || done[riff]) continue;
             done[riff] = true;
             facts.last_named = std::max(facts.last_named, r);
-            const std::vector<OpenDML_Entry> walked =
-                Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
+            const std::vector<OpenDML_Entry> walked = walk_of(riff);
             if (!walked.empty()) {
                 mTrace::Trace("*Read_OpenDML_Indexes, frames of a RIFF list no index names",
                               static_cast<int64_t>(walked.size()));
@@ -428,7 +453,7 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
         const auto riff = static_cast<std::size_t>(stands);
         if (done[riff]) continue;
         done[riff] = true;
-        std::vector<OpenDML_Entry> found = Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
+        std::vector<OpenDML_Entry> found = walk_of(riff);
         int64_t named = 0;
         for (const std::size_t other : in_riff[riff]) {
             const Standard_Index_Read& read = indexes[other].read;

@@ -217,6 +217,11 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     form_damaged_first_walked.replace(
         first_movi + 4, 4,
         riff_builder::le32(static_cast<uint32_t>(form_damaged_first_walked.size() - first_movi)));
+    // And its id and size damaged too: no list of the recording then, its frames are its
+    // index's, though the walk finds them behind the damaged header.
+    std::string header_damaged_first_walked = form_damaged_first_walked;
+    header_damaged_first_walked.replace(header_damaged_first_walked.find("RIFF", 4), 8,
+                                        riff_builder::Unprintable + riff_builder::Unprintable);
     // Chunk 3's id and size damaged, the entries of frames 3 and 4 lost, and behind frame 4 a
     // sound chunk no entry names whose size runs past the end: the walk past the damage
     // takes frame 4, though the chunk behind it cannot be read in turn.
@@ -369,6 +374,8 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{"OpenDML: the second RIFF list's form damaged, the first walked, its movi list "
                   "reaching over the second",
                   form_damaged_first_walked, told_at({})},
+             Case{"OpenDML: the same with the second RIFF list's id and size damaged too",
+                  header_damaged_first_walked, told_at({})},
              Case{"two repeats before the last chunk, damaged, its entry kept",
                   repeats_before_a_damaged_last,
                   {1, 2, 3, 4, 5, Skipped_Told_No_Frame}},
