@@ -368,18 +368,24 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
     // The chunks the whole indexes name, each with the RIFF list its index stands in: a
     // walk of another list whose movi list's size reaches over them (its own damaged, or
     // the header of the list behind it) lists none of them again, they are that index's.
+    // Gathered at the first walk: most damages walk no list.
     std::vector<std::pair<int64_t, int>> named_chunks;
-    for (std::size_t i = 0; i < indexes.size(); ++i) {
-        if (!indexes[i].read.whole) continue;
-        const auto [first, last] = of_index(indexes[i].read);
-        for (auto frame = first; frame != last; ++frame) {
-            if (Odml_In_File(*frame, length))
-                named_chunks.emplace_back(frame->offset, facts.stands_in[i]);
+    bool named_gathered = false;
+    const auto gather_named = [&] {
+        named_gathered = true;
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            if (!indexes[i].read.whole) continue;
+            const auto [first, last] = of_index(indexes[i].read);
+            for (auto frame = first; frame != last; ++frame) {
+                if (Odml_In_File(*frame, length))
+                    named_chunks.emplace_back(frame->offset, facts.stands_in[i]);
+            }
         }
-    }
-    std::ranges::sort(named_chunks);
+        if (!std::ranges::is_sorted(named_chunks)) std::ranges::sort(named_chunks);
+    };
     const auto walk_of = [&](std::size_t riff) {
         std::vector<OpenDML_Entry> walked = Odml_Walk_Movi(file, length, riffs[riff], chunk_id);
+        if (!named_gathered) gather_named();
         if (named_chunks.empty()) return walked;
         std::erase_if(walked, [&](const OpenDML_Entry& frame) {
             const auto [from, to] = std::equal_range(
