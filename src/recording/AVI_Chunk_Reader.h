@@ -62,15 +62,16 @@ struct Riff_List {
     int64_t header_pos = 0;
     int64_t end = 0;     // header_pos + 8 + its size field
     bool whole = false;  // the file holds all of it
-    std::string form;    // "AVI " or "AVIX"
+    std::string form;    // "AVI " or "AVIX"; as the file gives it where damaged
     // Another list of the recording stands behind it: its movi list ends within it, whatever
     // the movi list's own size says.
     bool followed = false;
 };
 
 // The RIFF lists one behind the other, as far as each starts with "RIFF" and the form an
-// AVI file gives it ("AVI " first, "AVIX" after); the walk stops at the first that does
-// not, and after one that runs past the end of the file.
+// AVI file gives it ("AVI " first, "AVIX" after), or, behind the first, with one of the
+// two damaged and its movi list first; the walk stops at the first that does not, and
+// after one that runs past the end of the file.
 std::vector<Riff_List> Riff_Lists(Chunk_Walk_Reader& reader);
 
 // The walk that finds the file's top-level chunks: from byte 13 while the position is
