@@ -762,6 +762,21 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          two_sizes_at(room_for_two),
          {1, 2, 3, 4, 5, 6, 7},
          true},
+        // Entry 3 a copy of entry 2, so that the smaller chunk stands unnamed beside the
+        // repeat: the chunks account for the 8 counted only by the smaller chunk's measure
+        // of the damaged bytes, so the file does not say the repeat stands for no frame.
+        {"frames of two sizes, a repeat beside an unnamed chunk, damaged bytes with room for a "
+         "smaller one only, the repeat shown",
+         avi_entry_copied(two_sizes(room_for_smaller), 3, 2),
+         two_sizes_at(room_for_smaller),
+         {1, 2, 2, 3, 4, 5, 6, 7},
+         false},
+        {"frames of two sizes, a repeat beside an unnamed chunk, damaged bytes with room for two "
+         "larger ones, the repeat shown",
+         avi_entry_copied(two_sizes(room_for_two), 3, 2),
+         two_sizes_at(room_for_two),
+         {1, 2, 2, 3, 4, 5, 6, 7},
+         true},
     };
     for (const Case& c : cases) {
         fuzz_targets::Recording_Places recording;

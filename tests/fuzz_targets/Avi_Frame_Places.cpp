@@ -65,12 +65,14 @@ std::size_t Damaged_Room(std::string_view file, const Avi_Layout& layout, std::s
 }
 
 // The file's own chunks account for the frames its header counts: its whole frame chunks,
-// each once, and the frames its damaged stretches between them have room for. Where they
-// do, an entry that repeats another's chunk stands for no frame of its own.
+// each once, and the frames its damaged stretches between them have room for at least, by
+// the largest whole frame chunk (where sizes differ, the file does not tell which frames a
+// stretch lost). Where they do, an entry that repeats another's chunk stands for no frame of
+// its own.
 bool Chunks_Account_For_Counted(const std::vector<File_Chunk>& chunks, const Avi_Layout& layout) {
     if (chunks.empty()) return false;
     const std::size_t room = Room_For_Frames(layout, chunks.front().position, chunks.back().end(),
-                                             Frame_Chunk_Sizes(chunks).smallest);
+                                             Frame_Chunk_Sizes(chunks).largest);
     return chunks.size() + room >= layout.counted;
 }
 
