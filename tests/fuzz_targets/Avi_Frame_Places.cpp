@@ -369,11 +369,12 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
 // The places the counts and the whole chunks give: the most frames the header counts,
 // or the whole frame chunks and the writer's repeats (an entry that names the chunk the
 // entry before it names), whichever is more. A place kept for an entry that names no
-// frame the file holds (beyond the end of the file, at no frame chunk, empty) is the
-// index's own and is told when read: those places come on top, and so do those behind the
-// places read.
-void Judge_Place_Count(const std::vector<File_Chunk>& chunks, const Avi_Layout& layout,
-                       const Recording_Places& recording) {
+// frame the file holds (beyond the end of the file, at no frame chunk, empty, or in bytes
+// no whole chunk covers, a damaged chunk, whose place is told as damaged) is the index's
+// own and is told when read: those places come on top, and so do those behind the places
+// read.
+void Judge_Place_Count(std::size_t file_size, const std::vector<File_Chunk>& chunks,
+                       const Avi_Layout& layout, const Recording_Places& recording) {
     std::size_t repeats = 0;
     for (std::size_t i = 1; i < layout.entries.size(); ++i) {
         for (const std::size_t place : layout.entries[i].places) {
@@ -386,8 +387,18 @@ void Judge_Place_Count(const std::vector<File_Chunk>& chunks, const Avi_Layout& 
         }
     }
     const auto entry_told = [](const Place_Read& read) { return !read.chunk && !read.damaged; };
+    const auto told_damaged = [](const Place_Read& read) { return !read.chunk && read.damaged; };
+    const auto names_damaged_bytes = [&](const Index_Entry& entry) {
+        return std::ranges::any_of(entry.places, [&](std::size_t place) {
+            return place + 8 <= file_size && !Uncovered_Stretches(layout, place, place + 1).empty();
+        });
+    };
+    const auto entries_in_damage =
+        static_cast<std::size_t>(std::ranges::count_if(layout.entries, names_damaged_bytes));
     const std::size_t told =
         static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told)) +
+        std::min(entries_in_damage,
+                 static_cast<std::size_t>(std::ranges::count_if(recording.read, told_damaged))) +
         recording.unreadable_unread;
     const std::size_t given = std::max<std::size_t>(layout.counted, chunks.size() + repeats);
     // The places behind those read may each show a whole chunk that no walk of the file
@@ -456,7 +467,7 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     };
     keep_frames(chunks, true);
     keep_frames(in_damage, all_read);
-    Judge_Place_Count(chunks, layout, recording);
+    Judge_Place_Count(file.size(), chunks, layout, recording);
     // A recording that lists no frame (its index names no frame chunk of the file) is
     // refused by the viewer: "No video frames in this file!" tells every chunk left out.
     if (recording.frames == 0) return;
