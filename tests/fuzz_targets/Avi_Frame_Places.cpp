@@ -432,12 +432,15 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     // of one id: only the chunks of the ids read are the stream's frames there.
     std::vector<File_Chunk> chunks = layout.frames;
     std::vector<std::string_view> ids_read;
-    std::optional<std::size_t> least_read;  // the smallest size a chunk read gives
+    std::optional<std::size_t> least_read;  // the fewest bytes a place showed
+    std::vector<std::size_t> shown;         // the chunks places showed, by position
     for (const Place_Read& read : recording.read) {
         if (!read.chunk) continue;
         const std::size_t at = *read.chunk;
         ids_read.push_back(file.substr(at, 4));
-        least_read = std::min<std::size_t>(least_read.value_or(SIZE_MAX), Le32_At(file, at + 4));
+        shown.push_back(at);
+        least_read = std::min<std::size_t>(least_read.value_or(SIZE_MAX),
+                                           read.length > 0 ? read.length : Le32_At(file, at + 4));
         if (std::ranges::binary_search(chunks, at, {}, &File_Chunk::position)) continue;
         const std::size_t size = std::min<std::size_t>(Le32_At(file, at + 4), file.size() - at - 8);
         chunks.insert(std::ranges::lower_bound(chunks, at, {}, &File_Chunk::position),
@@ -458,10 +461,12 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         // In a recording of a camera's frames (every frame read at least Exact_Room_Frame
         // bytes), a chunk of a few bytes under a video id is no picture of it: a DV frame
         // is 120,000 or 144,000 bytes. Such a chunk asks for no place (an empty one, a
-        // frame the camera dropped, still does).
+        // frame the camera dropped, still does). One a place showed, its entry giving the
+        // frame's bytes where its header was damaged, is that place's.
         if (camera_rule && least_read && *least_read >= Exact_Room_Frame) {
             std::erase_if(found, [&](const File_Chunk& chunk) {
-                return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame;
+                return !chunk.data.empty() && chunk.data.size() < Exact_Room_Frame &&
+                       std::ranges::find(shown, chunk.position) == shown.end();
             });
         }
     };

@@ -17,6 +17,9 @@ struct Place_Read {
     // Where the header of the chunk whose data was shown stands (from 0); none when the
     // place was told with a message.
     std::optional<std::size_t> chunk;
+    // The bytes shown (as an index entry gives them, which may differ from the chunk's
+    // header); 0 where not known, the chunk's header then giving them.
+    std::size_t length = 0;
     bool damaged = false;  // told: the file is damaged at its place
     bool dropped = false;  // told: the camera dropped the frame
 };

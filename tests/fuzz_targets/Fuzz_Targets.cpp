@@ -338,6 +338,7 @@ void Require_Frames_Read_Or_Told(const std::string& path, std::string_view bytes
                     bytes.substr(place + 8, got.size()) == got,
                 "frame " + std::to_string(frame) + " was read from no frame chunk without a word");
         read.chunk = place;
+        read.length = got.size();
     }
     Require_Frames_At_Their_Places(bytes, recording);
 }
