@@ -633,6 +633,20 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
         avi_movi_spliced(avi_movi_spliced(whole, at[5], 0, std::string(20, '\x01') + few_bytes),
                          at[2], 0, std::string(4 * few_bytes.size(), '\x01')),
         11);
+    // An OpenDML file whose frame chunk 2 is damaged (id and size unreadable) and whose
+    // frame chunk 3 has its id overwritten by another printable one ("x0dc"), the standard
+    // index's entries still naming both: the bytes of both are damaged, and room for two
+    // frame chunks.
+    OpenDML_Avi odml_six;
+    for (int i = 1; i <= 6; ++i) odml_six.frames.push_back("frame " + std::to_string(i));
+    odml_six.in_first = 6;
+    odml_six.with_idx1 = false;
+    odml_six.damaged = {{.frame = 1, .size = true}};
+    std::string odml_id_overwritten = opendml_avi(odml_six);
+    std::vector<std::size_t> odml_at;
+    for (int i = 1; i <= 6; ++i)
+        odml_at.push_back(odml_id_overwritten.find("frame " + std::to_string(i)) - 8);
+    odml_id_overwritten.replace(odml_at[2], 4, "x0dc");
     struct Case {
         const char* name;
         std::string bytes;
@@ -788,6 +802,16 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          avi_entry_copied(two_sizes(room_for_two), 3, 2),
          two_sizes_at(room_for_two),
          {1, 2, 2, 3, 4, 5, 6, 7},
+         true},
+        {"OpenDML: chunk 2 damaged, chunk 3's id overwritten, both entries kept, both told",
+         odml_id_overwritten,
+         odml_at,
+         {1, Told_Damaged, Told_Damaged, 4, 5, 6},
+         false},
+        {"OpenDML: chunk 2 damaged, chunk 3's id overwritten, a damaged place more",
+         odml_id_overwritten,
+         odml_at,
+         {1, Told_Damaged, Told_Damaged, Told_Damaged, 4, 5, 6},
          true},
     };
     for (const Case& c : cases) {

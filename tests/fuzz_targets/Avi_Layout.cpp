@@ -334,11 +334,21 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
             named_by_super.contains(at) || Stream_0_Frame_Id(file.substr(at + 16, 4));
         const uint64_t base = Le64_At(file, at + 20);
         const uint32_t used = Le32_At(file, at + 12);
+        // An entry names a chunk of the index's own id, as an idx1 entry names one of its
+        // own (a video index's of stream 0's frame id too, where the index's own is
+        // damaged): a chunk of another id there is the entry's chunk with its header
+        // damaged, and its bytes are damaged bytes.
+        const std::string_view own = file.substr(at + 16, 4);
+        const auto names_chunk = [&](std::size_t place) {
+            if (!Holds_Chunk_At(file, place)) return false;
+            const std::string_view id = file.substr(place, 4);
+            return id == own || (video && Stream_0_Frame_Id(id));
+        };
         for (std::size_t i = 0; i < used && at + 32 + 8 * i + 8 <= end; ++i) {
             const std::size_t e = at + 32 + 8 * i;
             const uint64_t data = base + Le32_At(file, e);
             const std::size_t place = data < 8 || data - 8 > file.size() ? file.size() : data - 8;
-            if (Holds_Chunk_At(file, place)) facts.named.push_back(place);
+            if (names_chunk(place)) facts.named.push_back(place);
             if (video) facts.video.push_back({{place}, Le32_At(file, e + 4) & 0x7FFF'FFFFu});
         }
     }
