@@ -647,6 +647,20 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
     for (int i = 1; i <= 6; ++i)
         odml_at.push_back(odml_id_overwritten.find("frame " + std::to_string(i)) - 8);
     odml_id_overwritten.replace(odml_at[2], 4, "x0dc");
+    // An OpenDML file whose frame 1 holds in its data what looks like a frame chunk header
+    // of 56 bytes, reaching over frame chunks 3 and 4; frame chunk 2 damaged (id and size
+    // unreadable), and entry 3 naming that header in place of its chunk, with its own 7
+    // bytes: the entry is damaged, and nothing the file holds stands where it points.
+    OpenDML_Avi odml_look_alike = odml_six;
+    odml_look_alike.frames[0] = "00dc" + riff_builder::le32(56) + "frame 1";
+    std::string look_alike_named = opendml_avi(odml_look_alike);
+    std::vector<std::size_t> look_alike_at;
+    for (int i = 1; i <= 6; ++i)
+        look_alike_at.push_back(look_alike_named.find("frame " + std::to_string(i)) - 8);
+    look_alike_at[0] -= 8;
+    look_alike_named = opendml_entry_moved(
+        look_alike_named, 0, 2,
+        static_cast<int32_t>(look_alike_at[0] + 8) - static_cast<int32_t>(look_alike_at[2]));
     struct Case {
         const char* name;
         std::string bytes;
@@ -808,6 +822,18 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          odml_at,
          {1, Told_Damaged, Told_Damaged, 4, 5, 6},
          false},
+        {"OpenDML: an entry naming a look-alike header in frame 1's data, each whole chunk at "
+         "its place",
+         look_alike_named,
+         look_alike_at,
+         {1, Told_Damaged, 3, 4, 5, 6},
+         false},
+        {"OpenDML: an entry naming a look-alike header in frame 1's data, shown as a frame",
+         look_alike_named,
+         {look_alike_at[0], look_alike_at[2], look_alike_at[0] + 8, look_alike_at[3],
+          look_alike_at[4], look_alike_at[5]},
+         {1, Told_No_Frame, 2, 3, 4, 5, 6},
+         true},
         {"OpenDML: chunk 2 damaged, chunk 3's id overwritten, a damaged place more",
          odml_id_overwritten,
          odml_at,

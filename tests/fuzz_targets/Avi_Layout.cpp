@@ -334,13 +334,14 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
             named_by_super.contains(at) || Stream_0_Frame_Id(file.substr(at + 16, 4));
         const uint64_t base = Le64_At(file, at + 20);
         const uint32_t used = Le32_At(file, at + 12);
-        // An entry names a chunk of the index's own id, as an idx1 entry names one of its
-        // own (a video index's of stream 0's frame id too, where the index's own is
-        // damaged): a chunk of another id there is the entry's chunk with its header
-        // damaged, and its bytes are damaged bytes.
+        // An entry names a chunk of the index's own id (a video index's of stream 0's
+        // frame id too, where the index's own is damaged) and of the size it gives: where
+        // the two disagree, the chunk's header is damaged (its bytes are damaged bytes) or
+        // the entry is, pointing at bytes that only look like a chunk header (inside
+        // another chunk's data, say). No walk starts there.
         const std::string_view own = file.substr(at + 16, 4);
-        const auto names_chunk = [&](std::size_t place) {
-            if (!Holds_Chunk_At(file, place)) return false;
+        const auto names_chunk = [&](std::size_t place, uint32_t size) {
+            if (!Holds_Chunk_At(file, place) || Le32_At(file, place + 4) != size) return false;
             const std::string_view id = file.substr(place, 4);
             return id == own || (video && Stream_0_Frame_Id(id));
         };
@@ -348,8 +349,10 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
             const std::size_t e = at + 32 + 8 * i;
             const uint64_t data = base + Le32_At(file, e);
             const std::size_t place = data < 8 || data - 8 > file.size() ? file.size() : data - 8;
-            if (names_chunk(place)) facts.named.push_back(place);
-            if (video) facts.video.push_back({{place}, Le32_At(file, e + 4) & 0x7FFF'FFFFu});
+            // The top bit marks a frame that is no key frame.
+            const uint32_t size = Le32_At(file, e + 4) & 0x7FFF'FFFFu;
+            if (names_chunk(place, size)) facts.named.push_back(place);
+            if (video) facts.video.push_back({{place}, size});
         }
     }
     return facts;
