@@ -54,8 +54,9 @@ struct Index_Entry {
 struct Avi_Layout {
     // The whole frame chunks of stream 0, in file order: those the walks of the
     // recording's movi lists reach from their starts, and from every chunk in them that an
-    // index entry names (a walk that meets a damaged chunk goes on at the next chunk an
-    // entry names, as a reader can).
+    // index entry names (of the entry's id, and of the size it gives for an OpenDML entry:
+    // a walk that meets a damaged chunk goes on at the next chunk an entry names, as a
+    // reader can).
     std::vector<File_Chunk> frames;
     // The bytes whole chunks of the file cover, as [from, to) stretches, in order and
     // merged: the RIFF and list headers, the top-level chunks, and every chunk the walks
