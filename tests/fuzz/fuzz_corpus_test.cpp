@@ -661,6 +661,19 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
     look_alike_named = opendml_entry_moved(
         look_alike_named, 0, 2,
         static_cast<int32_t>(look_alike_at[0] + 8) - static_cast<int32_t>(look_alike_at[2]));
+    // An OpenDML file of two RIFF lists whose header list's size and first movi list's size
+    // run past the end of the file (the header list holds the movi list by its size), frame
+    // chunk 3 (the AVIX list's first) damaged, its entry kept: the first movi list ends
+    // where the AVIX list begins, and frame 3's bytes are damaged bytes.
+    OpenDML_Avi odml_header_over = odml_six;
+    odml_header_over.in_first = 2;
+    odml_header_over.damaged = {{.frame = 2}};
+    std::string header_over_movi = opendml_avi(odml_header_over);
+    header_over_movi.replace(16, 4, riff_builder::le32(0x0100'0000));
+    header_over_movi.replace(header_over_movi.find("movi") - 4, 4, riff_builder::le32(0x1000'0000));
+    std::vector<std::size_t> header_over_at;
+    for (int i = 1; i <= 6; ++i)
+        header_over_at.push_back(header_over_movi.find("frame " + std::to_string(i)) - 8);
     struct Case {
         const char* name;
         std::string bytes;
@@ -833,6 +846,17 @@ TEST(Fuzz_Avi_Check, StopsOnlyOnAPlaceTheFileDoesNotGive) {
          {look_alike_at[0], look_alike_at[2], look_alike_at[0] + 8, look_alike_at[3],
           look_alike_at[4], look_alike_at[5]},
          {1, Told_No_Frame, 2, 3, 4, 5, 6},
+         true},
+        {"OpenDML: the header list reaching over the first movi list, chunk 3 damaged, its place "
+         "told",
+         header_over_movi,
+         header_over_at,
+         {1, 2, Told_Damaged, 4, 5, 6},
+         false},
+        {"OpenDML: the header list reaching over the first movi list, chunk 3 damaged, told twice",
+         header_over_movi,
+         header_over_at,
+         {1, 2, Told_Damaged, Told_Damaged, 4, 5, 6},
          true},
         {"OpenDML: chunk 2 damaged, chunk 3's id overwritten, a damaged place more",
          odml_id_overwritten,

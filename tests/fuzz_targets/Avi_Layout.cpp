@@ -439,7 +439,23 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     layout.counted = header.counted;
     layout.least_counted = header.least_counted == UINT32_MAX ? 0 : header.least_counted;
     std::vector<Stretch> movis = Movi_Lists(file);
-    if (header.inner_movi && !movis.empty()) layout.movi_in_header_list = header.inner_movi;
+    const std::vector<Stretch> riffs = Riff_Lists(file);
+    // A header list whose damaged size reaches to the end of the first RIFF list, or past
+    // it, holds that list's movi list: where continuations follow, the one in the header
+    // list is the recording's first, ending where the next RIFF list begins. (A movi list
+    // in the bytes of a header list that ends within its RIFF list stands beside the top
+    // level's, which is not recovered.)
+    const std::optional<Stretch> header_list = Header_List(file);
+    if (header.inner_movi && !movis.empty() && riffs.size() > 1 && header_list &&
+        header_list->second >= riffs.front().second &&
+        movis.front().first >= riffs.front().second &&
+        header.inner_movi->first < riffs.front().second) {
+        movis.insert(movis.begin(),
+                     Stretch{header.inner_movi->first,
+                             std::min(header.inner_movi->second, riffs.front().second)});
+    } else if (header.inner_movi && !movis.empty()) {
+        layout.movi_in_header_list = header.inner_movi;
+    }
     if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
 
     // An OpenDML file's super index stands in its header list, before its first movi list;
@@ -453,7 +469,7 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     const auto cover = [&](std::size_t from, std::size_t to) {
         covered.emplace_back(from, std::min(to, file.size()));
     };
-    for (const auto& [riff, riff_end] : Riff_Lists(file)) {
+    for (const auto& [riff, riff_end] : riffs) {
         cover(riff, riff + 12);
         Each_Chunk(
             file, riff + 12, riff_end, [&](std::size_t at, std::string_view id, uint32_t size) {
