@@ -446,15 +446,15 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     // in the bytes of a header list that ends within its RIFF list stands beside the top
     // level's, which is not recovered.)
     const std::optional<Stretch> header_list = Header_List(file);
-    if (header.inner_movi && !movis.empty() && riffs.size() > 1 && header_list &&
-        header_list->second >= riffs.front().second &&
-        movis.front().first >= riffs.front().second &&
-        header.inner_movi->first < riffs.front().second) {
-        movis.insert(movis.begin(),
-                     Stretch{header.inner_movi->first,
-                             std::min(header.inner_movi->second, riffs.front().second)});
-    } else if (header.inner_movi && !movis.empty()) {
-        layout.movi_in_header_list = header.inner_movi;
+    if (header.inner_movi && !movis.empty()) {
+        const std::size_t first_end = riffs.front().second;
+        if (riffs.size() > 1 && header_list && header_list->second >= first_end &&
+            movis.front().first >= first_end && header.inner_movi->first < first_end) {
+            movis.insert(movis.begin(), Stretch{header.inner_movi->first,
+                                                std::min(header.inner_movi->second, first_end)});
+        } else {
+            layout.movi_in_header_list = header.inner_movi;
+        }
     }
     if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
 
