@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace avi_chunks {
 namespace {
@@ -251,81 +247,65 @@ std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_leng
 
 namespace {
 std::atomic<int64_t> Room_Headers{0};
+Room_Read_Watch& Room_Watcher() {
+    static Room_Read_Watch watch;
+    return watch;
+}
 }  // namespace
 
 int64_t Room_Headers_Read() {
     return Room_Headers.load(std::memory_order_relaxed);
 }
 
+Room_Read_Watch Watch_Room_Reads(Room_Read_Watch watch) {
+    std::swap(Room_Watcher(), watch);
+    return watch;
+}
+
 Room_Source::Room_Source(Binary_File& file, int64_t file_length)
     : file_(file), length_(file_length) {}
 
-Room_Source::~Room_Source() {
-    if (mapped_ != nullptr)
-        ::munmap(const_cast<uint8_t*>(mapped_), static_cast<std::size_t>(length_));
-}
-
-void Room_Source::track(int64_t p) {
+bool Room_Source::dense(int64_t p) {
     const bool close_behind = last_read_ >= 0 && p >= last_read_ && p - last_read_ < Dense_Rooms;
     last_read_ = p;
     close_run_ = close_behind ? close_run_ + 1 : 0;
-    if (close_run_ < Dense_Run) return;
-    if (!map_tried_) map();
-    if (mapped_ == nullptr || p < prefaulted_) return;
-    // The pages ahead of a run of close rooms are mapped in one call, not a fault at a time.
-    const int64_t page = ::sysconf(_SC_PAGESIZE);
-    const int64_t from = p / page * page;
-    const int64_t to = std::min(length_, from + Prefault_Window);
-#ifdef MADV_POPULATE_READ
-    // Pages the file no longer holds (cut short by another program since it was opened)
-    // cannot be mapped: the rooms are read through the file from here on, and what it no
-    // longer holds reads as nothing there, where touching those pages would end the program.
-    if (::madvise(const_cast<uint8_t*>(mapped_) + from, static_cast<std::size_t>(to - from),
-                  MADV_POPULATE_READ) != 0 &&
-        errno == EFAULT) {
-        ::munmap(const_cast<uint8_t*>(mapped_), static_cast<std::size_t>(length_));
-        mapped_ = nullptr;
-        return;
-    }
-#endif
-    prefaulted_ = to;
+    return close_run_ >= Dense_Run;
 }
 
-void Room_Source::map() {
-    map_tried_ = true;
-    // Bytes a rewrite in the background will write are read over the file's own: those
-    // reads go through the file.
-    if (length_ <= 0 || file_.reads_over()) return;
-    try {
-        const int fd = file_.duplicate_descriptor();
-        void* map =
-            ::mmap(nullptr, static_cast<std::size_t>(length_), PROT_READ, MAP_SHARED, fd, 0);
-        ::close(fd);
-        if (map != MAP_FAILED) mapped_ = static_cast<const uint8_t*>(map);
-    } catch (...) {
-        mapped_ = nullptr;  // read through the file
+bool Room_Source::from_block(int64_t p, std::span<uint8_t> bytes) {
+    const auto size = static_cast<int64_t>(bytes.size());
+    if (p < block_start_ || p + size > block_start_ + static_cast<int64_t>(block_.size())) {
+        block_start_ = p;
+        block_.resize(static_cast<std::size_t>(std::min(Block_Size, length_ - p)));
+        block_.resize(file_.read_up_to(p + 1, block_));
+        if (static_cast<int64_t>(block_.size()) < size) return false;
     }
+    std::copy_n(block_.begin() + (p - block_start_), bytes.size(), bytes.begin());
+    return true;
 }
 
 bool Room_Source::filler_fills(int64_t from, int64_t to) {
-    if (mapped_ == nullptr || from < 0 || to > length_ || to - from < Header_Size) return false;
+    if (from < 0 || to > length_ || to - from < Header_Size) return false;
     Room_Headers.fetch_add(1, std::memory_order_relaxed);
-    track(from);
-    if (mapped_ == nullptr) return false;
-    const uint8_t* at = mapped_ + from;
-    const int64_t size = Walk_le32({at, Header_Size}, 4);
-    return std::equal(at, at + 4, "JUNK") && Header_Size + size + size % 2 == to - from;
+    if (const Room_Read_Watch& watch = Room_Watcher()) watch(from);
+    std::array<uint8_t, Header_Size> bytes{};
+    if (!dense(from) || !from_block(from, bytes)) return false;
+    const int64_t size = Walk_le32(bytes, 4);
+    return std::equal(bytes.begin(), bytes.begin() + 4, "JUNK") &&
+           Header_Size + size + size % 2 == to - from;
 }
 
 std::optional<Room_Header> Room_Source::header(int64_t p, int64_t to) {
     Room_Headers.fetch_add(1, std::memory_order_relaxed);
-    track(p);
-    if (mapped_ == nullptr) return Read_Room_Header(file_, length_, p, to);
+    if (const Room_Read_Watch& watch = Room_Watcher()) watch(p);
+    const bool by_block = dense(p);
     if (p < 0 || p + Header_Size > std::min(to, length_)) return std::nullopt;
     std::array<uint8_t, Header_Size + 4> bytes{};
     const auto held =
         static_cast<std::size_t>(std::min<int64_t>(bytes.size(), std::min(to, length_) - p));
-    std::copy_n(mapped_ + p, held, bytes.begin());
+    // Bytes the file no longer holds are read through it once more, which refuses them.
+    if (!by_block || !from_block(p, std::span(bytes).first(held)))
+        return Read_Room_Header(file_, length_, p, to);
     return Room_Header_Of(bytes, held, p, to);
 }
 

@@ -104,43 +104,48 @@ std::optional<Room_Header> Read_Room_Header(Binary_File& file, int64_t file_leng
 // measure of what an opening reads beyond the index, however the bytes are reached.
 int64_t Room_Headers_Read();
 
-// Where the headers of many rooms are read from: the file itself, and once the rooms come
-// close behind one another (filler behind every chunk) its bytes mapped into memory where
-// the system allows it, so that a walk over many small rooms costs no system call (nor a
-// copy of the bytes between them) per room. A few rooms far apart are read as they are,
-// no more of the file taken in than their headers. Positions from 0.
+// Called with the position (from 0) of each room header about to be read, process-wide: a
+// test cuts the file there, between two reads of a walk. Gives back the one it replaces;
+// an empty one watches nothing.
+using Room_Read_Watch = std::function<void(int64_t position)>;
+Room_Read_Watch Watch_Room_Reads(Room_Read_Watch watch);
+
+// Where the headers of many rooms are read from: the file, through read calls. A few rooms
+// far apart are read as they are, no more of the file taken in than their headers; once
+// the rooms come close behind one another (filler behind every chunk), the file is read a
+// block at a time, so that a walk over many small rooms costs no system call per room.
+// The file is never mapped: another program may cut it short while it is read, and bytes
+// it no longer holds are refused as a read past its end. Positions from 0.
 class Room_Source {
   public:
     Room_Source(Binary_File& file, int64_t file_length);
-    ~Room_Source();
-    Room_Source(const Room_Source&) = delete;
-    Room_Source& operator=(const Room_Source&) = delete;
 
     Binary_File& file() { return file_; }
     int64_t length() const { return length_; }
     // The header read at `p`, as Read_Room_Header reads it.
     std::optional<Room_Header> header(int64_t p, int64_t to);
     // The room [from, to) is one whole filler chunk ("JUNK"), as writers that align their
-    // chunks leave behind each: nothing else can stand in it. Told from the mapped bytes
-    // alone; false where the file is not (yet) mapped.
+    // chunks leave behind each: nothing else can stand in it. Told only where the room comes
+    // in a run of close rooms, from the block read; false elsewhere (the room is walked).
     bool filler_fills(int64_t from, int64_t to);
 
   private:
-    // Rooms this close behind the one read before, this many in a row, are read as a run
+    // Rooms this close behind the one read before, this many in a row, are read by block
     // (a few close rooms, as at the boundary of two RIFF lists, are not).
     static constexpr int64_t Dense_Rooms = 64 << 10;
     static constexpr int Dense_Run = 16;
-    static constexpr int64_t Prefault_Window = 1 << 20;
-    // Notes a room read at `p`; in a run of close rooms, maps the file and the pages ahead.
-    void track(int64_t p);
-    void map();
+    static constexpr int64_t Block_Size = 256 << 10;
+    // Notes a room read at `p`; true where it comes in a run of close rooms.
+    bool dense(int64_t p);
+    // The `held` bytes at `p` from the block, the block read anew from `p` where it does not
+    // hold them; false where the file no longer holds them all.
+    bool from_block(int64_t p, std::span<uint8_t> bytes);
 
     Binary_File& file_;
     int64_t length_;
-    const uint8_t* mapped_ = nullptr;  // the file's first length_ bytes, or none
-    bool map_tried_ = false;
+    std::vector<uint8_t> block_;  // the file's bytes from block_start_
+    int64_t block_start_ = 0;
     int64_t last_read_ = -1;  // where a header was read last
-    int64_t prefaulted_ = 0;  // the pages before this are mapped
     int close_run_ = 0;       // rooms read close behind one another
 };
 

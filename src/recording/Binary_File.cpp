@@ -185,6 +185,11 @@ void Binary_File::write(std::span<const uint8_t> bytes) {
 }
 
 void Binary_File::read_at(int64_t position, std::span<uint8_t> bytes) {
+    if (read_up_to(position, bytes) < bytes.size())
+        platform::raise_error(err::Input_past_end_of_file);
+}
+
+std::size_t Binary_File::read_up_to(int64_t position, std::span<uint8_t> bytes) {
     require_open();
     const off_t start = offset_of(position);
     off_t offset = start;
@@ -195,19 +200,20 @@ void Binary_File::read_at(int64_t position, std::span<uint8_t> bytes) {
             if (errno == EINTR) continue;
             raise_errno(errno, path_);
         }
-        if (n == 0) platform::raise_error(err::Input_past_end_of_file);
+        if (n == 0) break;
         done += static_cast<std::size_t>(n);
         offset += n;
     }
     for (const Pending_Bytes& over : pending_) {
         const int64_t from = std::max<int64_t>(over.offset, start);
         const int64_t to = std::min<int64_t>(over.offset + static_cast<int64_t>(over.bytes.size()),
-                                             start + static_cast<int64_t>(bytes.size()));
+                                             start + static_cast<int64_t>(done));
         if (from < to) {
             std::copy(over.bytes.begin() + (from - over.offset),
                       over.bytes.begin() + (to - over.offset), bytes.begin() + (from - start));
         }
     }
+    return done;
 }
 void Binary_File::write_at(int64_t position, std::span<const uint8_t> bytes) {
     require_writable();

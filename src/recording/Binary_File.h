@@ -67,6 +67,9 @@ class Binary_File {
     // Writes the bytes at the position and moves past them.
     void write(std::span<const uint8_t> bytes);
     void read_at(int64_t position, std::span<uint8_t> bytes);
+    // Reads up to bytes.size() bytes at the position, fewer where the file ends sooner (as
+    // one another program cuts short meanwhile); returns how many were read.
+    std::size_t read_up_to(int64_t position, std::span<uint8_t> bytes);
     void write_at(int64_t position, std::span<const uint8_t> bytes);
     // Writes the blocks one after another from `position`, in as few calls as the system
     // takes (a gathered write). A failure raises; what was written before it stays.

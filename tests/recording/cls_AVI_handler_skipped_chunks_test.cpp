@@ -153,6 +153,18 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     const std::string forty_padded = small_avi(padded_forty);
     std::vector<int> every_of_forty(40);
     std::iota(every_of_forty.begin(), every_of_forty.end(), 1);
+    // Forty frames with filler as large as a frame chunk behind every chunk, the one behind
+    // frame 29's sound a frame chunk in its place (a copy of frame 30 no entry names), one
+    // frame more counted: a chunk of another id that fills a filler's room is no filler.
+    Small_Avi padded_forty_frame_sized = with_frames(40);
+    padded_forty_frame_sized.junk_after = 40;
+    std::string frame_in_filler_room = small_avi(padded_forty_frame_sized);
+    std::size_t filler = frame_in_filler_room.find("movi");
+    for (int k = 0; k < 2 * 29; ++k) filler = frame_in_filler_room.find("JUNK", filler + 4);
+    frame_in_filler_room.replace(filler, 48,
+                                 riff_builder::chunk("00dc", with_frames(40).frames[29]));
+    std::vector<int> forty_with_a_copy_of_thirty = every_of_forty;
+    forty_with_a_copy_of_thirty.insert(forty_with_a_copy_of_thirty.begin() + 29, 30);
     // Frame 2 one the camera dropped beside the unnamed sound chunks, one damaged: the
     // empty chunk is no measure of a frame, so the damaged sound chunk keeps no place.
     Small_Avi dropped_many_sounds = many_sounds;
@@ -344,6 +356,8 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
              Case{"forty frames with 16-byte filler, entry 5 two bytes off",
                   avi_entry_moved(forty_padded, 5, avi_entry_offset(forty_padded, 5) + 2),
                   every_of_forty},
+             Case{"forty frames with frame-sized filler, a frame chunk in one filler's room",
+                  avi_frame_counts(frame_in_filler_room, 41), forty_with_a_copy_of_thirty},
              Case{"frame 2 dropped, unnamed sound chunks, one damaged, between frames 3 and 4",
                   avi_frame_counts(small_avi(dropped_many_sounds), 7),
                   {1, Skipped_Told_Dropped, 3, 4, 5, 6},
