@@ -65,6 +65,27 @@ inline int64_t Chunk_End(const Named_Chunk& chunk) {
     return chunk.position + 8 + int64_t{chunk.size} + int64_t{chunk.size % 2};
 }
 
+// The whole chunks named so far, taken in file order: a chunk never stands inside another
+// whole chunk of its list, so an entry that names a place inside one (a look-alike header
+// in a frame's data) names no chunk. A chunk is whole where the file gives it the id and the
+// size its entry gives (or where nothing overlaps it, so that it is not read).
+class Whole_Chunks_Before {
+  public:
+    // The named chunk at `position` (not before the ones given) starts inside one given.
+    bool inside(int64_t position) const { return position > from_ && position < end_; }
+    void whole(const Named_Chunk& chunk) {
+        const int64_t end = chunk.position + 8 + int64_t{chunk.size};
+        if (end > end_) {
+            from_ = chunk.position;
+            end_ = end;
+        }
+    }
+
+  private:
+    int64_t from_ = -1;
+    int64_t end_ = -1;
+};
+
 // The room of a frame chunk, its header and pad byte included; 0 for an empty chunk (a
 // frame the camera dropped), which is no measure of a frame.
 inline int64_t Frame_Bytes(uint32_t size) {
@@ -163,8 +184,10 @@ class Room_Watch {
     // entry of a long index: the common steps are inline.
     void chunk(int64_t position, uint32_t size, bool frame) {
         if (!alike_) return;
-        // A writer's repeat names the chunk named last once more.
-        if (in_list_ && position == position_ && size == size_) return;
+        // A writer's repeat names the chunk named last once more, under its own stream; an
+        // entry of the other stream naming it names no chunk of its own.
+        if (in_list_ && position == position_ && size == size_ && frame == frame_named_last_)
+            return;
         if (!in_list_ || position >= lists_[list_].end) {
             open_list(position);
             if (!alike_) return;

@@ -492,8 +492,10 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         const int64_t bytes = avi_chunks::Frame_Bytes(named_chunks[k].size);
         if (facts[k].video && bytes > 0) least_frame = std::min(least_frame, bytes);
     }
+    avi_chunks::Whole_Chunks_Before whole;
     for (const std::size_t k : order) {
         const Entry_Facts& fact = facts[k];
+        if (whole.inside(named_chunks[k].position)) continue;
         std::array<uint8_t, Chunk_Header_Size> header{};
         std::copy(fact.id.begin(), fact.id.end(), header.begin());
         bool size_as_named = true;
@@ -505,6 +507,7 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         const std::array<char, 4> id{static_cast<char>(header[0]), static_cast<char>(header[1]),
                                      static_cast<char>(header[2]), static_cast<char>(header[3])};
         const bool as_named = id == fact.id;
+        if (as_named && size_as_named) whole.whole(named_chunks[k]);
         if (Is_Video_Chunk({id.data(), id.size()}) && (as_named || fact.video)) {
             frame_chunk[k] = true;
             frames.push_back(named_chunks[k]);

@@ -142,6 +142,13 @@ bool Odml_Holds_Frame(Binary_File& file, int64_t length, const OpenDML_Entry& en
     return std::string_view(id.data(), id.size()) == chunk_id;
 }
 
+// The size the chunk header at `position` (from 0) gives, read from the file.
+uint32_t Odml_Size_In_File(Binary_File& file, int64_t position) {
+    std::array<uint8_t, 4> size{};
+    file.read_at(position + 5, size);
+    return le32_at(size, 0);
+}
+
 // Reads the standard index whose chunk header stands at `position` (from 0) in a file of
 // `length` bytes, appending its frames to `frames`; `entries` is room for its entries. A
 // long recording's indexes list some 90,000 frames: what the loop over them calls is
@@ -648,9 +655,15 @@ std::vector<int32_t> Odml_Place_Unnamed(
     const std::vector<bool> doubtful = avi_chunks::Doubtful_Chunks(named_chunks, order, lists);
     std::vector<avi_chunks::Named_Chunk> held;
     held.reserve(order.size());
+    avi_chunks::Whole_Chunks_Before whole;
     for (const std::size_t i : order) {
+        const avi_chunks::Named_Chunk chunk{frames[i].offset, frames[i].size};
+        if (whole.inside(chunk.position)) continue;
         holds[i] = !doubtful[i] || Odml_Holds_Frame(file, length, frames[i], chunk_id);
-        if (holds[i]) held.push_back({frames[i].offset, frames[i].size});
+        if (!holds[i]) continue;
+        held.push_back(chunk);
+        if (!doubtful[i] || Odml_Size_In_File(file, chunk.position) == chunk.size)
+            whole.whole(chunk);
     }
     const avi_chunks::Room_Findings found =
         avi_chunks::Frames_In_Rooms(file, length, lists, std::move(held), {}, is_frame);

@@ -165,6 +165,28 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                                  riff_builder::chunk("00dc", with_frames(40).frames[29]));
     std::vector<int> forty_with_a_copy_of_thirty = every_of_forty;
     forty_with_a_copy_of_thirty.insert(forty_with_a_copy_of_thirty.begin() + 29, 30);
+    // Eight frames, frame 1's data holding the header of a frame chunk at its byte 8 (a
+    // look-alike: "00dc" and a frame's size), the entry of frame 3 naming it. A chunk never
+    // stands inside another whole chunk: the entry names none, and chunk 3 is its frame.
+    Small_Avi look_alike_inside = with_frames(8);
+    std::string& first_frame = look_alike_inside.frames[0];
+    first_frame.replace(8, 8, "00dc" + riff_builder::le32(40));
+    const std::string idx1_look_alike = [&] {
+        const std::string bytes = small_avi(look_alike_inside);
+        return avi_entry_moved(bytes, 3, avi_entry_offset(bytes, 1) + 16);
+    }();
+    OpenDML_Avi odml_look_alike_inside = opendml_frames(8);
+    odml_look_alike_inside.frames[0] = first_frame;
+    // Frame chunks of 48 bytes one behind the other: chunk 3 stands 96 bytes behind chunk 1.
+    const std::string odml_look_alike =
+        opendml_entry_moved(opendml_avi(odml_look_alike_inside), 0, 2, 16 - 96);
+    // Eight frames, the entry of frame 4 holding the offset and the size of the sound chunk
+    // standing behind frame 4's chunk (its entry beside it): frame 4's chunk is named by none.
+    const auto sound_beside = [](const std::string& bytes, std::size_t frame) {
+        const uint32_t sound = avi_u32(bytes, avi_layout(bytes).audio_entries.at(frame - 1) + 12);
+        return avi_entry_length(avi_entry_moved(bytes, frame, avi_entry_offset(bytes, frame) + 48),
+                                frame, sound);
+    };
     // Frame 2 one the camera dropped beside the unnamed sound chunks, one damaged: the
     // empty chunk is no measure of a frame, so the damaged sound chunk keeps no place.
     Small_Avi dropped_many_sounds = many_sounds;
@@ -269,6 +291,7 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         std::vector<int> frames;  // the chunk shown at each place (from 1), or how it is told
         std::vector<std::string> said = {};
         int size_cut = 0;  // the place whose entry names fewer bytes than its chunk holds
+        std::string first_frame = {};  // frame 1's data, where the file gives it others
     };
     for (const Case& c : {
              Case{"entry 3 removed, the counts one less",
@@ -372,6 +395,23 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   avi_entry_removed(small_avi(fifty_with_filler), 30), every_of_fifty},
              Case{"the entry of frame 20 naming the sound chunk beside it",
                   avi_entry_moved(fifty, 20, avi_entry_offset(fifty, 20) + 48), every_of_fifty},
+             Case{"the entry of frame 4 holding the offset and size of the sound chunk beside it",
+                  sound_beside(eight, 4), told_at({})},
+             Case{"the entry of frame 20 of fifty holding the offset and size of the sound chunk "
+                  "beside it",
+                  sound_beside(fifty, 20), every_of_fifty},
+             Case{"the entry of frame 3 naming a look-alike header inside frame 1",
+                  idx1_look_alike,
+                  told_at({}),
+                  {},
+                  0,
+                  first_frame},
+             Case{"OpenDML: the entry of frame 3 naming a look-alike header inside frame 1",
+                  odml_look_alike,
+                  told_at({}),
+                  {},
+                  0,
+                  first_frame},
              Case{"a damaged chunk with room for two frames where one is missing, 7 counted",
                   avi_frame_counts(small_avi(damaged_double), 7),
                   {1, 2, 3, Skipped_Told_Damaged, 4, 5, 6}},
@@ -448,7 +488,9 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
             }
             EXPECT_EQ(now.size(), told) << "frame " << frame << " told: " << now.back();
             const auto data = rec.Frame_address();
-            const std::string& chunk = shape.frames[static_cast<std::size_t>(expected - 1)];
+            const std::string& chunk = expected == 1 && !c.first_frame.empty()
+                                           ? c.first_frame
+                                           : shape.frames[static_cast<std::size_t>(expected - 1)];
             EXPECT_EQ(std::string(data.begin(), data.end()),
                       frame == c.size_cut ? chunk.substr(0, 40 & ~0x20u) : chunk)
                 << "frame " << frame;
