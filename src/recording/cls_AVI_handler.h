@@ -116,6 +116,8 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // AVI: the file has lost its index (cut short before it, or a capture that ended
     // without closing the file): its frames were found by walking its movi list.
     bool Index_lost() const { return st_.rec.avi.m_Index_Lost; }
+    // The file ends before its last RIFF list does (a copy or capture cut short).
+    bool File_cut_short() const { return st_.rec.avi.m_File_Cut_Short; }
     // AVI: the frames (from 1, ascending) whose index entries point beyond the end of the
     // file while frames behind them are held: they keep their places, and reading one
     // tells that it cannot be read. Empty for other kinds.
@@ -861,8 +863,10 @@ class cls_AVI_handler : public cls_AVI_handler_Header<cls_AVI_handler> {
     // The frames of a plain AVI file without an index, found by walking its movi list (the
     // video chunks of stream 0, as far as the file holds them whole; past a damaged header
     // the walk goes on at the next chunk it can read); their text chunks go into the
-    // text-stream index.
-    OpenDML_Frames Walk_Movi_Frames();
+    // text-stream index. Damaged stretches keep no more places than the frames the file
+    // counts beyond those found: the OpenDML header's count of the whole recording
+    // (`odml_total`, 0 where it has none), or the main header's of a file of one RIFF list.
+    OpenDML_Frames Walk_Movi_Frames(int64_t odml_total);
     // Takes the index that reaches more frames (of two that reach as many, the one that
     // names more), bounds the frame count by what it reaches, keeps the count of the
     // frames it names beyond the end of the file, and says when it names fewer frames

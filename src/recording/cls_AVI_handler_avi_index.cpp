@@ -611,7 +611,7 @@ void cls_AVI_handler::Walk_Riffs_After_Index() {
     avi.m_Index_Stream2_Count = static_cast<int32_t>(avi.m_Index_Stream2.size());
 }
 
-cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
+cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames(int64_t odml_total) {
     OpenDML_Frames found;
     Avi_Container_State& avi = st_.rec.avi;
     try {
@@ -619,104 +619,133 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames() {
         const int64_t length = file.length();
         const int64_t movi = avi.m_Movie_Offset;  // the list's "movi" code
         if (movi < Chunk_Header_Size || movi + 4 > length) return found;
-        const int64_t end = Movi_List_End(length);
+        // The movi lists in file order: the first RIFF list's, then those of the "RIFF AVIX"
+        // lists of a capture past 1 GB behind it. Behind the last list found whole, a list
+        // whose header is damaged may go on: the rest of the file is walked as its movi list.
+        struct Walked_List {
+            int64_t movi = 0;  // its "movi" code
+            int64_t end = 0;
+        };
+        std::vector<Walked_List> lists{{movi, Movi_List_End(length)}};
+        const std::vector<avi_chunks::Riff_List> riffs =
+            avi_chunks::Riff_List_Headers(file, length);
+        for (std::size_t r = 1; r < riffs.size(); ++r) {
+            if (const std::optional<avi_chunks::Movi_List> list =
+                    avi_chunks::Riff_Movi_List(file, length, riffs[r]))
+                lists.push_back({list->movi, list->end});
+        }
+        const int64_t riffs_end = riffs.empty() ? length : riffs.back().end + riffs.back().end % 2;
+        if (!riffs.empty() && riffs.back().whole && riffs_end + Chunk_Header_Size <= length &&
+            riffs_end >= lists.back().end)
+            lists.push_back({riffs_end - 4, length});
+        // The file is cut short where its last RIFF list runs past its end.
+        avi.m_File_Cut_Short = riffs.empty() || !riffs.back().whole;
         std::vector<cls_IDX> text;
-        // The sizes of the frame chunks the first list holds whole that hold a picture (an
-        // empty one, a frame the camera dropped, is no measure of a frame).
+        // The sizes of the frame chunks the lists hold whole that hold a picture (an empty
+        // one, a frame the camera dropped, is no measure of a frame).
         avi_chunks::Frame_Sizes sizes;
-        // The stretches the walk went past: the frames found before each, where it begins,
-        // its bytes.
+        // What stands between the frames found: a stretch the walk went past (its bytes), or
+        // the places a frame chunk cut by the end of the file keeps (`lost`, of `lost_size`);
+        // each with the frames found before it.
         struct Skipped {
             std::size_t before = 0;
             int64_t from = 0;
             int64_t bytes = 0;
+            int64_t lost = 0;
+            uint32_t lost_size = 0;
         };
         std::vector<Skipped> skipped;
-        int64_t next_at = movi + 4;  // where the next chunk stands where nothing is damaged
-        const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
-            file, length, movi, end,
-            [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-                const std::string_view id = chunk.id;
-                if (at > next_at) skipped.push_back({found.frames.size(), next_at, at - next_at});
-                next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
-                if (Is_Video_Chunk(id)) {
-                    found.frames.push_back({at, chunk.size});
-                    if (chunk.size > 0) sizes.add(chunk.size);
-                } else if (id == "01db" && at - movi <= int64_t{UINT32_MAX}) {
-                    // On the movi list's base, where the frame reader looks without a
-                    // settled idx1 base.
-                    cls_IDX entry;
-                    std::copy(id.begin(), id.end(), entry.ckid.begin());
-                    entry.dwChunkOffset = static_cast<uint32_t>(at - movi);
-                    entry.dwChunkLength = chunk.size;
-                    text.push_back(entry);
+        for (std::size_t l = 0; l < lists.size(); ++l) {
+            const Walked_List& list = lists[l];
+            int64_t next_at =
+                list.movi + 4;  // where the next chunk stands where nothing is damaged
+            const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
+                file, length, list.movi, list.end,
+                [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
+                    const std::string_view id = chunk.id;
+                    if (at > next_at)
+                        skipped.push_back({found.frames.size(), next_at, at - next_at});
+                    next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
+                    if (Is_Video_Chunk(id)) {
+                        found.frames.push_back({at, chunk.size});
+                        if (chunk.size > 0) sizes.add(chunk.size);
+                    } else if (id == "01db" && at - movi >= 0 && at - movi <= int64_t{UINT32_MAX}) {
+                        // On the movi list's base, where the frame reader looks without a
+                        // settled idx1 base.
+                        cls_IDX entry;
+                        std::copy(id.begin(), id.end(), entry.ckid.begin());
+                        entry.dwChunkOffset = static_cast<uint32_t>(at - movi);
+                        entry.dwChunkLength = chunk.size;
+                        text.push_back(entry);
+                    }
+                },
+                true);
+            if (cut && Is_Video_Chunk(cut->header.id)) {
+                // A frame chunk whose size runs past the end of the file while frames stand
+                // behind it keeps its place, told as unreadable, and so do the frames its
+                // list held behind it, lost with it: in the first list as many as the main
+                // header counts beyond those found (in an OpenDML file it counts the frames
+                // of the first list), as far as the rest of the list can hold them.
+                int64_t lost = 1;
+                if (l == 0) {
+                    const int64_t behind =
+                        int64_t{st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0} -
+                        static_cast<int64_t>(found.frames.size());
+                    const int64_t smallest = sizes.measure().smallest;
+                    const int64_t room =
+                        smallest > 0 ? (std::min(list.end, length) - cut->position) / smallest : 1;
+                    if (behind > 1 && behind <= room) lost = behind;
                 }
-            },
-            true);
+                skipped.push_back({found.frames.size(), cut->position, 0, lost, cut->header.size});
+            } else if (!cut && next_at < std::min(list.end, length)) {
+                // Damaged bytes at the end of the list: frames behind it, in the lists that
+                // follow, leave them their places.
+                skipped.push_back(
+                    {found.frames.size(), next_at, std::min(list.end, length) - next_at});
+            }
+        }
         // The smallest frame chunk of the sizes the writer gives.
         const int64_t smallest_chunk = sizes.measure().smallest;
         // A damaged stretch before a frame keeps as many places as frame chunks its bytes
         // could hold, told as unreadable; behind the last frame it keeps none. The header of
-        // a list the walk entered ("rec ") is no damage.
-        if (smallest_chunk > 0 && !skipped.empty()) {
-            const auto places = [&](const Skipped& stretch) {
-                int64_t bytes = stretch.bytes;
-                if (bytes < smallest_chunk) return int64_t{0};
-                std::array<uint8_t, 4> id{};
-                file.read_at(stretch.from + 1, id);
-                if (std::string_view(reinterpret_cast<const char*>(id.data()), 4) == "LIST")
-                    bytes -= Chunk_Header_Size + 4;
-                return bytes / smallest_chunk;
-            };
+        // a list the walk entered ("rec ", or a RIFF list of the recording) is no damage.
+        // All together they keep no more places than the file counts beyond the frames found
+        // (the main header of an OpenDML file counts those of its first RIFF list only).
+        const int64_t counted = odml_total > 0 ? odml_total
+                                : lists.size() == 1
+                                    ? int64_t{st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0}
+                                    : 0;
+        int64_t room =
+            counted > 0 ? std::max<int64_t>(0, counted - static_cast<int64_t>(found.frames.size()))
+                        : std::numeric_limits<int64_t>::max();
+        const auto places = [&](const Skipped& stretch) {
+            if (stretch.lost > 0) return stretch.lost;
+            int64_t bytes = stretch.bytes;
+            if (smallest_chunk <= 0 || bytes < smallest_chunk) return int64_t{0};
+            std::array<uint8_t, 4> id{};
+            file.read_at(stretch.from + 1, id);
+            if (std::string_view(reinterpret_cast<const char*>(id.data()), 4) == "LIST")
+                bytes -= Chunk_Header_Size + 4;
+            const int64_t kept = std::min(room, bytes / smallest_chunk);
+            room -= kept;
+            return kept;
+        };
+        if (!skipped.empty()) {
             std::vector<OpenDML_Entry> placed;
             placed.reserve(found.frames.size());
             auto next = skipped.begin();
             for (std::size_t k = 0; k < found.frames.size(); ++k) {
                 for (; next != skipped.end() && next->before == k; ++next) {
+                    const uint32_t size =
+                        next->lost > 0 ? next->lost_size : static_cast<uint32_t>(smallest_chunk);
                     for (int64_t place = places(*next); place > 0; --place) {
-                        placed.push_back({length, static_cast<uint32_t>(smallest_chunk)});
+                        placed.push_back({length, size});
                         found.unreadable.push_back(static_cast<int32_t>(placed.size()));
                     }
                 }
                 placed.push_back(found.frames[k]);
             }
             found.frames = std::move(placed);
-        }
-        // A capture past 1 GB goes on in "RIFF AVIX" lists behind the first: their frames
-        // follow, in the order they stand. A frame chunk whose size runs past the end of
-        // the file while frames stand behind it keeps its place, told as unreadable, and so
-        // do the frames its list held behind it, lost with it: in the first list as many
-        // as the main header counts beyond those found (in an OpenDML file it counts the
-        // frames of the first list), as far as the rest of the list can hold them.
-        int64_t lost_places = 0;
-        uint32_t lost_size = 0;  // the cut chunk's size: beyond the end of the file
-        if (cut && Is_Video_Chunk(cut->header.id)) {
-            lost_size = cut->header.size;
-            lost_places = 1;
-            const int64_t behind = int64_t{st_.m_AVI_Info ? st_.m_AVI_Info->NumFrames() : 0} -
-                                   static_cast<int64_t>(found.frames.size());
-            const int64_t room =
-                smallest_chunk > 0 ? (std::min(end, length) - cut->position) / smallest_chunk : 1;
-            if (behind > 1 && behind <= room) lost_places = behind;
-        }
-        const std::vector<avi_chunks::Riff_List> riffs =
-            avi_chunks::Riff_List_Headers(file, length);
-        for (std::size_t r = 1; r < riffs.size(); ++r) {
-            const std::optional<avi_chunks::Cut_Chunk> cut_here = avi_chunks::Walk_Riff_Movi_Chunks(
-                file, length, riffs[r],
-                [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-                    if (!Is_Video_Chunk(chunk.id)) return;
-                    for (; lost_places > 0; --lost_places) {
-                        found.frames.push_back({length, lost_size});
-                        found.unreadable.push_back(static_cast<int32_t>(found.frames.size()));
-                    }
-                    found.frames.push_back({at, chunk.size});
-                },
-                true);
-            if (cut_here && Is_Video_Chunk(cut_here->header.id)) {
-                lost_places = 1;
-                lost_size = cut_here->header.size;
-            }
         }
         if (found.frames.empty()) return found;
         mTrace::Trace("*Get_AVI_indexes, no index: frames of the movi list",

@@ -170,7 +170,7 @@ bool cls_AVI_handler::Open_AVI(const std::string& path) {
         // without closing its file), or whose OpenDML indexes name no frame it holds (their
         // places damaged, or lost with the end of the file), opens with the frames its movi
         // lists hold; those the file counts beyond them are missing.
-        OpenDML_Frames walked = Walk_Movi_Frames();
+        OpenDML_Frames walked = Walk_Movi_Frames(opendml.total_frames);
         if (!walked.frames.empty()) {
             walked.beyond_file = vb::To_Int32(std::clamp<int64_t>(
                 declared_total - static_cast<int64_t>(walked.frames.size()), 0, INT32_MAX));

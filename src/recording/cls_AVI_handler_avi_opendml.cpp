@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -494,29 +495,39 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
 }
 
 // A writer that never closed its file leaves RIFF lists behind the last one its indexes
-// name (their movi lists' sizes unwritten, no standard index in them). The frames their
-// movi lists hold whole are appended to `frames`, in the order they stand; the text chunks
-// of stream 1 ("01db") to `texts`, each with the frame it follows, on the base of the
-// movi list at `movi` (from 0).
-void Odml_Walk_Unindexed_Riffs(Binary_File& file, int64_t length,
-                               const std::vector<avi_chunks::Riff_List>& riffs, int last_named,
-                               const std::string& chunk_id, int64_t movi,
-                               std::vector<OpenDML_Entry>& frames,
-                               std::vector<std::pair<int32_t, cls_IDX>>& texts) {
+// name (their movi lists' sizes unwritten, no standard index in them); a list whose header
+// is damaged behind the last one found whole goes on to the end of the file. The frames
+// their movi lists hold whole are appended to `frames`, in the order they stand, the walk
+// going on past a damaged chunk; the text chunks of stream 1 ("01db") to `texts`, each with
+// the frame it follows, on the base of the movi list at `movi` (from 0). Gives the movi
+// lists walked.
+std::vector<avi_chunks::Movi_Span> Odml_Walk_Unindexed_Riffs(
+    Binary_File& file, int64_t length, const std::vector<avi_chunks::Riff_List>& riffs,
+    const std::vector<std::optional<avi_chunks::Movi_List>>& movis, int last_named,
+    const std::string& chunk_id, int64_t movi, std::vector<OpenDML_Entry>& frames,
+    std::vector<std::pair<int32_t, cls_IDX>>& texts) {
+    std::vector<avi_chunks::Movi_Span> walked;
     // Without any index in the file, the frames of the lists are not told from others.
-    if (riffs.size() < 2 || last_named < 0 ||
-        static_cast<std::size_t>(last_named) + 1 >= riffs.size()) {
-        return;
+    if (riffs.empty() || last_named < 0) return walked;
+    for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
+        if (movis[r]) walked.push_back({movis[r]->movi + 4, std::min(movis[r]->end, length)});
     }
+    const avi_chunks::Riff_List& last = riffs.back();
+    const int64_t riffs_end = last.end + last.end % 2;
+    if (last.whole && riffs_end + Chunk_Header_Size <= length &&
+        (!movis.back() || movis.back()->end <= riffs_end))
+        walked.push_back({riffs_end, length});
+    if (walked.empty()) return walked;
     // A chunk already listed (found in the room a damaged movi list's size gave the list
     // before) is not listed again.
     std::unordered_set<int64_t> listed;
     for (const OpenDML_Entry& frame : frames) listed.insert(static_cast<int64_t>(frame.offset));
     const std::string text_id = "01db";
-    for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
+    for (const avi_chunks::Movi_Span& list : walked) {
         const std::size_t before = frames.size();
-        avi_chunks::Walk_Riff_Movi_Chunks(
-            file, length, riffs[r], [&](int64_t at, const Chunk_Header& chunk) {
+        avi_chunks::Walk_Movi_Chunks(
+            file, length, list.first - 4, list.end,
+            [&](int64_t at, const Chunk_Header& chunk) {
                 if (chunk.id == chunk_id) {
                     if (!listed.insert(at).second) return;
                     frames.push_back({at, chunk.size});
@@ -528,12 +539,14 @@ void Odml_Walk_Unindexed_Riffs(Binary_File& file, int64_t length,
                     entry.dwChunkLength = chunk.size;
                     texts.emplace_back(static_cast<int32_t>(frames.size()), entry);
                 }
-            });
+            },
+            true);
         if (frames.size() > before) {
             mTrace::Trace("*Read_OpenDML_Indexes, frames of a RIFF list no index names",
                           static_cast<int64_t>(frames.size() - before));
         }
     }
+    return walked;
 }
 
 // Drops the frames at the end of the list whose chunks lie beyond the end of the file
@@ -558,14 +571,19 @@ int64_t Odml_Settle_Beyond_File(std::vector<OpenDML_Entry>& frames, int64_t leng
 std::vector<int32_t> Odml_Place_Unnamed(
     Binary_File& file, int64_t length,
     const std::vector<std::optional<avi_chunks::Movi_List>>& movis, int last_named,
-    const std::string& chunk_id, int64_t counted, std::vector<OpenDML_Entry>& frames) {
+    std::span<const avi_chunks::Movi_Span> walked, const std::string& chunk_id, int64_t counted,
+    std::vector<OpenDML_Entry>& frames) {
     std::vector<int32_t> damaged_places;
     std::vector<avi_chunks::Movi_Span> lists;
-    // The lists behind the last one an index names are walked on their own, behind these.
+    // The lists an index names, then those walked behind them (whose frames were found by
+    // the walk): one recording in file order.
     for (std::size_t r = 0; r < movis.size() && static_cast<int>(r) <= last_named; ++r) {
         const std::optional<avi_chunks::Movi_List>& movi = movis[r];
         if (movi && (lists.empty() || movi->movi + 4 >= lists.back().end))
             lists.push_back({movi->movi + 4, std::min(movi->end, length)});
+    }
+    for (const avi_chunks::Movi_Span& list : walked) {
+        if (lists.empty() || list.first >= lists.back().end) lists.push_back(list);
     }
     // Frames named behind the last list found, standing where they are named, stand in a
     // list whose headers are damaged: the recording goes on there, and the bytes from the
@@ -776,11 +794,26 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
             beyond_file =
                 Odml_Frames_In_Place(file, length, indexes, riffs, named_riffs, chunk_id, frames);
         }
-        // Whole frame chunks the indexes skip take their places.
-        result.damaged = Odml_Place_Unnamed(file, length, movis, named_riffs.last_named, chunk_id,
-                                            std::max(counted, int64_t{facts.total_frames}), frames);
-        Odml_Walk_Unindexed_Riffs(file, length, riffs, named_riffs.last_named, chunk_id,
-                                  st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
+        // The frames of the RIFF lists behind the last one an index names follow, and whole
+        // frame chunks the indexes skip take their places among them all, a damaged stretch
+        // at the end of one list keeping its places before the frames of the next.
+        const std::vector<avi_chunks::Movi_Span> walked =
+            Odml_Walk_Unindexed_Riffs(file, length, riffs, movis, named_riffs.last_named, chunk_id,
+                                      st_.rec.avi.m_Movie_Offset, frames, result.walked_texts);
+        // Each text follows its frame, wherever the places put it.
+        std::vector<int64_t> text_after;
+        for (const auto& [frame, text] : result.walked_texts)
+            text_after.push_back(frames[static_cast<std::size_t>(frame - 1)].offset);
+        result.damaged =
+            Odml_Place_Unnamed(file, length, movis, named_riffs.last_named, walked, chunk_id,
+                               std::max(counted, int64_t{facts.total_frames}), frames);
+        if (!text_after.empty()) {
+            std::unordered_map<int64_t, int32_t> place_of;
+            for (std::size_t i = 0; i < frames.size(); ++i)
+                place_of[frames[i].offset] = static_cast<int32_t>(i + 1);
+            for (std::size_t t = 0; t < text_after.size(); ++t)
+                result.walked_texts[t].first = place_of[text_after[t]];
+        }
         // Indexes that name no frame chunk the file holds are no index of its frames: the
         // file opens by walking its movi lists, as one without indexes does.
         if (std::none_of(frames.begin(), frames.end(), [&](const OpenDML_Entry& frame) {

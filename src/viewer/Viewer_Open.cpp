@@ -104,7 +104,7 @@ void Tell_Frame_Count(const cls_AVI_handler& recording) {
     if (const int32_t missing = recording.Frames_missing(); missing > 0) {
         message_box("The recording is cut short: " + std::to_string(missing) + " of its " +
                     std::to_string(shown + missing) + " frames are missing.");
-    } else if (recording.Index_lost() && shown > 0) {
+    } else if (recording.Index_lost() && recording.File_cut_short() && shown > 0) {
         // Those that cannot be read were named above.
         const auto held = shown - static_cast<int32_t>(recording.Frames_unreadable().size());
         message_box("The recording is cut short before its index: the " + std::to_string(held) +

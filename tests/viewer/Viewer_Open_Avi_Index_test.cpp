@@ -445,18 +445,12 @@ TEST_F(Avi_Index_Test, EveryFrameKeepsItsPlaceAndThoseThatCannotBeReadAreTold) {
                   {},
                   Frames,
                   {}},
-             Case{"OpenDML file without its header list",
-                  no_header_list,
-                  {"The recording is cut short before its index: the 10 frames it holds are "
-                   "shown."},
-                  Frames,
-                  {}},
+             // Its RIFF lists whole: nothing is cut short, though no index is found.
+             Case{"OpenDML file without its header list", no_header_list, {}, Frames, {}},
              Case{"OpenDML file without its header list, the chunk size of frame 4 damaged",
                   chunk_damaged,
                   {"Frame 4 of the recording's 10 frames cannot be read: the chunk sizes of "
-                   "the file are damaged there.",
-                   "The recording is cut short before its index: the 9 frames it holds are "
-                   "shown."},
+                   "the file are damaged there."},
                   Frames,
                   {4},
                   "cannot be read: the chunk sizes of the file are damaged there! "},
