@@ -98,11 +98,19 @@ bool Repeats_Another_Entry(const std::vector<std::vector<std::size_t>>& places, 
 }
 
 // Entry `entry` names no frame chunk of the file: no video stream's chunk header stands at
-// any of its places.
+// any of its places, but for bytes inside a whole frame chunk (`whole`, in file order), where
+// no chunk stands.
 bool Names_No_Frame_Chunk(std::string_view file,
-                          const std::vector<std::vector<std::size_t>>& places, std::size_t entry) {
-    return std::ranges::none_of(
-        places[entry], [&](std::size_t place) { return Video_Chunk_Id(file.substr(place, 4)); });
+                          const std::vector<std::vector<std::size_t>>& places, std::size_t entry,
+                          const std::vector<File_Chunk>& whole) {
+    const auto inside_whole = [&](std::size_t place) {
+        const auto after = std::ranges::upper_bound(whole, place, {}, &File_Chunk::position);
+        return after != whole.begin() && place > std::prev(after)->position &&
+               place < std::prev(after)->end();
+    };
+    return std::ranges::none_of(places[entry], [&](std::size_t place) {
+        return Video_Chunk_Id(file.substr(place, 4)) && !inside_whole(place);
+    });
 }
 
 // A frame of a plain AVI's index is the chunk its entry names, at its own place; one
@@ -117,6 +125,7 @@ void Judge_In_Index_Order(std::string_view file, const Recording_Places& recordi
     // the whole frame chunks of the RIFF lists behind it, in the order they stand.
     const std::vector<File_Chunk> behind_idx1 =
         places.empty() ? std::vector<File_Chunk>{} : Whole_Frame_Chunks(file, 1);
+    const std::vector<File_Chunk> whole = Whole_Frame_Chunks(file);
     std::vector<std::size_t> read_at;
     int64_t told_when_read = 0;
     std::size_t placed_between = 0;  // chunks no entry names, read among the entries' frames
@@ -139,7 +148,7 @@ void Judge_In_Index_Order(std::string_view file, const Recording_Places& recordi
                                 behind_idx1[entry - places.size()].position == place;
             if (!at_entry && !behind && !Named_By_An_Entry(places, place)) {
                 if (entry >= places.size() || (!Repeats_Another_Entry(places, entry) &&
-                                               !Names_No_Frame_Chunk(file, places, entry))) {
+                                               !Names_No_Frame_Chunk(file, places, entry, whole))) {
                     ++placed_between;
                 }
             } else {
