@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 #include <limits>
 #include <numeric>
@@ -20,6 +21,8 @@ constexpr int64_t Header_Size = 8;
 // of the index: given `times` times where the size given most often is given `most` times.
 // An entry some bytes off among filler leaves two rooms of sizes left nowhere else, and a
 // damaged size is given once; a writer gives each of its sizes many times.
+std::atomic<int64_t> Looked_At{0};
+
 bool Stands_Out(int64_t times, int64_t most) {
     return times <= 2 && times * 2 < most;
 }
@@ -300,22 +303,29 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         if (room.to - room.from + (room.after_odd ? 1 : 0) >= least_room)
             walk.walk(room, findings.frame_bytes, findings.chunks);
     };
+    // Each chunk named is looked at through this, a bounded number of times.
+    int64_t looked_at = 0;
+    const auto at = [&](std::size_t k) -> const Mark& {
+        ++looked_at;
+        return marks[k];
+    };
     std::size_t k = 0;
     int64_t last_named = -1;  // the last frame chunk named, in any list
     for (const Movi_Span& list : lists) {
-        while (k < marks.size() && marks[k].position < list.first) ++k;
+        while (k < marks.size() && at(k).position < list.first) ++k;
         std::size_t behind = k;  // past the chunks of the list
         std::size_t last_frame = marks.size();
-        for (; behind < marks.size() && marks[behind].position < list.end; ++behind) {
+        for (; behind < marks.size() && at(behind).position < list.end; ++behind) {
             if (marks[behind].frame) last_frame = behind;
         }
         int64_t covered = list.first;
         bool odd = false;
         for (; k < behind; ++k) {
-            if (marks[k].position > covered) read_room({covered, marks[k].position, odd});
-            if (marks[k].end > covered) {
-                covered = marks[k].end;
-                odd = marks[k].odd;
+            const Mark& here = at(k);
+            if (here.position > covered) read_room({covered, here.position, odd});
+            if (here.end > covered) {
+                covered = here.end;
+                odd = here.odd;
             }
         }
         const int64_t end = std::min(list.end, file_length);
@@ -323,8 +333,17 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
         if (last_frame != marks.size())
             last_named = std::max(last_named, marks[last_frame].position);
     }
+    Looked_At.fetch_add(looked_at, std::memory_order_relaxed);
     No_Places_Behind(findings.chunks, last_named);
     return findings;
+}
+
+int64_t Named_Chunks_Looked_At() {
+    return Looked_At.load(std::memory_order_relaxed);
+}
+
+Room_Watch::~Room_Watch() {
+    Looked_At.fetch_add(looked_at_, std::memory_order_relaxed);
 }
 
 void Room_Watch::open_list(int64_t position) {

@@ -168,6 +168,11 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
                               std::vector<Named_Chunk> others,
                               const std::function<bool(std::string_view)>& is_frame);
 
+// How many times this process has looked at a chunk an index names, in the watch over the
+// index and in the rooms read between the chunks: the measure of the work an opening does
+// beyond reading, each chunk looked at a bounded number of times however long the file.
+int64_t Named_Chunks_Looked_At();
+
 // Watches the chunks an index names, in its own order, keeping a few sums and nothing
 // else: whether they leave room where a frame chunk could stand unnamed. A writer's own
 // index does not: its chunks stand one behind the other in each movi list, with filler of a
@@ -180,9 +185,13 @@ class Room_Watch {
     // taken at the size the file gives it (one entry's damaged size).
     explicit Room_Watch(std::span<const Movi_Span> lists, Binary_File* file = nullptr)
         : lists_(lists), file_(file) {}
+    ~Room_Watch();
+    Room_Watch(const Room_Watch&) = delete;
+    Room_Watch& operator=(const Room_Watch&) = delete;
     // The next chunk the index names; `frame`: one of the video stream's. Called for every
     // entry of a long index: the common steps are inline.
     void chunk(int64_t position, uint32_t size, bool frame) {
+        ++looked_at_;
         if (!alike_) return;
         // A writer's repeat names the chunk named last once more, under its own stream; an
         // entry of the other stream naming it names no chunk of its own.
@@ -343,6 +352,7 @@ class Room_Watch {
     Frame_Sizes::Measure measure_;
     bool measured_ = false;
     int64_t other_bytes_ = 0;  // the largest chunk named of another stream
+    int64_t looked_at_ = 0;    // chunks handed over, counted in Named_Chunks_Looked_At
 };
 
 // One frame of a list: an index entry (its place in the index) or a chunk no entry names

@@ -99,7 +99,7 @@ struct Avi_Container_State {
     // as unreadable.
     std::vector<cls_IDX> m_Dropped_Video;
     std::vector<cls_IDX> m_Dropped_Text;
-    bool m_Index_Lost = false;  // no index: the frames were found by walking the movi list
+    bool m_Index_Lost = false;      // no index: the frames were found by walking the movi list
     bool m_File_Cut_Short = false;  // its last RIFF list runs past the end of the file
     int32_t m_Index_Stream2_Count = 0;
     bool m_Index_Found = false;

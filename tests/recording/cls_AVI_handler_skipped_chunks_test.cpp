@@ -13,6 +13,7 @@
 #include "avi_edits.h"
 #include "opendml_avi.h"
 #include "recording/AVI_Chunk_Reader.h"
+#include "recording/Unnamed_Frame_Chunks.h"
 #include "recording/cls_AVI_handler.h"
 #include "recording_test_support.h"
 #include "small_avi.h"
@@ -27,6 +28,8 @@ constexpr int Skipped_Frames = 6;
 constexpr int Skipped_Told_Damaged = 0;    // a place told as damaged
 constexpr int Skipped_Told_Dropped = -1;   // a place told as a frame the camera dropped
 constexpr int Skipped_Told_No_Frame = -2;  // an entry told as naming no frame
+// A place of a file walked without an index, told as unreadable where the walk went past damage.
+constexpr int Skipped_Told_Unreadable = -3;
 
 class Skipped_Chunks_Test : public Recording_Test {
   protected:
@@ -256,6 +259,53 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
     std::string header_damaged_first_walked = form_damaged_first_walked;
     header_damaged_first_walked.replace(header_damaged_first_walked.find("RIFF", 4), 8,
                                         riff_builder::Unprintable + riff_builder::Unprintable);
+    // The same two RIFF lists where no index names them: the video super index's data zeroed,
+    // so that the file is walked; or its entry for the second list's standard index at offset
+    // 0, so that the second list is walked behind the first (as a capture never closed).
+    const auto super_index_zeroed = [](std::string bytes) {
+        const std::size_t indx = bytes.find("indx");
+        const uint32_t size = avi_u32(bytes, indx + 4);
+        bytes.replace(indx + 8, size, std::string(size, '\0'));
+        return bytes;
+    };
+    const auto second_unnamed = [](std::string bytes) {
+        bytes.replace(bytes.find("indx") + 8 + 24 + 16, 8, le64(0));
+        return bytes;
+    };
+    OpenDML_Avi fifth_damaged = two_riffs;
+    fifth_damaged.damaged = {{.frame = 4}};
+    const std::string third_lost = opendml_entry_removed(opendml_avi(third_damaged), 0, 2);
+    const std::string fourth_lost = opendml_entry_removed(opendml_avi(fourth_damaged), 1, 0);
+    const std::string fifth_lost = opendml_entry_removed(opendml_avi(fifth_damaged), 1, 1);
+    // One run of bad bytes from chunk 3's header over the first list's index and the second
+    // list's headers into the middle of frame 4's data; the frames 400 bytes each, so that
+    // the index's bytes hold no frame of their own.
+    OpenDML_Avi wide_two_riffs = two_riffs;
+    for (std::string& frame : wide_two_riffs.frames) frame.resize(400, frame.back());
+    std::string bad_run = opendml_avi(wide_two_riffs);
+    {
+        const std::size_t from = bad_run.find(wide_two_riffs.frames[2]) - 8;
+        const std::size_t to = bad_run.find(wide_two_riffs.frames[3]) + 200;
+        bad_run.replace(from, to - from, std::string(to - from, '\x01'));
+    }
+    // Fifty frames in two RIFF lists, no index found (the super index zeroed), the first movi
+    // list's size reaching to the end of the file: it ends where the second RIFF list begins.
+    OpenDML_Avi fifty_in_two = opendml_frames(50);
+    fifty_in_two.in_first = 25;
+    std::string first_movi_to_the_end = super_index_zeroed(opendml_avi(fifty_in_two));
+    {
+        const std::size_t movi_list = first_movi_to_the_end.find("movi") - 8;
+        first_movi_to_the_end.replace(movi_list + 4, 4,
+                                      riff_builder::le32(static_cast<uint32_t>(
+                                          first_movi_to_the_end.size() - movi_list - 8)));
+    }
+    const auto unreadable_at = [](std::initializer_list<int> damaged) {
+        std::vector<int> frames(8);
+        std::iota(frames.begin(), frames.end(), 1);
+        for (const int place : damaged)
+            frames[static_cast<std::size_t>(place - 1)] = Skipped_Told_Unreadable;
+        return frames;
+    };
     // Chunk 3's id and size damaged, the entries of frames 3 and 4 lost, and behind frame 4 a
     // sound chunk no entry names whose size runs past the end: the walk past the damage
     // takes frame 4, though the chunk behind it cannot be read in turn.
@@ -291,7 +341,8 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         std::vector<int> frames;  // the chunk shown at each place (from 1), or how it is told
         std::vector<std::string> said = {};
         int size_cut = 0;  // the place whose entry names fewer bytes than its chunk holds
-        std::string first_frame = {};  // frame 1's data, where the file gives it others
+        std::string first_frame = {};            // frame 1's data, where the file gives it others
+        const OpenDML_Avi* frames_of = nullptr;  // the shape whose frames the file holds
     };
     for (const Case& c : {
              Case{"entry 3 removed, the counts one less",
@@ -430,6 +481,27 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   form_damaged_first_walked, told_at({})},
              Case{"OpenDML: the same with the second RIFF list's id and size damaged too",
                   header_damaged_first_walked, told_at({})},
+             Case{"OpenDML, super index zeroed: the last frame of the first RIFF list damaged",
+                  super_index_zeroed(third_lost), unreadable_at({3})},
+             Case{"OpenDML, super index zeroed: the first frame of the second RIFF list damaged",
+                  super_index_zeroed(fourth_lost), unreadable_at({4})},
+             Case{"OpenDML, super index zeroed: the second frame of the second RIFF list damaged",
+                  super_index_zeroed(fifth_lost), unreadable_at({5})},
+             Case{"OpenDML, super index zeroed: one bad run across the RIFF boundary",
+                  super_index_zeroed(bad_run),
+                  unreadable_at({3, 4}),
+                  {},
+                  0,
+                  {},
+                  &wide_two_riffs},
+             Case{"OpenDML, super index zeroed: the first movi list's size reaching to the end",
+                  first_movi_to_the_end, every_of_fifty},
+             Case{"OpenDML, the second RIFF list unnamed: the last frame of the first damaged",
+                  second_unnamed(third_lost), told_at({3})},
+             Case{"OpenDML, the second RIFF list unnamed: its first frame damaged",
+                  second_unnamed(fourth_lost), told_at({4})},
+             Case{"OpenDML, the second RIFF list unnamed: its second frame damaged",
+                  second_unnamed(fifth_lost), told_at({5})},
              Case{"two repeats before the last chunk, damaged, its entry kept",
                   repeats_before_a_damaged_last,
                   {1, 2, 3, 4, 5, Skipped_Told_No_Frame}},
@@ -479,6 +551,8 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                 const std::string why =
                     expected == Skipped_Told_Damaged
                         ? " cannot be read: the file is damaged at its place! "
+                    : expected == Skipped_Told_Unreadable
+                        ? " cannot be read: the chunk sizes of the file are damaged there! "
                     : expected == Skipped_Told_No_Frame
                         ? " cannot be read: the file holds no frame where its index points! "
                         : " cannot be shown: the camera dropped it, the file holds no picture for "
@@ -488,9 +562,11 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
             }
             EXPECT_EQ(now.size(), told) << "frame " << frame << " told: " << now.back();
             const auto data = rec.Frame_address();
+            const std::vector<std::string>& frames_held =
+                c.frames_of ? c.frames_of->frames : shape.frames;
             const std::string& chunk = expected == 1 && !c.first_frame.empty()
                                            ? c.first_frame
-                                           : shape.frames[static_cast<std::size_t>(expected - 1)];
+                                           : frames_held[static_cast<std::size_t>(expected - 1)];
             EXPECT_EQ(std::string(data.begin(), data.end()),
                       frame == c.size_cut ? chunk.substr(0, 40 & ~0x20u) : chunk)
                 << "frame " << frame;
@@ -516,30 +592,47 @@ int64_t Read_Calls() {
 // or with the first sound entry's size damaged, reads no more often (by the system's count
 // of read calls and the rooms' headers read, however their bytes are reached) but for the
 // few blocks of a longer file that other readers of the opening take in (its header lists,
-// the search for the recording's header).
+// the search for the recording's header). And it looks at each chunk the index names a
+// bounded number of times: twice the file, at most twice the work, with filler or without.
 TEST_F(Skipped_Chunks_Test, OpeningReadsNoMoreOftenForALongerFile) {
-    enum class Shape { Intact, Entry_Lost, Sound_Size_Damaged };
-    const auto reads_to_open = [&](int frames, Shape damage) {
+    enum class Shape { Intact, Entry_Lost, Sound_Size_Damaged, Size_Damaged_Entry_Off };
+    struct Work {
+        int64_t reads = 0;
+        int64_t looked_at = 0;
+    };
+    const auto work_to_open = [&](int frames, Shape damage, std::size_t junk) {
         Small_Avi shape = with_frames(frames);
-        shape.junk_after = 20;
+        shape.junk_after = junk;
         std::string bytes = small_avi(shape);
         if (damage == Shape::Entry_Lost) bytes = avi_entry_removed(bytes, 7);
-        if (damage == Shape::Sound_Size_Damaged) {
+        if (damage == Shape::Size_Damaged_Entry_Off)
+            bytes = avi_entry_moved(bytes, 7, avi_entry_offset(bytes, 7) + 8);
+        if (damage == Shape::Sound_Size_Damaged || damage == Shape::Size_Damaged_Entry_Off) {
             bytes.replace(avi_layout(bytes).audio_entries.at(0) + 12, 4,
                           riff_builder::le32(14'000'000));
         }
         write_file(path("reads.avi"), bytes);
         cls_AVI_handler rec;
         const int64_t before = Read_Calls() + avi_chunks::Room_Headers_Read();
+        const int64_t looked_before = avi_chunks::Named_Chunks_Looked_At();
         EXPECT_TRUE(rec.Open_File(path("reads.avi")));
         EXPECT_EQ(rec.num_frames(), frames);
-        return Read_Calls() + avi_chunks::Room_Headers_Read() - before;
+        return Work{Read_Calls() + avi_chunks::Room_Headers_Read() - before,
+                    avi_chunks::Named_Chunks_Looked_At() - looked_before};
     };
     for (const auto& [damage, name] :
          {std::pair{Shape::Intact, "intact"}, std::pair{Shape::Entry_Lost, "an entry lost"},
-          std::pair{Shape::Sound_Size_Damaged, "the first sound entry's size damaged"}}) {
-        SCOPED_TRACE(name);
-        EXPECT_LE(reads_to_open(4000, damage), reads_to_open(2000, damage) + 4);
+          std::pair{Shape::Sound_Size_Damaged, "the first sound entry's size damaged"},
+          std::pair{Shape::Size_Damaged_Entry_Off,
+                    "the first sound entry's size damaged, entry 7 eight bytes off"}}) {
+        for (const std::size_t junk : {std::size_t{20}, std::size_t{0}}) {
+            SCOPED_TRACE(std::string(name) + (junk > 0 ? ", filler behind every chunk" : ""));
+            const Work twice = work_to_open(4000, damage, junk);
+            const Work once = work_to_open(2000, damage, junk);
+            if (junk > 0) EXPECT_LE(twice.reads, once.reads + 4);
+            EXPECT_GT(once.looked_at, 0);
+            EXPECT_LE(twice.looked_at, 2 * once.looked_at + 64);
+        }
     }
 }
 
