@@ -340,8 +340,16 @@ Index_Facts Read_Opendml(std::string_view file, const Header_Facts& header) {
         // the entry is, pointing at bytes that only look like a chunk header (inside
         // another chunk's data, say). No walk starts there.
         const std::string_view own = file.substr(at + 16, 4);
+        // An empty entry (a frame the camera dropped) names a chunk of eight bytes: the id and
+        // a zero size stand as well in the header of an index (its chunk id and the zeros
+        // behind it). Only an index whose header is whole (its chunk in the file, its entries
+        // within its size) names an empty chunk so.
+        const uint32_t index_size = Le32_At(file, at + 4);
+        const bool header_whole = at + 8 + std::size_t{index_size} <= file.size() &&
+                                  24 + 8 * uint64_t{used} <= uint64_t{index_size};
         const auto names_chunk = [&](std::size_t place, uint32_t size) {
             if (!Holds_Chunk_At(file, place) || Le32_At(file, place + 4) != size) return false;
+            if (size == 0 && !header_whole) return false;
             const std::string_view id = file.substr(place, 4);
             return id == own || (video && Stream_0_Frame_Id(id));
         };
