@@ -601,6 +601,7 @@ void Pair_Repeats(std::span<const int64_t> unnamed,
 
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
+                                              const std::vector<bool>& whole,
                                               std::span<const int64_t> unnamed,
                                               bool repeats_give_way) {
     const std::size_t n = named.size();
@@ -663,11 +664,13 @@ std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
     const auto position_of = [&](const Frame_Source& source) {
         return source.unnamed ? unnamed[source.which] : named[source.which];
     };
-    // The entries that show a chunk, by its position.
+    // The entries that show a whole chunk, by its position. One that holds a place in a
+    // damaged stretch (wherever the index puts it) anchors no chunk: what the file holds
+    // there is not known, and the stretch's other places stand among the whole chunks.
     std::vector<std::pair<int64_t, std::size_t>> anchors;  // (position shown, entry)
     anchors.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (holds[i] || shown[i].unnamed) anchors.emplace_back(position_of(shown[i]), i);
+        if (whole[i] || shown[i].unnamed) anchors.emplace_back(position_of(shown[i]), i);
     }
     if (!std::is_sorted(anchors.begin(), anchors.end())) std::sort(anchors.begin(), anchors.end());
     if (repeats_give_way && std::ranges::find(taken, false) != taken.end()) {
@@ -749,7 +752,7 @@ Frame_Plan Plan_Frames(std::span<const int64_t> named, const std::vector<bool>& 
         std::vector<int64_t> positions;
         positions.reserve(plan.chunks.size());
         for (const Frame_Chunk& chunk : plan.chunks) positions.push_back(chunk.position);
-        plan.frames = Frames_With_Unnamed(named, holds, positions, repeats_give_way);
+        plan.frames = Frames_With_Unnamed(named, holds, holds_chunk, positions, repeats_give_way);
     };
     std::copy_if(found.begin(), found.end(), std::back_inserter(plan.chunks),
                  [](const Frame_Chunk& chunk) { return !chunk.damaged; });

@@ -379,8 +379,11 @@ struct Frame_Source {
 //   named chunk, it comes before the entry of the first.
 // The index's own order is kept: entries that only change the order of the chunks stay as
 // they are.
+// `whole` says which entries name a whole frame chunk (the others that hold, hold a place
+// in a damaged stretch): only those anchor the chunks behind them.
 std::vector<Frame_Source> Frames_With_Unnamed(std::span<const int64_t> named,
                                               const std::vector<bool>& holds,
+                                              const std::vector<bool>& whole,
                                               std::span<const int64_t> unnamed,
                                               bool repeats_give_way);
 

@@ -499,10 +499,12 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         std::array<uint8_t, Chunk_Header_Size> header{};
         std::copy(fact.id.begin(), fact.id.end(), header.begin());
         bool size_as_named = true;
+        uint32_t size_in_file = named_chunks[k].size;
         if (doubtful[k] || fact.named_otherwise || short_index ||
             (!fact.video && avi_chunks::Frame_Bytes(named_chunks[k].size) >= least_frame)) {
             file.read_at(named_chunks[k].position + 1, header);
-            size_as_named = le32_at(header, 4) == named_chunks[k].size;
+            size_in_file = le32_at(header, 4);
+            size_as_named = size_in_file == named_chunks[k].size;
         }
         const std::array<char, 4> id{static_cast<char>(header[0]), static_cast<char>(header[1]),
                                      static_cast<char>(header[2]), static_cast<char>(header[3])};
@@ -510,7 +512,11 @@ void cls_AVI_handler::Place_Unnamed_Frames(int64_t file_length, std::span<const 
         if (as_named && size_as_named) whole.whole(named_chunks[k]);
         if (Is_Video_Chunk({id.data(), id.size()}) && (as_named || fact.video)) {
             frame_chunk[k] = true;
-            frames.push_back(named_chunks[k]);
+            // Of a chunk whose header gives fewer bytes than its entry (the entry's size
+            // damaged), the bytes behind its own are room an unnamed chunk may stand in.
+            frames.push_back(
+                {named_chunks[k].position,
+                 as_named ? std::min(named_chunks[k].size, size_in_file) : named_chunks[k].size});
         } else if (as_named && size_as_named && !fact.video) {
             // A chunk of another stream covers the room its entry names only where the file
             // gives it that size: one entry's damaged size hides no room.

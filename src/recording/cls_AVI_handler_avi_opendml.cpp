@@ -495,9 +495,8 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
 }
 
 // A writer that never closed its file leaves RIFF lists behind the last one its indexes
-// name (their movi lists' sizes unwritten, no standard index in them); a list whose header
-// is damaged behind the last one found whole goes on to the end of the file. The frames
-// their movi lists hold whole are appended to `frames`, in the order they stand, the walk
+// name (their movi lists' sizes unwritten, no standard index in them). The frames their
+// movi lists hold whole are appended to `frames`, in the order they stand, the walk
 // going on past a damaged chunk; the text chunks of stream 1 ("01db") to `texts`, each with
 // the frame it follows, on the base of the movi list at `movi` (from 0). Gives the movi
 // lists walked.
@@ -512,11 +511,6 @@ std::vector<avi_chunks::Movi_Span> Odml_Walk_Unindexed_Riffs(
     for (std::size_t r = static_cast<std::size_t>(last_named) + 1; r < riffs.size(); ++r) {
         if (movis[r]) walked.push_back({movis[r]->movi + 4, std::min(movis[r]->end, length)});
     }
-    const avi_chunks::Riff_List& last = riffs.back();
-    const int64_t riffs_end = last.end + last.end % 2;
-    if (last.whole && riffs_end + Chunk_Header_Size <= length &&
-        (!movis.back() || movis.back()->end <= riffs_end))
-        walked.push_back({riffs_end, length});
     if (walked.empty()) return walked;
     // A chunk already listed (found in the room a damaged movi list's size gave the list
     // before) is not listed again.
@@ -679,9 +673,16 @@ std::vector<int32_t> Odml_Place_Unnamed(
         if (whole.inside(chunk.position)) continue;
         holds[i] = !doubtful[i] || Odml_Holds_Frame(file, length, frames[i], chunk_id);
         if (!holds[i]) continue;
-        held.push_back(chunk);
-        if (!doubtful[i] || Odml_Size_In_File(file, chunk.position) == chunk.size)
+        if (!doubtful[i]) {
+            held.push_back(chunk);
             whole.whole(chunk);
+            continue;
+        }
+        // Of a chunk whose header gives fewer bytes than its entry (the entry's size
+        // damaged), the bytes behind its own are room that an unnamed chunk may stand in.
+        const uint32_t in_file = Odml_Size_In_File(file, chunk.position);
+        held.push_back({chunk.position, std::min(in_file, chunk.size)});
+        if (in_file == chunk.size) whole.whole(chunk);
     }
     const avi_chunks::Room_Findings found =
         avi_chunks::Frames_In_Rooms(file, length, lists, std::move(held), {}, is_frame);
