@@ -234,7 +234,8 @@ class Named_Chunks {
 // dropped stands for an empty chunk, or one its empty entry names. Gives, for each place,
 // the chunk (in `chunks`) that stands at it.
 std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
-    const std::vector<File_Chunk>& chunks, const Avi_Layout& layout,
+    std::string_view file, const std::vector<File_Chunk>& chunks,
+    const std::vector<File_Chunk>& in_damage, const Avi_Layout& layout,
     const Recording_Places& recording) {
     const Named_Chunks named(layout.entries);
     // A place that repeats the chunk before it gives way to a whole chunk no entry names
@@ -288,7 +289,7 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
         chunk_at[place] = last = shown;
         next = shown + 1;
     }
-    if (places == static_cast<std::size_t>(recording.frames)) {
+    if (places == static_cast<std::size_t>(recording.frames) && recording.told_missing == 0) {
         left_out +=
             std::ranges::count_if(chunks.begin() + static_cast<std::ptrdiff_t>(next), chunks.end(),
                                   [](const File_Chunk& chunk) { return !chunk.data.empty(); });
@@ -297,6 +298,39 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
             std::to_string(left_out) +
                 " whole frame chunks of the file before the first frame or behind the last are "
                 "left out of the recording's list without a word");
+    // Where the opening says that frames are missing (a file cut short), the whole frame
+    // chunks the file holds behind the last frame shown are none of them: those the walks
+    // reach, and a camera's frame chunks standing whole in damaged bytes behind the last
+    // place (of the size of a frame shown, followed by a chunk or list header or the end of
+    // the file, as a frame chunk among others stands).
+    if (places == static_cast<std::size_t>(recording.frames) && last &&
+        recording.told_missing > 0) {
+        const std::size_t behind_from = chunks[*last].end();
+        int64_t held_behind =
+            std::ranges::count_if(chunks.begin() + static_cast<std::ptrdiff_t>(next), chunks.end(),
+                                  [](const File_Chunk& chunk) { return !chunk.data.empty(); });
+        const auto followed = [&](const File_Chunk& chunk) {
+            const std::size_t end = chunk.end() + chunk.data.size() % 2;
+            if (end + 8 > file.size())
+                return end >= file.size() - std::min<std::size_t>(file.size(), 1);
+            return std::ranges::all_of(file.substr(end, 4),
+                                       [](char c) { return c >= 0x20 && c <= 0x7E; });
+        };
+        const auto shown_size = [&](const File_Chunk& chunk) {
+            return std::ranges::any_of(chunk_at, [&](const std::optional<std::size_t>& at) {
+                return at && chunks[*at].data.size() == chunk.data.size();
+            });
+        };
+        held_behind += std::ranges::count_if(in_damage, [&](const File_Chunk& chunk) {
+            return chunk.position >= behind_from && chunk.data.size() >= Exact_Room_Frame &&
+                   shown_size(chunk) && followed(chunk) &&
+                   !std::ranges::binary_search(chunks, chunk.position, {}, &File_Chunk::position);
+        });
+        Require(held_behind <= told,
+                std::to_string(held_behind) +
+                    " whole frame chunks of the file behind the last frame are left out of the "
+                    "recording's list, though the file holds them");
+    }
     return chunk_at;
 }
 
@@ -382,8 +416,9 @@ void Judge_Damaged_Places(std::string_view file, const std::vector<File_Chunk>& 
 // no whole chunk covers, a damaged chunk, whose place is told as damaged) is the index's
 // own and is told when read: those places come on top, and so do those behind the places
 // read.
-void Judge_Place_Count(std::size_t file_size, const std::vector<File_Chunk>& chunks,
+void Judge_Place_Count(std::string_view file, const std::vector<File_Chunk>& chunks,
                        const Avi_Layout& layout, const Recording_Places& recording) {
+    const std::size_t file_size = file.size();
     std::size_t repeats = 0;
     for (std::size_t i = 1; i < layout.entries.size(); ++i) {
         for (const std::size_t place : layout.entries[i].places) {
@@ -404,8 +439,29 @@ void Judge_Place_Count(std::size_t file_size, const std::vector<File_Chunk>& chu
     };
     const auto entries_in_damage =
         static_cast<std::size_t>(std::ranges::count_if(layout.entries, names_damaged_bytes));
+    // An entry that names a whole chunk of another kind (the sound chunk beside a frame,
+    // filler) names no frame of its own: where the file's whole frame chunks account for
+    // every frame the header counts, a place told for it is one place too many.
+    const auto names_other_chunk = [&](const Index_Entry& entry) {
+        return entry.size > 0 && !entry.places.empty() &&
+               std::ranges::all_of(entry.places, [&](std::size_t place) {
+                   if (place > file.size() || file.size() - place < 8) return false;
+                   const std::string_view id = file.substr(place, 4);
+                   return std::ranges::all_of(id, [](char c) { return c >= 0x20 && c <= 0x7E; }) &&
+                          !Video_Chunk_Id(id) &&
+                          std::size_t{Le32_At(file, place + 4)} <= file.size() - place - 8;
+               });
+    };
+    const bool all_accounted =
+        layout.counted > 0 && chunks.size() + repeats >= std::size_t{layout.counted};
+    const auto told_for_entries =
+        static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told));
+    const std::size_t told_for_others =
+        all_accounted ? std::min(told_for_entries, static_cast<std::size_t>(std::ranges::count_if(
+                                                       layout.entries, names_other_chunk)))
+                      : 0;
     const std::size_t told =
-        static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told)) +
+        told_for_entries - told_for_others +
         std::min(entries_in_damage,
                  static_cast<std::size_t>(std::ranges::count_if(recording.read, told_damaged))) +
         recording.unreadable_unread;
@@ -451,6 +507,14 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         least_read = std::min<std::size_t>(least_read.value_or(SIZE_MAX),
                                            read.length > 0 ? read.length : Le32_At(file, at + 4));
         if (std::ranges::binary_search(chunks, at, {}, &File_Chunk::position)) continue;
+        // A chunk never stands inside another whole chunk: bytes that only look like a chunk
+        // header there (in a frame's data) are no frame.
+        const auto after = std::ranges::upper_bound(layout.frames, at, {}, &File_Chunk::position);
+        if (after != layout.frames.begin() && at < std::prev(after)->end()) {
+            Require(false, "a place shows the bytes at byte " + std::to_string(at) +
+                               ", inside the whole frame chunk at byte " +
+                               std::to_string(std::prev(after)->position));
+        }
         const std::size_t size = std::min<std::size_t>(Le32_At(file, at + 4), file.size() - at - 8);
         chunks.insert(std::ranges::lower_bound(chunks, at, {}, &File_Chunk::position),
                       File_Chunk{at, file.substr(at, 4), file.substr(at + 8, size)});
@@ -481,7 +545,7 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
     };
     keep_frames(chunks, true);
     keep_frames(in_damage, all_read);
-    Judge_Place_Count(file.size(), chunks, layout, recording);
+    Judge_Place_Count(file, chunks, layout, recording);
     // A recording that lists no frame (its index names no frame chunk of the file) is
     // refused by the viewer: "No video frames in this file!" tells every chunk left out.
     if (recording.frames == 0) return;
@@ -490,7 +554,7 @@ void Require_Frames_At_Their_Places(std::string_view file, const Recording_Place
         return;
     }
     const std::vector<std::optional<std::size_t>> chunk_at =
-        Judge_Frames_In_File_Order(chunks, layout, recording);
+        Judge_Frames_In_File_Order(file, chunks, in_damage, layout, recording);
     Judge_Damaged_Places(file, chunks, in_damage, layout, recording, chunk_at);
 }
 

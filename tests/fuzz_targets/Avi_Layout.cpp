@@ -502,6 +502,16 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
             [&](std::size_t at) { return walked.contains(at); });
     };
     for (const auto& [from, to] : movis) walk(from, to);
+    // A chunk never stands inside another whole chunk: an entry that names bytes inside a
+    // frame chunk the walks reached (a look-alike header in its data) names no chunk.
+    std::vector<File_Chunk> walked_frames = frames;
+    std::ranges::sort(walked_frames, {}, &File_Chunk::position);
+    const auto inside_walked = [&](std::size_t at) {
+        const auto after = std::ranges::upper_bound(walked_frames, at, {}, &File_Chunk::position);
+        return after != walked_frames.begin() && at > std::prev(after)->position &&
+               at < std::prev(after)->end();
+    };
+    std::erase_if(index.named, inside_walked);
     std::ranges::sort(index.named);
     for (const std::size_t at : index.named) {
         const auto movi = std::ranges::find_if(

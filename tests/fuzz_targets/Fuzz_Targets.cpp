@@ -35,8 +35,10 @@ fs::path g_scratch;
 // text of the last.
 int g_messages_shown = 0;
 std::string g_last_message;
-// The frames of an AVI recording read back and checked, at most.
-constexpr int32_t Max_Frames_Checked = 64;
+// The frames of an AVI recording read back and checked, at most: more than an input of the
+// fuzz programs' largest size holds frames of a camera's size (so that a damage behind any
+// of them is judged), bounded for inputs of thousands of chunks of a few bytes.
+constexpr int32_t Max_Frames_Checked = 1024;
 
 void Require(bool condition, const std::string& what) {
     if (!condition) throw Fuzz_Failure(what);
