@@ -1489,6 +1489,9 @@ dv_avi_of_ten_frames() {
     -c:v dvvideo -c:a pcm_s16le -f avi "$1" || fail "ffmpeg made no AVI"
 }
 
+# The damaged AVI recordings kept beside the fuzz programs' found inputs (tests/fuzz/found).
+found_avis="$(cd "$(dirname "${BASH_SOURCE[0]}")/../fuzz/found/avi_walker" && pwd)"
+
 # idx1_of <file>: the byte offset of the AVI's idx1 index.
 idx1_of() { LC_ALL=C grep -obUa idx1 "$1" | tail -n 1 | cut -d: -f1; }
 
@@ -2024,6 +2027,39 @@ case_avi_two_damaged_chunks_keep_their_places() {
   press_in "$viewer" Right Right
   wait_for "$bound" "field 13 does not show frame 7" picture_is "$viewer" "$seventh"
   has_no_window "$message_title" || fail "a message box came up beside the damaged frames"
+}
+
+# An OpenDML capture of two RIFF lists, eight DV frames, whose super index names no index of
+# the second list (as a capture never closed), the first frame of that list damaged: the
+# opening tells frame 4 damaged at its place in one box and says no more (no frame is
+# missing, nothing is cut short); field 7 tells it again, and the frames behind it follow,
+# each at its own place.
+case_avi_unnamed_riff_list_keeps_every_frame() {
+  local avi="$HOME/unnamed.avi" viewer first third fifth
+  cp "$found_avis/odml_unnamed_second_list_its_first_frame_damaged" "$avi" ||
+    fail "the damaged AVI is not there"
+  write_settings
+
+  view_recordings_of "$avi"
+  answer_box "$message_title" Return
+  viewer=$(wait_window "Kestrova.* file = $avi") || exit 1
+  no_box_comes "the box that told the damaged frame"
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  first=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  press_in "$viewer" Right Right Right Right # field 5, frame 3
+  third=$(wait_answer "$bound" "field 5 shows no other picture" \
+    settled_sum_other_than "$viewer" "$first") || exit 1
+  press_in "$viewer" Right Right # field 7, frame 4: damaged
+  answer_box "$message_title" Return
+  press_in "$viewer" Right Right # field 9, frame 5
+  fifth=$(wait_answer "$bound" "field 9 shows no other picture than frame 3" \
+    settled_sum_other_than "$viewer" "$third") || exit 1
+  wait_for "$bound" "field 9 shows no picture" picture_shown "$viewer"
+  press_in "$viewer" End
+  wait_answer "$bound" "End shows no other picture than frame 5" \
+    settled_sum_other_than "$viewer" "$fifth" >/dev/null || exit 1
+  wait_for "$bound" "End shows no picture" picture_shown "$viewer"
+  has_no_window "$message_title" || fail "a message box came up beside the damaged frame"
 }
 
 # The front-office folder chosen in marathon mode, the program started with View recordings
