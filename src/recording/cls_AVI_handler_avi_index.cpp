@@ -289,10 +289,11 @@ void cls_AVI_handler::Walk_On_After_Index(int64_t file_length) {
         const int64_t next = last_at + Chunk_Header_Size + int64_t{last.dwChunkLength} +
                              int64_t{last.dwChunkLength % 2};
         const std::size_t named = video.size();
-        avi_chunks::Walk_Movi_Chunks(file, file_length, next - 4, end,
-                                     [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
-                                         Add_Walked_Chunk(at, chunk);
-                                     });
+        // Past a damaged chunk the walk goes on, as every walk of a movi list does.
+        avi_chunks::Walk_Movi_Chunks(
+            file, file_length, next - 4, end,
+            [&](int64_t at, const avi_chunks::Chunk_Header& chunk) { Add_Walked_Chunk(at, chunk); },
+            true);
         if (video.size() > named) {
             mTrace::Trace("*Get_AVI_indexes, frames of the movi list behind the index",
                           static_cast<int64_t>(video.size() - named));

@@ -300,9 +300,9 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
                 "left out of the recording's list without a word");
     // Where the opening says that frames are missing (a file cut short), the whole frame
     // chunks the file holds behind the last frame shown are none of them: those the walks
-    // reach, and a camera's frame chunks standing whole in damaged bytes behind the last
-    // place (of the size of a frame shown, followed by a chunk or list header or the end of
-    // the file, as a frame chunk among others stands).
+    // reach, and a camera's frame chunks standing whole in damaged bytes of the recording's
+    // movi lists behind the last place (of the size of a frame shown, followed by a chunk
+    // or list header or the end of the file, as a frame chunk among others stands).
     if (places == static_cast<std::size_t>(recording.frames) && last &&
         recording.told_missing > 0) {
         const std::size_t behind_from = chunks[*last].end();
@@ -322,8 +322,11 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
             });
         };
         held_behind += std::ranges::count_if(in_damage, [&](const File_Chunk& chunk) {
-            return chunk.position >= behind_from && chunk.data.size() >= Exact_Room_Frame &&
-                   shown_size(chunk) && followed(chunk) &&
+            const bool in_movi_list = std::ranges::any_of(layout.movi_lists, [&](const auto& list) {
+                return chunk.position >= list.first && chunk.end() <= list.second;
+            });
+            return chunk.position >= behind_from && in_movi_list &&
+                   chunk.data.size() >= Exact_Room_Frame && shown_size(chunk) && followed(chunk) &&
                    !std::ranges::binary_search(chunks, chunk.position, {}, &File_Chunk::position);
         });
         Require(held_behind <= told,

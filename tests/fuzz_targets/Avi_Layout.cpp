@@ -465,6 +465,7 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
         }
     }
     if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
+    layout.movi_lists = movis;
 
     // An OpenDML file's super index stands in its header list, before its first movi list;
     // the bytes "indx" in a frame's data behind it make no index of the file.

@@ -82,6 +82,8 @@ struct Avi_Layout {
     // The header list holds a movi list of its own and another stands at the top level:
     // where that inner list begins and ends.
     std::optional<std::pair<std::size_t, std::size_t>> movi_in_header_list;
+    // The movi lists of the recording's RIFF lists, as [first chunk, end of data).
+    std::vector<std::pair<std::size_t, std::size_t>> movi_lists;
 };
 
 // Reads the layout; `inner_movi` walks the movi list inside the header list in place of
