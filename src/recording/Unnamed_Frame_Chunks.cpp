@@ -17,12 +17,12 @@ namespace avi_chunks {
 namespace {
 
 constexpr int64_t Header_Size = 8;
+// The chunks an index names looked at so far, in this process (Named_Chunks_Looked_At).
+std::atomic<int64_t> Looked_At{0};
 // Whether a size (of a room the index leaves, of a frame it names) stands out among those
 // of the index: given `times` times where the size given most often is given `most` times.
 // An entry some bytes off among filler leaves two rooms of sizes left nowhere else, and a
 // damaged size is given once; a writer gives each of its sizes many times.
-std::atomic<int64_t> Looked_At{0};
-
 bool Stands_Out(int64_t times, int64_t most) {
     return times <= 2 && times * 2 < most;
 }
@@ -41,16 +41,6 @@ std::string Id_At(Binary_File& file, int64_t position) {
     std::string id(4, '\0');
     file.read_at(position + 1, {reinterpret_cast<uint8_t*>(id.data()), id.size()});
     return id;
-}
-
-// The size the file gives the chunk whose header stands at `position` (from 0), where its
-// id is one of printable characters.
-std::optional<uint32_t> Size_In_File(Binary_File& file, int64_t position) {
-    std::array<uint8_t, Header_Size> header{};
-    file.read_at(position + 1, header);
-    std::optional<uint32_t> size;
-    if (Printable({reinterpret_cast<const char*>(header.data()), 4})) size = Le32(header, 4);
-    return size;
 }
 
 bool By_Position(const Named_Chunk& a, const Named_Chunk& b) {
@@ -152,6 +142,16 @@ std::vector<std::pair<int64_t, std::size_t>> Held_By_Position(std::span<const in
 }
 
 }  // namespace
+
+// The size the file gives the chunk whose header stands at `position` (from 0), where its
+// id is one of printable characters.
+std::optional<uint32_t> Size_In_File(Binary_File& file, int64_t position) {
+    std::array<uint8_t, Header_Size> header{};
+    file.read_at(position + 1, header);
+    std::optional<uint32_t> size;
+    if (Printable({reinterpret_cast<const char*>(header.data()), 4})) size = Le32(header, 4);
+    return size;
+}
 
 void Frame_Sizes::start_run(uint32_t size) {
     if (run_ < used_) sizes_[run_].times += run_times_;

@@ -168,6 +168,10 @@ Room_Findings Frames_In_Rooms(Binary_File& file, int64_t file_length,
                               std::vector<Named_Chunk> others,
                               const std::function<bool(std::string_view)>& is_frame);
 
+// The size the file gives the chunk whose header stands at `position` (from 0), where its
+// id is one of printable characters.
+std::optional<uint32_t> Size_In_File(Binary_File& file, int64_t position);
+
 // How many times this process has looked at a chunk an index names, in the watch over the
 // index and in the rooms read between the chunks: the measure of the work an opening does
 // beyond reading, each chunk looked at a bounded number of times however long the file.

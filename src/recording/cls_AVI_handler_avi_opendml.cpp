@@ -143,13 +143,6 @@ bool Odml_Holds_Frame(Binary_File& file, int64_t length, const OpenDML_Entry& en
     return std::string_view(id.data(), id.size()) == chunk_id;
 }
 
-// The size the chunk header at `position` (from 0) gives, read from the file.
-uint32_t Odml_Size_In_File(Binary_File& file, int64_t position) {
-    std::array<uint8_t, 4> size{};
-    file.read_at(position + 5, size);
-    return le32_at(size, 0);
-}
-
 // Reads the standard index whose chunk header stands at `position` (from 0) in a file of
 // `length` bytes, appending its frames to `frames`; `entries` is room for its entries. A
 // long recording's indexes list some 90,000 frames: what the loop over them calls is
@@ -680,7 +673,8 @@ std::vector<int32_t> Odml_Place_Unnamed(
         }
         // Of a chunk whose header gives fewer bytes than its entry (the entry's size
         // damaged), the bytes behind its own are room that an unnamed chunk may stand in.
-        const uint32_t in_file = Odml_Size_In_File(file, chunk.position);
+        const uint32_t in_file =
+            avi_chunks::Size_In_File(file, chunk.position).value_or(chunk.size);
         held.push_back({chunk.position, std::min(in_file, chunk.size)});
         if (in_file == chunk.size) whole.whole(chunk);
     }
