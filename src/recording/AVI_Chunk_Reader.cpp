@@ -383,6 +383,17 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
         }
         each(p, header);
         p = data_end + (header.size % 2);
+        // A writer that leaves out the pad byte of an odd chunk: the next chunk stands a
+        // byte earlier, where none can be read behind the pad; where none can be read at
+        // either place and no id stands behind the pad, a damaged stretch begins at once.
+        if (header.size % 2 != 0 && p + header_size <= end &&
+            !Read_Room_Header(file, file_length, p, end)) {
+            std::array<uint8_t, 4> id{};
+            file.read_at(p + 1, id);
+            if (Read_Room_Header(file, file_length, data_end, end) ||
+                !Printable({reinterpret_cast<const char*>(id.data()), id.size()}))
+                p = data_end;
+        }
     }
     return std::nullopt;
 }

@@ -664,15 +664,18 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames(int64_t odml_t
         std::vector<Skipped> skipped;
         for (std::size_t l = 0; l < lists.size(); ++l) {
             const Walked_List& list = lists[l];
-            int64_t next_at =
-                list.movi + 4;  // where the next chunk stands where nothing is damaged
+            // Where the next chunk stands where nothing is damaged (behind the pad byte of an
+            // odd chunk), and where the chunk before ends (a damaged stretch begins there).
+            int64_t next_at = list.movi + 4;
+            int64_t chunk_end = next_at;
             const std::optional<avi_chunks::Cut_Chunk> cut = avi_chunks::Walk_Movi_Chunks(
                 file, length, list.movi, list.end,
                 [&](int64_t at, const avi_chunks::Chunk_Header& chunk) {
                     const std::string_view id = chunk.id;
                     if (at > next_at)
-                        skipped.push_back({found.frames.size(), next_at, at - next_at});
-                    next_at = at + Chunk_Header_Size + int64_t{chunk.size} + chunk.size % 2;
+                        skipped.push_back({found.frames.size(), chunk_end, at - chunk_end});
+                    chunk_end = at + Chunk_Header_Size + int64_t{chunk.size};
+                    next_at = chunk_end + chunk.size % 2;
                     if (Is_Video_Chunk(id)) {
                         found.frames.push_back({at, chunk.size});
                         if (chunk.size > 0) sizes.add(chunk.size);
@@ -708,7 +711,7 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Walk_Movi_Frames(int64_t odml_t
                 // Damaged bytes at the end of the list: frames behind it, in the lists that
                 // follow, leave them their places.
                 skipped.push_back(
-                    {found.frames.size(), next_at, std::min(list.end, length) - next_at});
+                    {found.frames.size(), chunk_end, std::min(list.end, length) - chunk_end});
             }
         }
         // The smallest frame chunk of the sizes the writer gives.

@@ -299,6 +299,14 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                                       riff_builder::le32(static_cast<uint32_t>(
                                           first_movi_to_the_end.size() - movi_list - 8)));
     }
+    // Sound chunks without their pad bytes, chunk 3's id damaged, the file cut short before
+    // its index: the walk of the movi list goes on past the damage and behind every odd
+    // chunk where the next chunk stands.
+    std::string unpadded_damaged = small_avi(unpadded);
+    unpadded_damaged.replace(unpadded_damaged.find(unpadded.frames[2]) - 8, 4,
+                             riff_builder::Unprintable);
+    const std::string unpadded_no_index =
+        unpadded_damaged.substr(0, unpadded_damaged.rfind("idx1"));
     const auto unreadable_at = [](std::initializer_list<int> damaged) {
         std::vector<int> frames(8);
         std::iota(frames.begin(), frames.end(), 1);
@@ -494,6 +502,9 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   0,
                   {},
                   &wide_two_riffs},
+             Case{"no index, sound chunks without their pad bytes, chunk 3 damaged",
+                  unpadded_no_index,
+                  {1, 2, Skipped_Told_Unreadable, 4, 5, 6}},
              Case{"OpenDML, super index zeroed: the first movi list's size reaching to the end",
                   first_movi_to_the_end, every_of_fifty},
              Case{"OpenDML, the second RIFF list unnamed: the last frame of the first damaged",
