@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace avi_chunks {
@@ -40,6 +41,40 @@ bool Movi_Id(std::string_view id) {
     return (Digit(id[0]) && Digit(id[1]) && Printable(id.substr(2))) ||
            (id.substr(0, 2) == "ix" && Digit(id[2]) && Digit(id[3])) || id == "JUNK" ||
            id == "LIST" || id == "RIFF";
+}
+
+// The ids and sizes of the stream chunks a walk met whole: a camera's frames are of one or
+// two sizes, its sound chunks of a few; the first few pairs are kept.
+class Walked_Sizes {
+  public:
+    void add(std::string_view id, uint32_t size);
+    bool has(std::string_view id, uint32_t size) const;
+
+  private:
+    static constexpr std::size_t Kept = 16;
+    std::vector<std::pair<std::array<char, 4>, uint32_t>> pairs_;
+    mutable std::size_t last_ = 0;  // the pair met last: most chunks repeat it
+};
+
+void Walked_Sizes::add(std::string_view id, uint32_t size) {
+    // A stream's chunks only, and none empty: an index's header gives a stream's id and
+    // zeros behind it.
+    if (!Digit(id[0]) || !Digit(id[1]) || size == 0) return;
+    if (has(id, size) || pairs_.size() == Kept) return;
+    pairs_.push_back({{id[0], id[1], id[2], id[3]}, size});
+    last_ = pairs_.size() - 1;
+}
+
+bool Walked_Sizes::has(std::string_view id, uint32_t size) const {
+    const auto same = [&](const std::pair<std::array<char, 4>, uint32_t>& pair) {
+        return pair.second == size && std::ranges::equal(id, pair.first);
+    };
+    if (pairs_.empty()) return false;
+    if (same(pairs_[last_])) return true;
+    const auto found = std::ranges::find_if(pairs_, same);
+    if (found == pairs_.end()) return false;
+    last_ = static_cast<std::size_t>(found - pairs_.begin());
+    return true;
 }
 
 // Whether a chunk stands at `p`, or the stretch ends there: one that can be read, or one
@@ -309,7 +344,8 @@ std::optional<Room_Header> Room_Source::header(int64_t p, int64_t to) {
     return Room_Header_Of(bytes, held, p, to);
 }
 
-int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to) {
+int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to,
+                            const Known_Chunk& known) {
     std::array<uint8_t, Header_Size> own{};
     if (p + Header_Size <= std::min(to, file_length)) {
         file.read_at(p + 1, own);
@@ -339,7 +375,8 @@ int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, i
             const int64_t size = Walk_le32(block, at + 4);
             const int64_t end = q + Header_Size + size;
             if (end > to) continue;
-            if (Readable_Or_End(file, file_length, end + size % 2, to) ||
+            if ((known && known(id, static_cast<uint32_t>(size))) ||
+                Readable_Or_End(file, file_length, end + size % 2, to) ||
                 Readable_Or_End(file, file_length, end, to))
                 return q;
         }
@@ -353,6 +390,10 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
     constexpr int64_t header_size = 8;
     end = std::min(end, file_length);
     std::array<uint8_t, header_size + 4> bytes{};  // with a list's type
+    Walked_Sizes walked;
+    const Known_Chunk known = [&](std::string_view id, uint32_t size) {
+        return walked.has(id, size);
+    };
     for (int64_t p = movi + 4; p + header_size <= end;) {
         const auto held = static_cast<std::size_t>(std::min<int64_t>(bytes.size(), end - p));
         file.read_at(p + 1, std::span(bytes).first(held));
@@ -360,7 +401,7 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
                             Walk_le32(bytes, 4)};
         if (!Printable(header.id)) {
             if (!resync) break;
-            p = Next_Readable_Chunk(file, file_length, p, end);
+            p = Next_Readable_Chunk(file, file_length, p, end, known);
             continue;
         }
         // Into a list: a "rec " list, or a list header met in damaged bytes ("RIFF" too, as
@@ -374,7 +415,8 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
         if (data_end > file_length) {
             // A size that runs past the end of the file with chunks that can be read behind
             // it is damaged, not cut by the end: the walk goes on there.
-            const int64_t resume = resync ? Next_Readable_Chunk(file, file_length, p, end) : end;
+            const int64_t resume =
+                resync ? Next_Readable_Chunk(file, file_length, p, end, known) : end;
             if (resume < end) {
                 p = resume;
                 continue;
@@ -382,6 +424,7 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
             return Cut_Chunk{p, std::move(header)};
         }
         each(p, header);
+        walked.add(header.id, header.size);
         p = data_end + (header.size % 2);
         // A writer that leaves out the pad byte of an odd chunk: the next chunk stands a
         // byte earlier, where none can be read behind the pad; where none can be read at

@@ -149,12 +149,19 @@ class Room_Source {
     int close_run_ = 0;       // rooms read close behind one another
 };
 
+// A stream chunk's id and size that chunks walked whole before gave. Found past damaged
+// bytes with nothing readable behind it, a chunk of that id and that exact size stands for
+// itself: a whole frame between two damaged stretches keeps its place. A look-alike in
+// damaged bytes matches both only by rare chance.
+using Known_Chunk = std::function<bool(std::string_view id, uint32_t size)>;
+
 // Where the chunks of a movi list can be read again behind a damaged header at `p`, before
 // `to`: behind the damaged chunk itself where only its id is damaged (its size leads to a
 // chunk that can be read, or to `to`), else at the next chunk of a movi list's kind (a
-// stream's, an index, filler, a list) whose size leads on the same way, searched for up to
-// 16 MB; `to` where none is found.
-int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to);
+// stream's, an index, filler, a list) whose size leads on the same way, or that `known`
+// knows, searched for up to 16 MB; `to` where none is found.
+int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, int64_t to,
+                            const Known_Chunk& known = {});
 
 // The walk over a movi list whose data (its "movi" code) begin at `movi` and end before
 // `end` (positions from 0; the end is bounded by the file's length, given): the chunks in

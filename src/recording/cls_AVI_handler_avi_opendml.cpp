@@ -308,6 +308,42 @@ Odml_Riff_Facts Odml_Riffs_Named(const std::vector<Odml_Named_Index>& indexes,
     return facts;
 }
 
+// A RIFF list whose standard index the file does not hold whole is walked; the walk takes a
+// chunk found past damaged bytes only where a chunk can be read behind it. An entry of that
+// index naming a frame chunk of the stream with the size it gives stands for that chunk as
+// well: a whole frame between two damaged stretches keeps its place. Entries naming bytes
+// inside a walked chunk, outside the list, or an empty chunk (whose look-alike stands in any
+// index's header) name none. Only the entries the walk did not find are read, 8 bytes each.
+void Odml_Add_Confirmed_Entries(Binary_File& file, int64_t length,
+                                const avi_chunks::Riff_List& riff,
+                                const std::vector<OpenDML_Entry>& walked,
+                                std::pair<std::vector<OpenDML_Entry>::const_iterator,
+                                          std::vector<OpenDML_Entry>::const_iterator>
+                                    entries,
+                                const std::string& chunk_id, std::vector<OpenDML_Entry>& found) {
+    const auto inside_walked = [&](int64_t at) {
+        const auto after = std::upper_bound(
+            walked.begin(), walked.end(), at,
+            [](int64_t p, const OpenDML_Entry& frame) { return p < frame.offset; });
+        if (after == walked.begin()) return false;
+        const OpenDML_Entry& before = *std::prev(after);
+        return at == before.offset || at < before.offset + Chunk_Header_Size + int64_t{before.size};
+    };
+    for (auto entry = entries.first; entry != entries.second; ++entry) {
+        if (entry->size == 0 || !Odml_In_File(*entry, length) || entry->offset < riff.header_pos ||
+            entry->offset + Chunk_Header_Size + int64_t{entry->size} > riff.end ||
+            inside_walked(entry->offset)) {
+            continue;
+        }
+        std::array<uint8_t, Chunk_Header_Size> header{};
+        file.read_at(entry->offset + 1, header);
+        if (std::string_view(reinterpret_cast<const char*>(header.data()), 4) == chunk_id &&
+            le32_at(header, 4) == entry->size) {
+            found.push_back(*entry);
+        }
+    }
+}
+
 // The frames of a file whose indexes do not name every frame it holds at its place, in
 // the order of the super index, in place of `frames` (which holds those of the whole
 // indexes); gives the number of frames the indexes count that the file does not hold.
@@ -461,11 +497,14 @@ int64_t Odml_Frames_In_Place(Binary_File& file, int64_t length,
         if (done[riff]) continue;
         done[riff] = true;
         std::vector<OpenDML_Entry> found = walk_of(riff);
+        const std::vector<OpenDML_Entry> walked_chunks = found;
         int64_t named = 0;
         for (const std::size_t other : in_riff[riff]) {
             const Standard_Index_Read& read = indexes[other].read;
             if (!read.whole) {
                 named += indexes[other].duration;
+                Odml_Add_Confirmed_Entries(file, length, riffs[riff], walked_chunks, of_index(read),
+                                           chunk_id, found);
                 continue;
             }
             // The walk gives the list's frames in the order they stand: an entry beyond the

@@ -444,7 +444,8 @@ void Judge_Place_Count(std::string_view file, const std::vector<File_Chunk>& chu
         static_cast<std::size_t>(std::ranges::count_if(layout.entries, names_damaged_bytes));
     // An entry that names a whole chunk of another kind (the sound chunk beside a frame,
     // filler) names no frame of its own: where the file's whole frame chunks account for
-    // every frame the header counts, a place told for it is one place too many.
+    // every frame a count of the whole recording gives, a place told for it is one place
+    // too many.
     const auto names_other_chunk = [&](const Index_Entry& entry) {
         return entry.size > 0 && !entry.places.empty() &&
                std::ranges::all_of(entry.places, [&](std::size_t place) {
@@ -455,8 +456,8 @@ void Judge_Place_Count(std::string_view file, const std::vector<File_Chunk>& chu
                           std::size_t{Le32_At(file, place + 4)} <= file.size() - place - 8;
                });
     };
-    const bool all_accounted =
-        layout.counted > 0 && chunks.size() + repeats >= std::size_t{layout.counted};
+    const bool all_accounted = layout.whole_counted && layout.counted > 0 &&
+                               chunks.size() + repeats >= std::size_t{layout.counted};
     const auto told_for_entries =
         static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told));
     const std::size_t told_for_others =

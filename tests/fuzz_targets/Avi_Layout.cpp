@@ -169,6 +169,8 @@ struct Header_Facts {
     uint32_t least_counted = UINT32_MAX;  // none counted: no count says fewer
     std::optional<std::size_t> super_index;
     std::optional<Stretch> inner_movi;
+    uint32_t main_counted = 0;    // the main header's total
+    uint32_t stream_counted = 0;  // the video stream header's length, the OpenDML header's total
 };
 
 Header_Facts Read_Header_List(std::string_view file) {
@@ -189,13 +191,13 @@ Header_Facts Read_Header_List(std::string_view file) {
         // header counts the whole recording.
         if (id == "avih") main_count = count(16);
         if (id == "dmlh") {
-            count(0);
+            facts.stream_counted = std::max(facts.stream_counted, count(0));
             opendml_header = true;
         }
         if (id == "strh") {
             in_video_stream = !video_seen && file.substr(at + 8, 4) == "vids";
             video_seen = video_seen || in_video_stream;
-            if (in_video_stream) count(32);
+            if (in_video_stream) facts.stream_counted = std::max(facts.stream_counted, count(32));
         }
         if (id == "indx" && in_video_stream && !facts.super_index) facts.super_index = at;
     });
@@ -215,8 +217,11 @@ Header_Facts Read_Header_List(std::string_view file) {
     }
     if (main_count > 0 && !opendml_header)
         facts.least_counted = std::min(facts.least_counted, main_count);
+    facts.main_counted = main_count;
     if (facts.super_index) {
-        facts.counted = std::max(facts.counted, Super_Index_Count(file, *facts.super_index));
+        const uint32_t durations = Super_Index_Count(file, *facts.super_index);
+        facts.counted = std::max(facts.counted, durations);
+        facts.stream_counted = std::max(facts.stream_counted, durations);
     }
     return facts;
 }
@@ -448,6 +453,8 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     layout.least_counted = header.least_counted == UINT32_MAX ? 0 : header.least_counted;
     std::vector<Stretch> movis = Movi_Lists(file);
     const std::vector<Stretch> riffs = Riff_Lists(file);
+    layout.whole_counted =
+        header.stream_counted > 0 || (header.main_counted > 0 && riffs.size() <= 1);
     // A header list whose damaged size reaches to the end of the first RIFF list, or past
     // it, holds that list's movi list: where continuations follow, the one in the header
     // list is the recording's first, ending where the next RIFF list begins. (A movi list

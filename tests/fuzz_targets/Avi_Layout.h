@@ -79,6 +79,11 @@ struct Avi_Layout {
     // counts the whole recording; 0 where none does): the index's durations count what the
     // index holds, which may lack entries.
     uint32_t least_counted = 0;
+    // Some count of the header list is one of the whole recording: the video stream
+    // header's length, the OpenDML header's total, the super index's durations, or the main
+    // header's total in a file of one RIFF list (in an OpenDML file it counts the first
+    // list's frames only).
+    bool whole_counted = false;
     // The header list holds a movi list of its own and another stands at the top level:
     // where that inner list begins and ends.
     std::optional<std::pair<std::size_t, std::size_t>> movi_in_header_list;

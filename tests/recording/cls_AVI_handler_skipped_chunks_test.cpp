@@ -343,6 +343,22 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
         for (const int place : damaged) frames[static_cast<std::size_t>(place - 1)] = 0;
         return frames;
     };
+    // Eight frames of sizes that differ in one RIFF list, chunks 4 and 6 damaged (ids
+    // unprintable), the standard index counting more entries than its chunk holds, so that the
+    // list is walked: frame 5 stands whole between the two damages, no chunk readable behind
+    // it, and its entry names it.
+    OpenDML_Avi odml_fourth_and_sixth_damaged = opendml_frames(8);
+    for (std::size_t i = 0; i < 8; ++i)
+        odml_fourth_and_sixth_damaged.frames[i].resize(40 + 4 * i, 'z');
+    odml_fourth_and_sixth_damaged.damaged = {{.frame = 3, .size = true},
+                                             {.frame = 5, .size = true}};
+    std::string between_two_damages = opendml_avi(odml_fourth_and_sixth_damaged);
+    between_two_damages.replace(opendml_standard_indexes(between_two_damages).at(0) + 8 + 4, 4,
+                                riff_builder::le32(1000));
+    // The same with frames of one size, no index found (the super index zeroed): frame 5 is
+    // of the size of the frames the walk met whole before the damage.
+    OpenDML_Avi odml_two_damages_alike = opendml_frames(8);
+    odml_two_damages_alike.damaged = {{.frame = 3, .size = true}, {.frame = 5, .size = true}};
     struct Case {
         const char* name;
         std::string bytes;
@@ -502,6 +518,8 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   0,
                   {},
                   &wide_two_riffs},
+             Case{"OpenDML, super index zeroed: frame 5 whole between two damaged chunks",
+                  super_index_zeroed(opendml_avi(odml_two_damages_alike)), unreadable_at({4, 6})},
              Case{"no index, sound chunks without their pad bytes, chunk 3 damaged",
                   unpadded_no_index,
                   {1, 2, Skipped_Told_Unreadable, 4, 5, 6}},
@@ -513,6 +531,13 @@ TEST_F(Skipped_Chunks_Test, EveryWholeFrameChunkIsShownAtItsOwnPlace) {
                   second_unnamed(fourth_lost), told_at({4})},
              Case{"OpenDML, the second RIFF list unnamed: its second frame damaged",
                   second_unnamed(fifth_lost), told_at({5})},
+             Case{"OpenDML, its index not whole: frame 5 whole between two damaged chunks",
+                  between_two_damages,
+                  told_at({4, 6}),
+                  {},
+                  0,
+                  {},
+                  &odml_fourth_and_sixth_damaged},
              Case{"two repeats before the last chunk, damaged, its entry kept",
                   repeats_before_a_damaged_last,
                   {1, 2, 3, 4, 5, Skipped_Told_No_Frame}},
