@@ -83,7 +83,7 @@ std::vector<Stretch> Movi_Lists(std::string_view file) {
     return movis;
 }
 
-// Walks a movi list's chunks from `from` to `to`: lists entered (their 12-byte header
+// Walks a movi list's chunks from `from` to `to`: lists entered ("RIFF" too; their 12-byte header
 // handed to `list`), every chunk the file holds whole handed to `chunk`; the walk ends at
 // an id of other than printable characters, at a chunk the file does not hold whole, or
 // where `walked` says a walk has been before.
@@ -94,7 +94,9 @@ void Walk_Movi(std::string_view file, std::size_t from, std::size_t to, List lis
         const std::string_view id = file.substr(p, 4);
         if (!Printable_Id(id) || walked(p)) break;
         const uint32_t size = Le32_At(file, p + 4);
-        if (id == "LIST" && size >= 4) {
+        // A RIFF header standing among the chunks of a movi list (one whose size reaches over
+        // the list behind it, or a copy) is a list's header as a LIST's is: the walk goes in.
+        if ((id == "LIST" || id == "RIFF") && size >= 4) {
             list(p);
             p += 12;
             continue;
