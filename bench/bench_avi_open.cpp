@@ -139,6 +139,7 @@ const bool registered = [] {
         {"sound_entry_lost", Plain_Avi<Sound_Entry_Lost>},
         {"sound_junk", Plain_Avi<Sound_Junk>},
         {"sound_size_damaged", Plain_Avi<Sound_Size_Damaged>},
+        {"sound_no_index", Plain_Avi<Sound_No_Index>},
         {"writers_repeats", Plain_Avi<Writers_Repeats>},
     };
     const std::pair<const char*, void (*)(benchmark::State&, Bench_File)> openings[] = {

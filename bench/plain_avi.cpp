@@ -115,7 +115,7 @@ fs::path Write_Plain_Avi(const Plain_Avi_Shape& shape) {
         if (i != shape.lost_entry) idx1 += frame_entries[k];
         if (sound) idx1 += sound_entries[k];
     }
-    const std::string tail = Chunk("idx1", idx1);
+    const std::string tail = shape.without_index ? std::string() : Chunk("idx1", idx1);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "RIFF" << Le32(static_cast<uint32_t>(4 + hdrl.size() + 8 + movi.size() + tail.size()))
         << "AVI " << hdrl << "LIST" << Le32(static_cast<uint32_t>(movi.size())) << movi << tail;

@@ -2,8 +2,8 @@
 // Plain AVI files (one RIFF list, no OpenDML index) whose idx1 index holds 90,000 frame
 // entries, written directly in the temporary folder, for the benchmarks and soak runs that
 // open them: frame chunks of a few bytes (a plain AVI stays below 4 GB) or real DV frames
-// repeated, with a sound chunk behind each frame, JUNK behind every chunk, or an entry lost
-// or damaged, as the shape says.
+// repeated, with a sound chunk behind each frame, JUNK behind every chunk, an entry lost or
+// damaged, or no idx1 at all, as the shape says.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -26,6 +26,7 @@ struct Plain_Avi_Shape {
     int junk_bytes;         // of the JUNK chunk behind every chunk; 0: none
     int lost_entry;         // the frame (from 0) whose idx1 entry is left out; -1: none
     uint32_t first_sound_entry_size;  // the size idx1 gives the first sound chunk; 0: its own
+    bool without_index = false;       // no idx1: a capture that ended before writing it
 };
 
 // Writes the plain AVI of the shape: 90,000 frames of a 25 fps PAL DV stream as the headers
@@ -60,6 +61,10 @@ constexpr Plain_Avi_Shape Sound_Junk_Entry_Lost{
 // bytes for the 52-byte chunk, a size that runs over most of the movi list.
 constexpr Plain_Avi_Shape Sound_Size_Damaged{
     "kestrova-bench-sound-size-damaged.avi", Frames, 100, false, 52, 0, -1, 14'000'000};
+// The same as intact without its idx1 index, as a capture that ended before writing it
+// leaves the file: it opens by walking its movi list.
+constexpr Plain_Avi_Shape Sound_No_Index{
+    "kestrova-bench-sound-no-index.avi", Frames, 100, false, 52, 0, -1, 0, true};
 // 250 real DV frames that idx1 names over and over, 90,000 entries, as a writer that
 // repeats frames rather than writing them again puts them.
 constexpr Plain_Avi_Shape Writers_Repeats{
