@@ -2062,6 +2062,49 @@ case_avi_unnamed_riff_list_keeps_every_frame() {
   has_no_window "$message_title" || fail "a message box came up beside the damaged frame"
 }
 
+# A capture past 1 GB whose indexes are lost (the super index zeroed), walked: frame 3 damaged
+# at the end of the first RIFF list, and in the second frame 5's chunk header, the headers of
+# its two sound chunks and that of frame 6's first sound chunk unreadable, so that frame 6
+# stands whole between two damaged stretches with nothing readable behind it. The opening tells
+# the damaged frames; stepping tells frames 3 and 5 again and shows frames 4 and 6 at their own
+# places, each a picture of its own.
+case_avi_frame_between_two_damaged_stretches_keeps_its_place() {
+  local avi="$HOME/between.avi" viewer second fourth sixth at
+  cp "$found_avis/odml_super_index_zeroed_last_frame_of_the_first_list_damaged" "$avi" ||
+    fail "the damaged AVI is not there"
+  # The headers of frame 5's chunk, of its sound chunks and of frame 6's first sound chunk.
+  for at in 609736 753744 757848 905960; do
+    printf '\x01\x01\x01\x01\x01\x01\x01\x01' |
+      dd of="$avi" bs=1 seek="$at" conv=notrunc status=none || fail "the AVI cannot be damaged"
+  done
+  write_settings
+
+  view_recordings_of "$avi"
+  answer_box "$message_title" Return
+  viewer=$(wait_window "Kestrova.* file = $avi") || exit 1
+  no_box_comes "the box that told the damaged frames"
+  wait_for "$bound" "the first field shows no picture" picture_shown "$viewer"
+  press_in "$viewer" Right Right # field 3, frame 2
+  wait_for "$bound" "field 3 shows no picture" picture_shown "$viewer"
+  second=$(viewer_picture_sum "$viewer") || fail "the viewer's picture cannot be grabbed"
+  press_in "$viewer" Right Right # field 5, frame 3: damaged
+  answer_box "$message_title" Return
+  press_in "$viewer" Right Right # field 7, frame 4
+  fourth=$(wait_answer "$bound" "field 7 shows no other picture than frame 2" \
+    settled_sum_other_than "$viewer" "$second") || exit 1
+  wait_for "$bound" "field 7 shows no picture" picture_shown "$viewer"
+  press_in "$viewer" Right Right # field 9, frame 5: damaged
+  answer_box "$message_title" Return
+  press_in "$viewer" Right Right # field 11, frame 6
+  sixth=$(wait_answer "$bound" "field 11 shows no other picture than frame 4" \
+    settled_sum_other_than "$viewer" "$fourth") || exit 1
+  wait_for "$bound" "field 11 shows no picture" picture_shown "$viewer"
+  press_in "$viewer" Right Right # field 13, frame 7
+  wait_answer "$bound" "field 13 shows no other picture than frame 6" \
+    settled_sum_other_than "$viewer" "$sixth" >/dev/null || exit 1
+  has_no_window "$message_title" || fail "a message box came up beside the frame between the damages"
+}
+
 # The front-office folder chosen in marathon mode, the program started with View recordings
 # and the marathon window's place stored beside the viewer as a former run left it: the
 # set-time window, which stays on top, opens where it leaves the marathon window's clock and
