@@ -168,9 +168,10 @@ int64_t Next_Readable_Chunk(Binary_File& file, int64_t file_length, int64_t p, i
 // it, "rec " lists (and any list header, "RIFF" too) entered, each handed over with its header's
 // position (from 0) as far as the file holds it whole. The walk stops at the first chunk the file
 // does not hold whole (given back). At a header whose id is no four printable characters it stops
-// too (what follows is lost with it), or, with `resync`, goes on at the next chunk it can read, as
-// it does behind a chunk whose size runs past the end of the file where chunks that can be read
-// stand behind it. Frame chunks are large: each header is read on its own.
+// too (what follows is lost with it), or, with `resync`, goes on at the next chunk it can read
+// (or one of the id and size of the stream chunks it read whole before), as it does behind a
+// chunk whose size runs past the end of the file where chunks that can be read stand behind it.
+// Frame chunks are large: each header is read on its own.
 std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length, int64_t movi,
                                           int64_t end, const Each_Chunk& each, bool resync = false);
 
