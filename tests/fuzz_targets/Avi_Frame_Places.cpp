@@ -460,9 +460,13 @@ void Judge_Place_Count(std::string_view file, const std::vector<File_Chunk>& chu
                                chunks.size() + repeats >= std::size_t{layout.counted};
     const auto told_for_entries =
         static_cast<std::size_t>(std::ranges::count_if(recording.read, entry_told));
+    // Such a place is told as holding no frame where its index points: a frame the camera
+    // dropped (an empty entry, or an empty chunk) is a place of its own.
+    const auto told_no_frame = static_cast<std::size_t>(std::ranges::count_if(
+        recording.read, [&](const Place_Read& read) { return entry_told(read) && !read.dropped; }));
     const std::size_t told_for_others =
-        all_accounted ? std::min(told_for_entries, static_cast<std::size_t>(std::ranges::count_if(
-                                                       layout.entries, names_other_chunk)))
+        all_accounted ? std::min(told_no_frame, static_cast<std::size_t>(std::ranges::count_if(
+                                                    layout.entries, names_other_chunk)))
                       : 0;
     const std::size_t told =
         told_for_entries - told_for_others +
