@@ -785,6 +785,19 @@ cls_AVI_handler::OpenDML_Frames cls_AVI_handler::Read_OpenDML_Indexes() {
         movis.reserve(riffs.size());
         for (const avi_chunks::Riff_List& riff : riffs)
             movis.push_back(avi_chunks::Riff_Movi_List(file, length, riff));
+        // A header list whose size reaches over the whole first RIFF list (damaged, with
+        // sizes inside it damaged too) hides that list's movi list from the walk of its
+        // chunks: it is the one the header reader found in it, as a file without an index is
+        // walked. (One inside a header list that ends within its RIFF list is not taken.)
+        const int64_t first_movi = st_.rec.avi.m_Movie_Offset;  // its "movi" code
+        if (!movis.empty() && !movis.front() && first_movi >= Chunk_Header_Size &&
+            first_movi + 4 <= length && first_movi < riffs.front().end) {
+            std::array<uint8_t, 8> header_list{};  // "LIST" and its size, behind the RIFF header
+            file.read_at(12 + 1, header_list);
+            if (std::string_view(reinterpret_cast<const char*>(header_list.data()), 4) == "LIST" &&
+                20 + int64_t{le32_at(header_list, 4)} >= riffs.front().end)
+                movis.front() = avi_chunks::Movi_List{first_movi, Movi_List_End(length)};
+        }
         // A standard index whose first entries in the file name no frame chunk (its base
         // damaged, say), or only frame chunks of another RIFF list's movi list than the one
         // it stands in, names none of its RIFF list's frames: that list is walked, as for an
