@@ -43,39 +43,29 @@ bool Movi_Id(std::string_view id) {
            id == "LIST" || id == "RIFF";
 }
 
-// The ids and sizes of the stream chunks a walk met whole: a camera's frames are of one or
-// two sizes, its sound chunks of a few; the first few pairs are kept.
-class Walked_Sizes {
+// The ids and sizes of the last chunks a walk met whole, each as one key: a camera's
+// stream chunks follow one another in a short round (a frame, its sound), so the last
+// few hold every id and size of the recording's own chunks. One store a chunk: the walk
+// reads 90,000 frames and their sound.
+class Recent_Chunks {
   public:
-    void add(std::string_view id, uint32_t size);
-    bool has(std::string_view id, uint32_t size) const;
+    static uint64_t Key(std::string_view id, uint32_t size) {
+        uint64_t key = 0;
+        for (const char c : id) key = key << 8 | static_cast<uint8_t>(c);
+        return key << 32 | size;
+    }
+    void add(std::string_view id, uint32_t size) { keys_[next_++ % keys_.size()] = Key(id, size); }
+    // A stream's chunk (two digits, then its kind) of that id and that size, not empty: an
+    // index's header gives a stream's id and zeros behind it.
+    bool has(std::string_view id, uint32_t size) const {
+        if (!Digit(id[0]) || !Digit(id[1]) || size == 0) return false;
+        return std::ranges::find(keys_, Key(id, size)) != keys_.end();
+    }
 
   private:
-    static constexpr std::size_t Kept = 16;
-    std::vector<std::pair<std::array<char, 4>, uint32_t>> pairs_;
-    mutable std::size_t last_ = 0;  // the pair met last: most chunks repeat it
+    std::array<uint64_t, 8> keys_{};  // 0: none (an id of printable characters is never 0)
+    std::size_t next_ = 0;
 };
-
-void Walked_Sizes::add(std::string_view id, uint32_t size) {
-    // A stream's chunks only, and none empty: an index's header gives a stream's id and
-    // zeros behind it.
-    if (!Digit(id[0]) || !Digit(id[1]) || size == 0) return;
-    if (has(id, size) || pairs_.size() == Kept) return;
-    pairs_.push_back({{id[0], id[1], id[2], id[3]}, size});
-    last_ = pairs_.size() - 1;
-}
-
-bool Walked_Sizes::has(std::string_view id, uint32_t size) const {
-    const auto same = [&](const std::pair<std::array<char, 4>, uint32_t>& pair) {
-        return pair.second == size && std::ranges::equal(id, pair.first);
-    };
-    if (pairs_.empty()) return false;
-    if (same(pairs_[last_])) return true;
-    const auto found = std::ranges::find_if(pairs_, same);
-    if (found == pairs_.end()) return false;
-    last_ = static_cast<std::size_t>(found - pairs_.begin());
-    return true;
-}
 
 // Whether a chunk stands at `p`, or the stretch ends there: one that can be read, or one
 // with the id of a movi list's chunk whose size is damaged in turn (the walk tells that
@@ -390,7 +380,7 @@ std::optional<Cut_Chunk> Walk_Movi_Chunks(Binary_File& file, int64_t file_length
     constexpr int64_t header_size = 8;
     end = std::min(end, file_length);
     std::array<uint8_t, header_size + 4> bytes{};  // with a list's type
-    Walked_Sizes walked;
+    Recent_Chunks walked;
     const Known_Chunk known = [&](std::string_view id, uint32_t size) {
         return walked.has(id, size);
     };
