@@ -2029,6 +2029,16 @@ case_avi_two_damaged_chunks_keep_their_places() {
   has_no_window "$message_title" || fail "a message box came up beside the damaged frames"
 }
 
+# other_picture_shown <viewer> <sum> <what>: waits until the viewer, stepped on, settles on a
+# picture other than the one of that sum and shows a picture at all; prints its sum.
+other_picture_shown() {
+  local sum
+  sum=$(wait_answer "$bound" "$3 shows no other picture" \
+    settled_sum_other_than "$1" "$2") || exit 1
+  wait_for "$bound" "$3 shows no picture" picture_shown "$1"
+  echo "$sum"
+}
+
 # An OpenDML capture of two RIFF lists, eight DV frames, whose super index names no index of
 # the second list (as a capture never closed), the first frame of that list damaged: the
 # opening tells frame 4 damaged at its place in one box and says no more (no frame is
@@ -2052,13 +2062,9 @@ case_avi_unnamed_riff_list_keeps_every_frame() {
   press_in "$viewer" Right Right # field 7, frame 4: damaged
   answer_box "$message_title" Return
   press_in "$viewer" Right Right # field 9, frame 5
-  fifth=$(wait_answer "$bound" "field 9 shows no other picture than frame 3" \
-    settled_sum_other_than "$viewer" "$third") || exit 1
-  wait_for "$bound" "field 9 shows no picture" picture_shown "$viewer"
+  fifth=$(other_picture_shown "$viewer" "$third" "field 9 (frame 5)") || exit 1
   press_in "$viewer" End
-  wait_answer "$bound" "End shows no other picture than frame 5" \
-    settled_sum_other_than "$viewer" "$fifth" >/dev/null || exit 1
-  wait_for "$bound" "End shows no picture" picture_shown "$viewer"
+  other_picture_shown "$viewer" "$fifth" "End" >/dev/null || exit 1
   has_no_window "$message_title" || fail "a message box came up beside the damaged frame"
 }
 
@@ -2090,18 +2096,13 @@ case_avi_frame_between_two_damaged_stretches_keeps_its_place() {
   press_in "$viewer" Right Right # field 5, frame 3: damaged
   answer_box "$message_title" Return
   press_in "$viewer" Right Right # field 7, frame 4
-  fourth=$(wait_answer "$bound" "field 7 shows no other picture than frame 2" \
-    settled_sum_other_than "$viewer" "$second") || exit 1
-  wait_for "$bound" "field 7 shows no picture" picture_shown "$viewer"
+  fourth=$(other_picture_shown "$viewer" "$second" "field 7 (frame 4)") || exit 1
   press_in "$viewer" Right Right # field 9, frame 5: damaged
   answer_box "$message_title" Return
   press_in "$viewer" Right Right # field 11, frame 6
-  sixth=$(wait_answer "$bound" "field 11 shows no other picture than frame 4" \
-    settled_sum_other_than "$viewer" "$fourth") || exit 1
-  wait_for "$bound" "field 11 shows no picture" picture_shown "$viewer"
+  sixth=$(other_picture_shown "$viewer" "$fourth" "field 11 (frame 6)") || exit 1
   press_in "$viewer" Right Right # field 13, frame 7
-  wait_answer "$bound" "field 13 shows no other picture than frame 6" \
-    settled_sum_other_than "$viewer" "$sixth" >/dev/null || exit 1
+  other_picture_shown "$viewer" "$sixth" "field 13 (frame 7)" >/dev/null || exit 1
   has_no_window "$message_title" || fail "a message box came up beside the frame between the damages"
 }
 
