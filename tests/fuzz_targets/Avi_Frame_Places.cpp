@@ -227,8 +227,8 @@ class Named_Chunks {
 
 // Walks the places in order beside the frame chunks in file order. A place that shows a
 // frame shows the next chunk; one that shows the chunk of the place before again repeats
-// it, as a writer may for a frame it did not get. Only chunks before the first place or
-// behind the last may be left out, and only as frames the opening says are missing (or
+// it, as a writer may for a frame it did not get. Only chunks before the first frame shown
+// or behind the last may be left out, and only as frames the opening says are missing (or
 // a place told when read stands for); an empty chunk that no entry names (a frame the
 // camera dropped whose entry is lost) keeps no place. A place told as a frame the camera
 // dropped stands for an empty chunk, or one its empty entry names. Gives, for each place,
@@ -274,10 +274,10 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
         for (std::size_t skipped = next; skipped < shown; ++skipped) {
             const File_Chunk& chunk = chunks[skipped];
             if (chunk.data.empty() && !named.named(chunk)) continue;
-            Require(place == 0, Frame(place) + " shows " + At(*read.chunk) +
-                                    ", but the whole frame chunk at byte " +
-                                    std::to_string(chunk.position) +
-                                    " stands at its place in file order and is shown at none");
+            Require(!last, Frame(place) + " shows " + At(*read.chunk) +
+                               ", but the whole frame chunk at byte " +
+                               std::to_string(chunk.position) +
+                               " stands at its place in file order and is shown at none");
             ++left_out;
         }
         Require(!repeat || named.named(chunks[shown]),
@@ -301,8 +301,10 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
     // Where the opening says that frames are missing (a file cut short), the whole frame
     // chunks the file holds behind the last frame shown are none of them: those the walks
     // reach, and a camera's frame chunks standing whole in damaged bytes of the recording's
-    // movi lists behind the last place (of the size of a frame shown, followed by a chunk
-    // or list header or the end of the file, as a frame chunk among others stands).
+    // movi lists behind the last place, or, where no index names the frames, in the damaged
+    // bytes behind the last RIFF list, where a continuation list whose headers are damaged
+    // stands (of the size of a frame shown, followed by a chunk or list header or the end
+    // of the file, as a frame chunk among others stands).
     if (places == static_cast<std::size_t>(recording.frames) && last &&
         recording.told_missing > 0) {
         const std::size_t behind_from = chunks[*last].end();
@@ -321,10 +323,18 @@ std::vector<std::optional<std::size_t>> Judge_Frames_In_File_Order(
                 return at && chunks[*at].data.size() == chunk.data.size();
             });
         };
+        // No index of the file names a frame: neither the video stream's OpenDML indexes nor
+        // an idx1 chunk, wherever one may stand.
+        const bool unindexed =
+            layout.entries.empty() && file.find("idx1") == std::string_view::npos;
         held_behind += std::ranges::count_if(in_damage, [&](const File_Chunk& chunk) {
-            const bool in_movi_list = std::ranges::any_of(layout.movi_lists, [&](const auto& list) {
-                return chunk.position >= list.first && chunk.end() <= list.second;
-            });
+            const bool in_movi_list = std::ranges::any_of(layout.movi_lists,
+                                                          [&](const auto& list) {
+                                                              return chunk.position >= list.first &&
+                                                                     chunk.end() <= list.second;
+                                                          }) ||
+                                      (unindexed && layout.damaged_behind_last_riff &&
+                                       chunk.position >= *layout.damaged_behind_last_riff);
             return chunk.position >= behind_from && in_movi_list &&
                    chunk.data.size() >= Exact_Room_Frame && shown_size(chunk) && followed(chunk) &&
                    !std::ranges::binary_search(chunks, chunk.position, {}, &File_Chunk::position);

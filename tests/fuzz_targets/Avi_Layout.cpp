@@ -181,7 +181,10 @@ Header_Facts Read_Header_List(std::string_view file) {
     bool opendml_header = false;
     bool in_video_stream = false;  // the walk is in the first "vids" stream list
     bool video_seen = false;
+    std::vector<Stretch> chunk_data;  // the data of the whole chunks (not lists) met
     Each_Header_Chunk(file, [&](std::size_t at, std::string_view id, uint32_t size) {
+        if (id != "LIST" && at + 8 + std::size_t{size} <= file.size())
+            chunk_data.emplace_back(at + 8, at + 8 + std::size_t{size});
         const auto count = [&](std::size_t offset) {
             const uint32_t value = Field(file, at, size, offset).value_or(0);
             facts.counted = std::max(facts.counted, value);
@@ -205,11 +208,16 @@ Header_Facts Read_Header_List(std::string_view file) {
     });
     // A movi list inside the header list: the first whose header stands in its bytes, as a
     // reader's walk may reach one that the walk above does not (behind a chunk of a damaged
-    // size).
+    // size). A list never stands inside the data of a whole chunk.
     if (const std::optional<Stretch> header = Header_List(file)) {
+        const auto in_chunk_data = [&](std::size_t at) {
+            return std::ranges::any_of(chunk_data, [&](const Stretch& data) {
+                return at >= data.first && at < data.second;
+            });
+        };
         for (std::size_t at = file.find("LIST", header->first);
              at != npos && at + 12 <= header->second; at = file.find("LIST", at + 1)) {
-            if (file.substr(at + 8, 4) != "movi") continue;
+            if (file.substr(at + 8, 4) != "movi" || in_chunk_data(at)) continue;
             // Its chunks stand within the header list, whatever its size says.
             facts.inner_movi = Stretch{
                 at + 12,
@@ -475,6 +483,11 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     }
     if (inner_movi && layout.movi_in_header_list) movis = {*layout.movi_in_header_list};
     layout.movi_lists = movis;
+    if (!riffs.empty() && !movis.empty()) {
+        const std::size_t riff_end = riffs.back().second + riffs.back().second % 2;
+        if (riff_end + 8 <= file.size() && !Printable_Id(file.substr(riff_end, 4)))
+            layout.damaged_behind_last_riff = riff_end;
+    }
 
     // An OpenDML file's super index stands in its header list, before its first movi list;
     // the bytes "indx" in a frame's data behind it make no index of the file.

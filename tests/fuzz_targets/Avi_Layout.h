@@ -89,6 +89,10 @@ struct Avi_Layout {
     std::optional<std::pair<std::size_t, std::size_t>> movi_in_header_list;
     // The movi lists of the recording's RIFF lists, as [first chunk, end of data).
     std::vector<std::pair<std::size_t, std::size_t>> movi_lists;
+    // Where the last RIFF list of the recording ends and damaged bytes (an id of other than
+    // printable characters) follow it: a continuation list whose own headers are damaged
+    // may stand there, its frame chunks whole behind the damage.
+    std::optional<std::size_t> damaged_behind_last_riff;
 };
 
 // Reads the layout; `inner_movi` walks the movi list inside the header list in place of
