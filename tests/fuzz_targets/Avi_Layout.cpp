@@ -500,18 +500,26 @@ Avi_Layout Read_Avi_Layout(std::string_view file, bool inner_movi) {
     const auto cover = [&](std::size_t from, std::size_t to) {
         covered.emplace_back(from, std::min(to, file.size()));
     };
-    for (const auto& [riff, riff_end] : riffs) {
+    // The chunks of a RIFF list cover their bytes, a movi list its header (its chunks are
+    // judged by the walks). A RIFF header among them (a continuation inside a first list
+    // whose size is damaged) is a list's header: its own chunks are taken so in turn.
+    const auto cover_riff = [&](const auto& self, std::size_t riff, std::size_t riff_end,
+                                int depth) -> void {
         cover(riff, riff + 12);
         Each_Chunk(
             file, riff + 12, riff_end, [&](std::size_t at, std::string_view id, uint32_t size) {
                 const std::size_t end = at + 8 + std::size_t{size};
                 if (id == "LIST" && at + 12 <= file.size() && file.substr(at + 8, 4) == "movi") {
                     cover(at, at + 12);
-                } else if (end <= riff_end) {
+                } else if (id == "RIFF" && size >= 4 && at + 12 <= file.size() && depth < 4) {
+                    self(self, at, std::min(end, riff_end), depth + 1);
+                } else if (end <= riff_end && Printable_Id(id)) {
+                    // An id of other than printable characters is damage, no chunk.
                     cover(at, end + size % 2);
                 }
             });
-    }
+    };
+    for (const auto& [riff, riff_end] : riffs) cover_riff(cover_riff, riff, riff_end, 0);
     std::set<std::size_t> walked;
     std::vector<File_Chunk> frames;
     const auto walk = [&](std::size_t from, std::size_t to) {
